@@ -1,0 +1,17 @@
+#pragma once
+// Work handed to the main thread from other threads (HTTP answers, texture loads).
+// The director runs the queued tasks once per frame, in the order they were posted.
+#include <functional>
+
+namespace ve {
+
+namespace main_thread {
+// Thread-safe; the task runs during a later frame on the main thread.
+void post(std::function<void()> task);
+// Runs every task posted before the call; returns how many ran. Main thread only.
+int runPending();
+// Number of tasks waiting.
+int pendingCount();
+}  // namespace main_thread
+
+}  // namespace ve

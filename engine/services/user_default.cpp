@@ -1,0 +1,222 @@
+#include "engine/services/user_default.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/base/log.h"
+#include "engine/services/file_utils.h"
+
+namespace ve {
+
+namespace {
+std::unique_ptr<UserDefault>& sharedStore() {
+    static std::unique_ptr<UserDefault> store;
+    return store;
+}
+}  // namespace
+
+UserDefault& UserDefault::instance() {
+    auto& s = sharedStore();
+    if (!s) {
+        FileUtils::instance().createDirectories(FileUtils::instance().writablePath());
+        s = std::make_unique<UserDefault>(FileUtils::instance().writablePath() + "UserDefault.sqlite");
+    }
+    return *s;
+}
+
+void UserDefault::resetInstance() { sharedStore().reset(); }
+
+UserDefault::UserDefault(const std::string& path) : path_(path) {
+    if (!open()) log("UserDefault: cannot open the store %s; settings will not be kept", path_.c_str());
+}
+
+UserDefault::~UserDefault() {
+    if (!db_) return;
+    if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_finalize(getStmt_);
+    sqlite3_finalize(putStmt_);
+    sqlite3_finalize(delStmt_);
+    sqlite3_close(db_);
+}
+
+bool UserDefault::openFile() {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    return true;
+}
+
+void UserDefault::setAside(const std::string& why) {
+    if (db_) { sqlite3_close(db_); db_ = nullptr; }
+    char stamp[32];
+    std::time_t t = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&t));
+    std::string aside = path_ + ".damaged-" + stamp;
+    std::error_code ec;
+    std::filesystem::rename(path_, aside, ec);
+    std::filesystem::remove(path_ + "-journal", ec);
+    log("UserDefault: the store %s is damaged (%s); moved it to %s and started on defaults", path_.c_str(),
+        why.c_str(), aside.c_str());
+}
+
+bool UserDefault::open() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!openFile()) return false;
+        char* err = nullptr;
+        std::string problem;
+        // quick_check reads every page: a file that is not SQLite, or is cut short, fails here.
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+            problem = sqlite3_errmsg(db_);
+        } else {
+            int rc = sqlite3_step(check);
+            if (rc != SQLITE_ROW) problem = sqlite3_errmsg(db_);
+            else if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) != "ok")
+                problem = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        }
+        sqlite3_finalize(check);
+        if (problem.empty() &&
+            sqlite3_exec(db_,
+                         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                         "value)",
+                         nullptr, nullptr, &err) != SQLITE_OK) {
+            problem = err ? err : "cannot create the settings table";
+            sqlite3_free(err);
+        }
+        if (problem.empty()) {
+            // A settings table of another shape is damage too.
+            sqlite3_stmt* probe = nullptr;
+            if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM settings LIMIT 1", -1, &probe, nullptr) !=
+                SQLITE_OK)
+                problem = sqlite3_errmsg(db_);
+            sqlite3_finalize(probe);
+        }
+        if (problem.empty()) {
+            sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+            getStmt_ = prepare("SELECT kind, value FROM settings WHERE key = ?1");
+            putStmt_ = prepare("INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
+            delStmt_ = prepare("DELETE FROM settings WHERE key = ?1");
+            return getStmt_ && putStmt_ && delStmt_;
+        }
+        setAside(problem);
+    }
+    return false;
+}
+
+sqlite3_stmt* UserDefault::prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) return nullptr;
+    return s;
+}
+
+void UserDefault::beginIfNeeded() {
+    if (!inTransaction_ && db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        inTransaction_ = true;
+}
+
+std::optional<UserDefault::Stored> UserDefault::read(const std::string& key) {
+    if (!db_) return std::nullopt;
+    sqlite3_reset(getStmt_);
+    sqlite3_bind_text(getStmt_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(getStmt_) != SQLITE_ROW) return std::nullopt;
+    Stored st;
+    st.kind = static_cast<Kind>(sqlite3_column_int(getStmt_, 0));
+    st.i = sqlite3_column_int64(getStmt_, 1);
+    st.d = sqlite3_column_double(getStmt_, 1);
+    if (const unsigned char* t = sqlite3_column_text(getStmt_, 1))
+        st.s.assign(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(getStmt_, 1)));
+    sqlite3_reset(getStmt_);
+    return st;
+}
+
+void UserDefault::write(const std::string& key, Kind kind, int64_t i, double d, const std::string* s) {
+    if (!db_) return;
+    beginIfNeeded();
+    sqlite3_reset(putStmt_);
+    sqlite3_bind_text(putStmt_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(putStmt_, 2, static_cast<int>(kind));
+    if (s) sqlite3_bind_text(putStmt_, 3, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    else if (kind == Kind::Real) sqlite3_bind_double(putStmt_, 3, d);
+    else sqlite3_bind_int64(putStmt_, 3, i);
+    if (sqlite3_step(putStmt_) != SQLITE_DONE) log("UserDefault: cannot store %s: %s", key.c_str(), sqlite3_errmsg(db_));
+    sqlite3_reset(putStmt_);
+}
+
+int UserDefault::getInteger(const std::string& key, int def) {
+    auto st = read(key);
+    if (!st) return def;
+    if (st->kind == Kind::Real) return static_cast<int>(st->d);
+    if (st->kind == Kind::Text) {
+        char* end = nullptr;
+        long v = std::strtol(st->s.c_str(), &end, 10);
+        return end != st->s.c_str() ? static_cast<int>(v) : def;
+    }
+    return static_cast<int>(st->i);
+}
+
+double UserDefault::getDouble(const std::string& key, double def) {
+    auto st = read(key);
+    if (!st) return def;
+    if (st->kind == Kind::Integer || st->kind == Kind::Boolean) return static_cast<double>(st->i);
+    if (st->kind == Kind::Text) {
+        char* end = nullptr;
+        double v = std::strtod(st->s.c_str(), &end);
+        return end != st->s.c_str() ? v : def;
+    }
+    return st->d;
+}
+
+float UserDefault::getFloat(const std::string& key, float def) {
+    return static_cast<float>(getDouble(key, static_cast<double>(def)));
+}
+
+bool UserDefault::getBool(const std::string& key, bool def) {
+    auto st = read(key);
+    if (!st) return def;
+    if (st->kind == Kind::Text) return st->s == "true" ? true : st->s == "false" ? false : def;
+    if (st->kind == Kind::Real) return st->d != 0;
+    return st->i != 0;
+}
+
+std::string UserDefault::getString(const std::string& key, const std::string& def) {
+    auto st = read(key);
+    if (!st) return def;
+    return st->s;  // numbers read back in SQLite's text form
+}
+
+void UserDefault::setInteger(const std::string& key, int v) { write(key, Kind::Integer, v, 0, nullptr); }
+void UserDefault::setFloat(const std::string& key, float v) { write(key, Kind::Real, 0, v, nullptr); }
+void UserDefault::setDouble(const std::string& key, double v) { write(key, Kind::Real, 0, v, nullptr); }
+void UserDefault::setBool(const std::string& key, bool v) { write(key, Kind::Boolean, v ? 1 : 0, 0, nullptr); }
+void UserDefault::setString(const std::string& key, const std::string& v) { write(key, Kind::Text, 0, 0, &v); }
+
+bool UserDefault::hasKey(const std::string& key) { return read(key).has_value(); }
+
+void UserDefault::removeKey(const std::string& key) {
+    if (!db_) return;
+    beginIfNeeded();
+    sqlite3_reset(delStmt_);
+    sqlite3_bind_text(delStmt_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_step(delStmt_);
+    sqlite3_reset(delStmt_);
+}
+
+bool UserDefault::flush() {
+    if (!db_) return false;
+    if (!inTransaction_) return true;
+    inTransaction_ = false;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log("UserDefault: cannot save the store %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ve
