@@ -1,0 +1,369 @@
+#include "engine/services/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/base/log.h"
+#include "engine/base/main_thread.h"
+#include "engine/services/config.h"
+
+namespace ve {
+
+void HttpRequest::setResponseCallback(Ref* requester, Callback callback) {
+    requester_ = requester;
+    callback_ = std::move(callback);
+}
+
+namespace {
+
+constexpr double kDefaultConnectTimeout = 10;
+constexpr double kDefaultTimeout = 60;
+constexpr std::size_t kDefaultMaxBody = 64u * 1024 * 1024;
+
+void defineSettings() {
+    Config::instance().define({
+        {"http.connect_timeout", "10", "Seconds allowed to connect to a web server"},
+        {"http.timeout", "60", "Seconds allowed for a whole web request, connecting included"},
+        {"http.max_body_bytes", std::to_string(kDefaultMaxBody), "Largest answer body accepted, in bytes"},
+        {"http.ca_file", "", "File of trusted certificate authorities (PEM); empty: the system's store"},
+    });
+}
+
+std::string lowerScheme(const std::string& url) {
+    auto colon = url.find("://");
+    if (colon == std::string::npos) return {};
+    std::string s = url.substr(0, colon);
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+// One request from send() to its callback. Created and destroyed on the main thread;
+// the worker reads `url` and fills the answer fields.
+struct HttpClient::Job {
+    RefPtr<HttpRequest> request;
+    std::string url;
+    bool succeed = false;
+    long code = 0;
+    std::vector<char> body;
+    std::string error;
+};
+
+struct HttpClient::Worker {
+    struct Transfer {
+        std::shared_ptr<Job> job;
+        CURL* easy = nullptr;
+        bool isFile = false;
+        bool overCap = false;
+        std::size_t cap = 0;
+        char errbuf[CURL_ERROR_SIZE] = {};
+    };
+
+    HttpClient* owner = nullptr;
+    mutable std::mutex mutex;
+    std::deque<std::shared_ptr<Job>> incoming;
+    std::map<std::string, BuiltinHandler> handlers;
+    double connectTimeout = kDefaultConnectTimeout;
+    double timeout = kDefaultTimeout;
+    std::size_t maxBody = kDefaultMaxBody;
+    std::atomic<bool> stop{false};
+    std::atomic<int> pending{0};
+    CURLM* multi = nullptr;
+    std::thread thread;
+    std::vector<std::unique_ptr<Transfer>> active;
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t n = size * count;
+        if (t->job->body.size() + n > t->cap) {
+            t->overCap = true;
+            return 0;  // ends the transfer with CURLE_WRITE_ERROR
+        }
+        t->job->body.insert(t->job->body.end(), data, data + n);
+        return n;
+    }
+
+    void finish(std::shared_ptr<Job> job) {
+        // The worker keeps no copy: the job (and the references it holds) dies on the
+        // main thread after its callback.
+        main_thread::post([owner = owner, job = std::move(job)]() mutable {
+            owner->deliver(*job);
+            job.reset();
+        });
+    }
+
+    void fail(std::shared_ptr<Job> job, std::string error) {
+        job->succeed = false;
+        job->code = 0;
+        job->body.clear();
+        job->error = std::move(error);
+        finish(std::move(job));
+    }
+
+    void answerBuiltin(std::shared_ptr<Job> job, const BuiltinHandler& handler) {
+        BuiltinAnswer a = handler(job->url);
+        job->code = a.status;
+        job->body.assign(a.body.begin(), a.body.end());
+        job->succeed = a.status >= 200 && a.status < 300;
+        if (!job->succeed) job->error = "HTTP status " + std::to_string(a.status);
+        finish(std::move(job));
+    }
+
+    void start(std::shared_ptr<Job> job) {
+        BuiltinHandler handler;
+        double connectT, totalT;
+        std::size_t cap;
+        std::string caFile = Config::instance().get("http.ca_file");
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            size_t best = 0;
+            for (auto& [prefix, h] : handlers) {
+                if (prefix.size() > best && job->url.compare(0, prefix.size(), prefix) == 0) {
+                    best = prefix.size();
+                    handler = h;
+                }
+            }
+            connectT = connectTimeout;
+            totalT = timeout;
+            cap = maxBody;
+        }
+        if (handler) {
+            answerBuiltin(std::move(job), handler);
+            return;
+        }
+        std::string scheme = lowerScheme(job->url);
+        if (scheme != "http" && scheme != "https" && scheme != "file") {
+            std::string why = job->url.empty() ? "no address given" : "unsupported address (not http, https or file)";
+            fail(std::move(job), std::move(why));
+            return;
+        }
+        CURL* e = curl_easy_init();
+        if (!e) {
+            fail(std::move(job), "could not start the transfer");
+            return;
+        }
+        auto t = std::make_unique<Transfer>();
+        t->job = std::move(job);
+        t->isFile = scheme == "file";
+        t->cap = cap;
+        t->easy = e;
+        curl_easy_setopt(e, CURLOPT_URL, t->job->url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->isFile ? "file" : "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectT * 1000));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(totalT * 1000));
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Velmira");
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+        curl_multi_add_handle(multi, e);
+        active.push_back(std::move(t));
+    }
+
+    void complete(CURL* easy, CURLcode result) {
+        auto it = std::find_if(active.begin(), active.end(), [&](auto& t) { return t->easy == easy; });
+        if (it == active.end()) return;
+        std::unique_ptr<Transfer> t = std::move(*it);
+        active.erase(it);
+        curl_multi_remove_handle(multi, easy);
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        double limit = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            limit = timeout;
+        }
+        std::shared_ptr<Job> job = std::move(t->job);
+        std::string detail = t->errbuf[0] ? t->errbuf : curl_easy_strerror(result);
+        curl_easy_cleanup(easy);
+
+        if (result == CURLE_OK) {
+            if (t->isFile) code = 200;
+            job->code = code;
+            job->succeed = code >= 200 && code < 300;
+            if (!job->succeed) job->error = "HTTP status " + std::to_string(code);
+            finish(std::move(job));
+        } else if (t->overCap || result == CURLE_FILESIZE_EXCEEDED) {
+            fail(std::move(job), "the answer is larger than " + std::to_string(t->cap) + " bytes");
+        } else if (result == CURLE_OPERATION_TIMEDOUT) {
+            char text[64];
+            std::snprintf(text, sizeof text, "no complete answer within %g s", limit);
+            fail(std::move(job), std::string(text) + " (" + detail + ")");
+        } else if (result == CURLE_PARTIAL_FILE) {
+            fail(std::move(job), "the answer was cut off (" + detail + ")");
+        } else {
+            fail(std::move(job), detail);
+        }
+    }
+
+    void run() {
+        while (!stop) {
+            std::deque<std::shared_ptr<Job>> batch;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                batch.swap(incoming);
+            }
+            for (auto& j : batch) start(std::move(j));
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+                if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& t : active) {
+            curl_multi_remove_handle(multi, t->easy);
+            curl_easy_cleanup(t->easy);
+        }
+    }
+};
+
+HttpClient& HttpClient::getInstance() {
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {
+    // The main-thread queue must outlive the worker that posts into it: touching it
+    // first makes it older than this client, so it is destroyed after it at exit.
+    main_thread::pendingCount();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    defineSettings();
+    auto& config = Config::instance();
+    worker_->owner = this;
+    worker_->connectTimeout = config.getDouble("http.connect_timeout", kDefaultConnectTimeout);
+    worker_->timeout = config.getDouble("http.timeout", kDefaultTimeout);
+    double cap = config.getDouble("http.max_body_bytes", static_cast<double>(kDefaultMaxBody));
+    worker_->maxBody = cap > 0 ? static_cast<std::size_t>(cap) : kDefaultMaxBody;
+    worker_->multi = curl_multi_init();
+    worker_->thread = std::thread([w = worker_.get()] { w->run(); });
+}
+
+HttpClient::~HttpClient() {
+    worker_->stop = true;
+    curl_multi_wakeup(worker_->multi);
+    if (worker_->thread.joinable()) worker_->thread.join();
+    curl_multi_cleanup(worker_->multi);
+    // Requests that never got an answer are released here, on the exiting thread.
+    worker_->active.clear();
+    worker_->incoming.clear();
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    auto job = std::make_shared<Job>();
+    job->request = request;
+    job->url = request->getUrl();
+    worker_->pending++;
+    {
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        worker_->incoming.push_back(std::move(job));
+    }
+    curl_multi_wakeup(worker_->multi);
+}
+
+void HttpClient::deliver(Job& job) {
+    RefPtr<HttpRequest> request = job.request;
+    auto response = make<HttpResponse>(request.get());
+    response->setSucceed(job.succeed);
+    response->setResponseCode(job.code);
+    response->data() = std::move(job.body);
+    response->setErrorBuffer(Config::instance().redact(job.error));
+    if (!job.succeed) log("HTTP GET %s failed: %s", maskedUrl(job.url).c_str(), response->getErrorBuffer().c_str());
+    HttpRequest::Callback callback = request->getCallback();
+    RefPtr<Ref> requester = request->getRequester();
+    worker_->pending--;
+    request->requester_.reset();  // held by `requester` until the callback has returned
+    if (callback) callback(this, response.get());
+}
+
+void HttpClient::setTimeoutForConnect(double seconds) {
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    worker_->connectTimeout = seconds;
+}
+
+void HttpClient::setTimeoutForRead(double seconds) {
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    worker_->timeout = seconds;
+}
+
+void HttpClient::setMaxBodyBytes(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    worker_->maxBody = bytes;
+}
+
+double HttpClient::getTimeoutForConnect() const {
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    return worker_->connectTimeout;
+}
+
+double HttpClient::getTimeoutForRead() const {
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    return worker_->timeout;
+}
+
+std::size_t HttpClient::getMaxBodyBytes() const {
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    return worker_->maxBody;
+}
+
+void HttpClient::registerBuiltinHandler(const std::string& prefix, BuiltinHandler handler) {
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    worker_->handlers[prefix] = std::move(handler);
+}
+
+void HttpClient::unregisterBuiltinHandler(const std::string& prefix) {
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    worker_->handlers.erase(prefix);
+}
+
+int HttpClient::pendingCount() const { return worker_->pending; }
+
+std::string maskedUrl(const std::string& url) {
+    std::string out = url;
+    size_t q = out.find('?');
+    if (q != std::string::npos) {
+        size_t end = out.find('#', q);
+        if (end == std::string::npos) end = out.size();
+        size_t i = q + 1;
+        while (i < end) {
+            size_t amp = out.find('&', i);
+            if (amp == std::string::npos || amp > end) amp = end;
+            size_t eq = out.find('=', i);
+            if (eq != std::string::npos && eq < amp) {
+                std::string name = out.substr(i, eq - i);
+                for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (name == "key" && amp > eq + 1) {
+                    out.replace(eq + 1, amp - eq - 1, "***");
+                    end = out.find('#', q);
+                    if (end == std::string::npos) end = out.size();
+                    amp = out.find('&', eq + 1);
+                    if (amp == std::string::npos || amp > end) amp = end;
+                }
+            }
+            i = amp + 1;
+        }
+    }
+    return Config::instance().redact(out);
+}
+
+}  // namespace ve

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/base/log.h"
+#include "engine/services/config.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config().define({
+            {"test.address", "builtin://place", "an address"},
+            {"test.count", "3", "a number"},
+            {"test.api_key", "", "a key", true},
+        });
+    }
+    void TearDown() override {
+        config().resetForTesting();
+        for (auto* n : {"test.address", "test.count", "test.api_key"}) ::unsetenv(ve::Config::environmentName(n).c_str());
+    }
+    static ve::Config& config() { return ve::Config::instance(); }
+    static void writeFile(const std::string& path, const std::string& text, mode_t mode) {
+        std::ofstream(path) << text;
+        ::chmod(path.c_str(), mode);
+    }
+};
+
+TEST_F(ConfigTest, ProgramThenEnvironmentThenFileThenDefault) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(config().get("test.address"), "builtin://place");
+    writeFile(dir.file("velmira.conf"), "test.address = https://file.example\n", 0600);
+    ASSERT_TRUE(config().loadFile(dir.file("velmira.conf")));
+    EXPECT_EQ(config().get("test.address"), "https://file.example");
+    ::setenv("VELMIRA_TEST_ADDRESS", "https://env.example", 1);
+    EXPECT_EQ(config().get("test.address"), "https://env.example");
+    config().set("test.address", "https://set.example");
+    EXPECT_EQ(config().get("test.address"), "https://set.example");
+    config().clear("test.address");
+    EXPECT_EQ(config().get("test.address"), "https://env.example");
+    ::unsetenv("VELMIRA_TEST_ADDRESS");
+    ::setenv("VELMIRA_TEST_ADDRESS", "", 1);
+    EXPECT_EQ(config().get("test.address"), "") << "an empty variable still overrides: it switches a service off";
+}
+
+TEST_F(ConfigTest, FileLinesCommentsQuotesAndFaults) {
+    testing_support::TempDir dir;
+    writeFile(dir.file("c.conf"),
+              "# comment\n"
+              "\n"
+              "   test.count=7   \n"
+              "test.address = \"  spaced # kept  \"\n"
+              "this line has no equals sign\n"
+              "test.unknown = 1\n",
+              0600);
+    ve::LogCapture logs;
+    EXPECT_FALSE(config().loadFile(dir.file("c.conf"))) << "a malformed line is reported";
+    EXPECT_EQ(config().getInt("test.count", 0), 7);
+    EXPECT_EQ(config().get("test.address"), "  spaced # kept  ");
+    EXPECT_TRUE(logs.contains("c.conf:5"));
+    EXPECT_TRUE(logs.contains("test.unknown"));
+    EXPECT_TRUE(config().loadFile(dir.file("absent.conf"))) << "no file is the normal case";
+    EXPECT_EQ(config().getInt("test.count", 0), 3) << "the earlier file's values are gone";
+}
+
+TEST_F(ConfigTest, NumbersAndSwitchesFallBackOnBadValues) {
+    struct Case { std::string value; int i; double d; bool b; };
+    const std::vector<Case> cases = {
+        {"12", 12, 12, true},  // not a switch word: the fallback (true)
+        {" 0 ", 0, 0, false},
+        {"2.5", -1, 2.5, true},
+        {"twelve", -1, -1, true},
+        {"", -1, -1, true},
+        {"99999999999", -1, 99999999999.0, true},
+        {"off", -1, -1, false},
+        {"Yes", -1, -1, true},
+    };
+    for (auto& c : cases) {
+        config().set("test.count", c.value);
+        EXPECT_EQ(config().getInt("test.count", -1), c.i) << c.value;
+        EXPECT_DOUBLE_EQ(config().getDouble("test.count", -1), c.d) << c.value;
+        EXPECT_EQ(config().getBool("test.count", true), c.b) << c.value;
+    }
+}
+
+TEST_F(ConfigTest, SecretsAreNeverShownAndNotTakenFromASharedFile) {
+    testing_support::TempDir dir;
+    const std::string key = "AIzaSyD-0123456789abcdefghijklmnopqrstu";
+    writeFile(dir.file("shared.conf"), "test.api_key = " + key + "\n", 0644);
+    ve::LogCapture logs;
+    config().loadFile(dir.file("shared.conf"));
+    EXPECT_EQ(config().get("test.api_key"), "") << "other users could read it";
+    EXPECT_TRUE(logs.contains("chmod 600"));
+    ::chmod(dir.file("shared.conf").c_str(), 0600);
+    config().loadFile(dir.file("shared.conf"));
+    EXPECT_EQ(config().get("test.api_key"), key);
+
+    std::string shown = config().describe();
+    EXPECT_EQ(shown.find(key), std::string::npos);
+    EXPECT_NE(shown.find("test.api_key = ***  (file)"), std::string::npos) << shown;
+    EXPECT_EQ(config().sampleFile().find(key), std::string::npos);
+    EXPECT_EQ(config().redact("GET /x?key=" + key + "&k2=" + key), "GET /x?key=***&k2=***");
+    for (auto& line : logs.lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
+}
+
+TEST_F(ConfigTest, EnvironmentNames) {
+    EXPECT_EQ(ve::Config::environmentName("service.place_search-key"), "VELMIRA_SERVICE_PLACE_SEARCH_KEY");
+    ::setenv("VELMIRA_TEST_COUNT", "41", 1);
+    EXPECT_EQ(config().getInt("test.count", 0), 41);
+    EXPECT_NE(config().describe().find("test.count = 41  (environment VELMIRA_TEST_COUNT)"), std::string::npos);
+}
+
+}  // namespace

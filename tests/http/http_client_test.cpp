@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "engine/base/log.h"
+#include "engine/base/main_thread.h"
+#include "engine/services/config.h"
+#include "engine/services/http_client.h"
+#include "support/loopback_server.h"
+#include "support/pump.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::LoopbackServer;
+using testing_support::pumpUntil;
+using testing_support::Route;
+
+struct Answer {
+    bool done = false;
+    bool succeed = false;
+    long code = -1;
+    std::string body;
+    std::string error;
+    std::thread::id thread;
+};
+
+// Sends a GET and records what reaches the callback.
+std::shared_ptr<Answer> get(const std::string& url) {
+    auto answer = std::make_shared<Answer>();
+    auto* request = new ve::HttpRequest();
+    request->setUrl(url);
+    request->setResponseCallback([answer](ve::HttpClient*, ve::HttpResponse* r) {
+        answer->done = true;
+        answer->succeed = r->isSucceed();
+        answer->code = r->getResponseCode();
+        answer->body = r->getResponseDataString();
+        answer->error = r->getErrorBuffer();
+        answer->thread = std::this_thread::get_id();
+    });
+    ve::HttpClient::getInstance().send(request);
+    request->release();
+    return answer;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& c = ve::HttpClient::getInstance();
+        connect_ = c.getTimeoutForConnect();
+        total_ = c.getTimeoutForRead();
+        cap_ = c.getMaxBodyBytes();
+    }
+    void TearDown() override {
+        auto& c = ve::HttpClient::getInstance();
+        c.setTimeoutForConnect(connect_);
+        c.setTimeoutForRead(total_);
+        c.setMaxBodyBytes(cap_);
+        ve::Config::instance().clear("http.ca_file");
+    }
+    double connect_ = 0, total_ = 0;
+    std::size_t cap_ = 0;
+};
+
+TEST_F(HttpClientTest, AnswersAndFaultsOfALoopbackServer) {
+    LoopbackServer server;
+    std::string big(5000, 'x');
+    server.route("/ok", Route(200, "salam"));
+    server.route("/missing", Route(404, "not here"));
+    server.route("/broken", Route(500, "oops"));
+    server.route("/stall", Route(200, "late").stallBeforeAnswer(4));
+    server.route("/stall-body", Route(200, std::string(400, 'b')).stallInsideBody(4));
+    server.route("/cut", Route(200, std::string(1000, 'c')).cut());
+    server.route("/big", Route(200, big));
+    server.route("/big-unsized", Route(200, big).withoutLength());
+    server.route("/moved", Route(302, "").header("Location: /ok"));
+
+    auto& client = ve::HttpClient::getInstance();
+    client.setTimeoutForRead(1);
+    client.setMaxBodyBytes(1000);
+
+    struct Case {
+        const char* path;
+        bool succeed;
+        long code;
+        std::string body;
+        std::string errorFragment;
+    };
+    const std::vector<Case> cases = {
+        {"/ok", true, 200, "salam", ""},
+        {"/missing", false, 404, "not here", "404"},
+        {"/broken", false, 500, "oops", "500"},
+        {"/stall", false, 0, "", "within 1 s"},
+        {"/stall-body", false, 0, "", "within 1 s"},
+        {"/cut", false, 0, "", "cut off"},
+        {"/big", false, 0, "", "larger than 1000 bytes"},
+        {"/big-unsized", false, 0, "", "larger than 1000 bytes"},
+        {"/moved", true, 200, "salam", ""},
+    };
+    std::vector<std::shared_ptr<Answer>> answers;
+    for (auto& c : cases) answers.push_back(get(server.url(c.path)));
+    ASSERT_TRUE(pumpUntil([&] {
+        for (auto& a : answers) if (!a->done) return false;
+        return true;
+    }));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        EXPECT_EQ(answers[i]->succeed, cases[i].succeed);
+        EXPECT_EQ(answers[i]->code, cases[i].code);
+        EXPECT_EQ(answers[i]->body, cases[i].body);
+        if (cases[i].errorFragment.empty()) EXPECT_EQ(answers[i]->error, "");
+        else EXPECT_NE(answers[i]->error.find(cases[i].errorFragment), std::string::npos) << answers[i]->error;
+        EXPECT_EQ(answers[i]->thread, std::this_thread::get_id()) << "answers arrive on the main thread";
+    }
+    EXPECT_EQ(client.pendingCount(), 0);
+}
+
+TEST_F(HttpClientTest, AnswersWaitForTheFrameThatHandsThemOver) {
+    LoopbackServer server;
+    server.route("/ok", Route(200, "x"));
+    int before = ve::main_thread::pendingCount();
+    auto a = get(server.url("/ok"));
+    // Without a frame the finished answer waits in the main-thread queue.
+    for (int i = 0; i < 5000 && ve::main_thread::pendingCount() == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GT(ve::main_thread::pendingCount(), before);
+    EXPECT_FALSE(a->done);
+    ve::main_thread::runPending();
+    EXPECT_TRUE(a->done);
+}
+
+TEST_F(HttpClientTest, FileAddressesCountAsStatus200) {
+    testing_support::TempDir dir;
+    std::string bytes("ayah\0\x01\xff", 7);
+    std::ofstream(dir.file("001001.mp3"), std::ios::binary) << bytes;
+
+    auto present = get("file://" + dir.file("001001.mp3"));
+    auto absent = get("file://" + dir.file("absent.mp3"));
+    ASSERT_TRUE(pumpUntil([&] { return present->done && absent->done; }));
+    EXPECT_TRUE(present->succeed);
+    EXPECT_EQ(present->code, 200);
+    EXPECT_EQ(present->body, bytes);
+    EXPECT_FALSE(absent->succeed);
+    EXPECT_EQ(absent->code, 0);
+    EXPECT_FALSE(absent->error.empty());
+}
+
+TEST_F(HttpClientTest, BuiltInAddressesAreAnsweredInProcess) {
+    auto& client = ve::HttpClient::getInstance();
+    client.registerBuiltinHandler("builtin://echo/", [](const std::string& url) {
+        return ve::BuiltinAnswer{200, "echo " + url};
+    });
+    client.registerBuiltinHandler("builtin://echo/deep/", [](const std::string&) {
+        return ve::BuiltinAnswer{404, "deeper"};
+    });
+    auto plain = get("builtin://echo/a?b=1");
+    auto deep = get("builtin://echo/deep/x");
+    auto unknown = get("builtin://nobody/x");
+    auto ftp = get("ftp://127.0.0.1/x");
+    auto empty = get("");
+    auto relative = get("maps/api/place/search/json?location=1,2");
+    ASSERT_TRUE(pumpUntil([&] {
+        return plain->done && deep->done && unknown->done && ftp->done && empty->done && relative->done;
+    }));
+    EXPECT_TRUE(plain->succeed);
+    EXPECT_EQ(plain->code, 200);
+    EXPECT_EQ(plain->body, "echo builtin://echo/a?b=1");
+    EXPECT_FALSE(deep->succeed) << "the longest prefix answers";
+    EXPECT_EQ(deep->code, 404);
+    EXPECT_EQ(deep->body, "deeper");
+    for (auto* a : {unknown.get(), ftp.get(), relative.get()}) {
+        EXPECT_FALSE(a->succeed);
+        EXPECT_EQ(a->code, 0);
+        EXPECT_NE(a->error.find("unsupported address"), std::string::npos) << a->error;
+    }
+    EXPECT_EQ(empty->error, "no address given");
+    client.unregisterBuiltinHandler("builtin://echo/");
+    client.unregisterBuiltinHandler("builtin://echo/deep/");
+}
+
+// A requester that says when it is destroyed.
+class Watched : public ve::Ref {
+public:
+    explicit Watched(bool* gone) : gone_(gone) {}
+    ~Watched() override { *gone_ = true; }
+private:
+    bool* gone_;
+};
+
+TEST_F(HttpClientTest, ARequestKeepsItsRequesterAliveUntilTheAnswerIsHandled) {
+    LoopbackServer server;
+    server.route("/slow", Route(200, "done").stallBeforeAnswer(0.2));
+    bool gone = false;
+    bool aliveInCallback = false;
+    bool called = false;
+    auto* scene = new Watched(&gone);
+    auto* request = new ve::HttpRequest();
+    request->setUrl(server.url("/slow"));
+    request->setResponseCallback(scene, [&](ve::HttpClient*, ve::HttpResponse*) {
+        called = true;
+        aliveInCallback = !gone;
+    });
+    ve::HttpClient::getInstance().send(request);
+    request->release();
+    scene->release();  // the screen went away while the request runs
+    EXPECT_FALSE(gone);
+    ASSERT_TRUE(pumpUntil([&] { return called; }));
+    EXPECT_TRUE(aliveInCallback);
+    EXPECT_TRUE(gone) << "released once the answer was handled";
+}
+
+TEST_F(HttpClientTest, TlsPeersAreVerified) {
+    LoopbackServer server(/*tls=*/true);
+    server.route("/ok", Route(200, "secure"));
+    auto untrusted = get(server.url("/ok"));
+    ASSERT_TRUE(pumpUntil([&] { return untrusted->done; }));
+    EXPECT_FALSE(untrusted->succeed) << "a self-signed certificate is refused";
+    EXPECT_EQ(untrusted->code, 0);
+    EXPECT_FALSE(untrusted->error.empty());
+
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("ca.pem")) << server.certificatePem();
+    ve::Config::instance().set("http.ca_file", dir.file("ca.pem"));
+    auto trusted = get(server.url("/ok"));
+    ASSERT_TRUE(pumpUntil([&] { return trusted->done; }));
+    EXPECT_TRUE(trusted->succeed) << trusted->error;
+    EXPECT_EQ(trusted->body, "secure");
+}
+
+TEST(MaskedUrl, KeysAndSecretSettingsNeverReachTheLog) {
+    ve::Config::instance().define({"test.service_key", "", "a key", true});
+    ve::Config::instance().set("test.service_key", "S3CRET-TOKEN");
+    struct Case { std::string url, masked; };
+    const std::vector<Case> cases = {
+        {"https://h/p?location=1,2&key=AIzaXYZ&sensor=true", "https://h/p?location=1,2&key=***&sensor=true"},
+        {"https://h/p?KEY=abc", "https://h/p?KEY=***"},
+        {"https://h/p?key=abc#key=frag", "https://h/p?key=***#key=frag"},
+        {"https://h/p?monkey=1&key=", "https://h/p?monkey=1&key="},
+        {"https://h/p?token=S3CRET-TOKEN", "https://h/p?token=***"},
+        {"https://h/key=abc", "https://h/key=abc"},
+    };
+    for (auto& c : cases) EXPECT_EQ(ve::maskedUrl(c.url), c.masked) << c.url;
+
+    LoopbackServer server;
+    ve::LogCapture logs;
+    auto a = get(server.url("/nothing?location=1&key=AIzaXYZ"));
+    ASSERT_TRUE(pumpUntil([&] { return a->done; }));
+    EXPECT_TRUE(logs.contains("key=***"));
+    EXPECT_FALSE(logs.contains("AIzaXYZ"));
+    ve::Config::instance().clear("test.service_key");
+}
+
+}  // namespace
