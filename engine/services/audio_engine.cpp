@@ -1,0 +1,96 @@
+#include "engine/services/audio_engine.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/services/audio/null_backend.h"
+#include "engine/services/audio/sdl_mixer_backend.h"
+#include "engine/services/config.h"
+#include "engine/services/file_utils.h"
+
+namespace ve {
+
+AudioEngine& AudioEngine::getInstance() {
+    static AudioEngine* engine = new AudioEngine();  // lives for the process
+    return *engine;
+}
+
+void AudioEngine::useBackend(std::unique_ptr<audio::Backend> backend) {
+    backend_ = std::move(backend);
+    musicPath_.clear();
+    backend_->setMusicVolume(musicVolume_);
+}
+
+void AudioEngine::useNullBackend() { useBackend(std::make_unique<audio::NullBackend>()); }
+
+audio::Backend& AudioEngine::backend() {
+    if (!backend_) {
+        auto& config = Config::instance();
+        config.define({"audio.backend", "auto",
+                       "Where sound goes: auto (the sound device when there is one), sdl, or null (silent)"});
+        std::string choice = config.get("audio.backend");
+        std::unique_ptr<audio::Backend> chosen;
+        if (choice != "null") chosen = audio::SdlMixerBackend::open();
+        if (!chosen) {
+            if (choice == "sdl") log("Audio: the sound device is not available; playing silently");
+            chosen = std::make_unique<audio::NullBackend>();
+        }
+        log("Audio: %s backend", chosen->name());
+        useBackend(std::move(chosen));
+    }
+    return *backend_;
+}
+
+std::string AudioEngine::resolve(const std::string& path) const {
+    std::string full = FileUtils::instance().fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+void AudioEngine::preloadBackgroundMusic(const std::string& path) {
+    std::string full = resolve(path);
+    if (full == musicPath_) return;
+    musicPath_ = backend().loadMusic(full) ? full : std::string();
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+    std::string full = resolve(path);
+    if (full != musicPath_) {
+        musicPath_.clear();
+        if (!backend().loadMusic(full)) return;  // nothing plays
+        musicPath_ = full;
+    }
+    backend().playMusic(loop);
+}
+
+void AudioEngine::stopBackgroundMusic(bool releaseData) {
+    backend().stopMusic();
+    if (releaseData) {
+        backend().unloadMusic();
+        musicPath_.clear();
+    }
+}
+
+void AudioEngine::pauseBackgroundMusic() { backend().pauseMusic(); }
+void AudioEngine::resumeBackgroundMusic() { backend().resumeMusic(); }
+bool AudioEngine::isBackgroundMusicPlaying() { return backend().isMusicPlaying(); }
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    backend().setMusicVolume(musicVolume_);
+}
+
+void AudioEngine::preloadEffect(const std::string& path) { backend().loadEffect(resolve(path)); }
+
+unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
+    return backend().playEffect(resolve(path), loop, effectsVolume_);
+}
+
+void AudioEngine::stopAllEffects() { backend().stopAllEffects(); }
+void AudioEngine::unloadEffect(const std::string& path) { backend().unloadEffect(resolve(path)); }
+void AudioEngine::setEffectsVolume(float volume) { effectsVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioEngine::update(double dt) {
+    if (backend_) backend_->update(dt);
+}
+
+}  // namespace ve
