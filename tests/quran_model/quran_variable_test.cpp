@@ -1,0 +1,319 @@
+// QuranVariable: the fixed catalogues, the juz, sajdah and page look-ups, and the
+// persisted settings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numeric>
+#include <optional>
+
+#include "quran/MushafPages.h"
+#include "quran/QuranGenerator.h"
+#include "quran_env.h"
+
+namespace {
+
+using QuranVariableTest = QuranEnv;
+
+TEST_F(QuranVariableTest, SurahCatalogueHoldsTheHafsCounts) {
+    ASSERT_EQ(qv->surahs.count(), 114u);
+    int total = 0;
+    for (std::size_t i = 0; i < qv->surahs.count(); ++i) {
+        const SurahEntity* s = qv->surahs.at(i);
+        EXPECT_EQ(s->number, static_cast<int>(i) + 1);
+        EXPECT_FALSE(s->name.empty());
+        total += s->ayahCount;
+    }
+    EXPECT_EQ(total, 6236);
+    EXPECT_EQ(qv->getSurah(1)->name, "Al-Fātiḥah");
+    EXPECT_EQ(qv->getSurah(2)->ayahCount, 286);
+    EXPECT_EQ(qv->getSurah(36)->name, "Yāsin");
+    EXPECT_EQ(qv->getSurah(114)->name, "An-Nās");
+    EXPECT_EQ(qv->getSurah(114)->ayahCount, 6);
+    EXPECT_EQ(qv->getSurah(0), nullptr);
+    EXPECT_EQ(qv->getSurah(115), nullptr);
+}
+
+TEST_F(QuranVariableTest, SurahJuzListsFollowTheJuzTable) {
+    struct Case {
+        int surah;
+        std::vector<int> juz, from;
+    };
+    const Case cases[] = {
+        {1, {1}, {1}},           {2, {1, 2, 3}, {1, 142, 253}}, {3, {3, 4}, {1, 92}},
+        {15, {13, 14}, {1, 2}},  {17, {15}, {1}},               {9, {10, 11}, {1, 94}},
+        {78, {30}, {1}},         {114, {30}, {1}},
+    };
+    for (const auto& c : cases) {
+        const SurahEntity* s = qv->getSurah(c.surah);
+        EXPECT_EQ(s->juzNumbers, c.juz) << "surah " << c.surah;
+        EXPECT_EQ(s->juzStartAyahs, c.from) << "surah " << c.surah;
+    }
+    for (int s = 78; s <= 114; ++s) EXPECT_EQ(qv->getSurah(s)->juzNumbers, std::vector<int>{30}) << s;
+}
+
+TEST_F(QuranVariableTest, JuzOfAnAyah) {
+    struct Case {
+        int surah, ayah, juz;
+    };
+    const Case cases[] = {
+        {1, 1, 1},   {2, 141, 1}, {2, 142, 2}, {2, 252, 2},   {2, 253, 3},  {3, 91, 3},    {3, 92, 4},
+        {15, 1, 13}, {15, 2, 14}, {36, 21, 22}, {36, 22, 23}, {114, 6, 30},
+        // Outside the Quran: no juz.
+        {0, 1, -1},  {115, 1, -1}, {-3, 1, -1}, {2, 0, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qv->getJuzzNumber2(c.surah, c.ayah), c.juz) << c.surah << ":" << c.ayah;
+}
+
+TEST_F(QuranVariableTest, FirstAyahOfAJuz) {
+    struct Case {
+        int surah, ayah;
+        bool first;
+    };
+    const Case cases[] = {
+        {1, 1, true},   {2, 1, false},  {3, 1, false}, {3, 92, true}, {3, 93, false}, {15, 1, false},
+        {15, 2, true},  {17, 1, true},  {78, 1, true}, {79, 1, false}, {2, 142, true}, {0, 1, false},
+        {115, 1, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qv->isFirstAyyahInJuzz(c.surah, c.ayah), c.first) << c.surah << ":" << c.ayah;
+}
+
+TEST_F(QuranVariableTest, EveryJuzBeginsExactlyOnceAcrossTheQuran) {
+    std::vector<std::pair<int, int>> starts;
+    int previousJuz = 0;
+    for (int s = 1; s <= 114; ++s) {
+        for (int a = 1; a <= qv->getSurah(s)->ayahCount; ++a) {
+            int juz = qv->getJuzzNumber2(s, a);
+            ASSERT_GE(juz, previousJuz) << s << ":" << a;
+            EXPECT_EQ(qv->isFirstAyyahInJuzz(s, a), juz != previousJuz) << s << ":" << a;
+            if (juz != previousJuz) starts.emplace_back(s, a);
+            previousJuz = juz;
+        }
+    }
+    ASSERT_EQ(starts.size(), 30u);
+    EXPECT_EQ(starts[13], std::make_pair(15, 2));
+    EXPECT_EQ(starts[29], std::make_pair(78, 1));
+}
+
+TEST_F(QuranVariableTest, PlacesOfProstration) {
+    struct Case {
+        int surah, ayah;
+        bool sajdah;
+    };
+    const Case cases[] = {{22, 18, true}, {22, 77, true}, {38, 24, true}, {7, 206, true}, {96, 19, true},
+                          {2, 1, false},  {22, 19, false}, {96, 18, false}};
+    for (const auto& c : cases) EXPECT_EQ(qv->isAyatSajdah(c.surah, c.ayah), c.sajdah) << c.surah << ":" << c.ayah;
+
+    int count = 0;
+    for (int s = 1; s <= 114; ++s)
+        for (int a = 1; a <= qv->getSurah(s)->ayahCount; ++a) count += qv->isAyatSajdah(s, a);
+    EXPECT_EQ(count, 15);
+}
+
+TEST_F(QuranVariableTest, PageTableHoldsTheMadinahPageStarts) {
+    ASSERT_EQ(qv->pages.count(), 604u);
+    for (std::size_t i = 0; i < qv->pages.count(); ++i) {
+        const PageEntity* p = qv->pages.at(i);
+        EXPECT_EQ(p->pageNumber, static_cast<int>(i) + 1);
+        ASSERT_NE(qv->getSurah(p->firstAyah.surah), nullptr) << "page " << p->pageNumber;
+        EXPECT_GE(p->firstAyah.ayah, 1);
+        EXPECT_LE(p->firstAyah.ayah, qv->getSurah(p->firstAyah.surah)->ayahCount);
+        if (i > 0) {
+            EXPECT_LT(qv->pages.at(i - 1)->firstAyah, p->firstAyah) << "page " << p->pageNumber;
+        }
+    }
+    struct Row {
+        int page;
+        AyahRef first;
+    };
+    // Page 600 of the printed mushaf opens with 100:10 ("wa ḥuṣṣila mā fiṣ-ṣudūr"), as the
+    // published page data gives it.
+    const Row rows[] = {{1, {1, 1}},    {2, {2, 1}},    {3, {2, 6}},     {4, {2, 17}},  {5, {2, 25}},
+                        {22, {2, 142}}, {49, {2, 283}}, {50, {3, 1}},    {582, {78, 1}}, {600, {100, 10}},
+                        {601, {103, 1}}, {602, {106, 1}}, {603, {109, 1}}, {604, {112, 1}}};
+    for (const auto& r : rows) EXPECT_EQ(qv->pages.at(r.page - 1)->firstAyah, r.first) << "page " << r.page;
+}
+
+TEST_F(QuranVariableTest, SurahPageIndex) {
+    QuranGenerator* g = QuranGenerator::getInstance();
+    struct Case {
+        int surah, ayah, index;
+    };
+    const Case cases[] = {{1, 1, 0},   {1, 7, 0},     {2, 1, 1},     {2, 5, 1},     {2, 6, 2},    {2, 282, 47},
+                          {2, 283, 48}, {3, 1, 49},   {100, 9, 598}, {100, 10, 599}, {112, 1, 603}, {114, 6, 603},
+                          // Past the last ayah and before the first.
+                          {115, 1, 603}, {0, 0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(g->getSurahPageIndex(c.surah, c.ayah), c.index) << c.surah << ":" << c.ayah;
+    for (int i = 0; i < kMushafPageCount; ++i)
+        EXPECT_EQ(g->getSurahPageIndex(kMushafPageStarts[i].surah, kMushafPageStarts[i].ayah), i);
+}
+
+TEST_F(QuranVariableTest, TranslationCatalogue) {
+    ASSERT_EQ(qv->translations.count(), 100u);
+    // Language of each id range.
+    struct Range {
+        int from, to;
+        const char* language;
+    };
+    const Range ranges[] = {
+        {1, 3, "Albanian"},   {4, 5, "Arabic"},     {6, 7, "Azerbaijani"}, {8, 8, "Bengali"},   {9, 10, "Bosnian"},
+        {11, 11, "Bulgarian"}, {12, 13, "Chinese"}, {14, 15, "Czech"},     {16, 16, "Divehi"},   {17, 17, "Dutch"},
+        {18, 31, "English"},  {32, 32, "French"},   {33, 36, "German"},    {37, 37, "Hausa"},    {38, 39, "Hindi"},
+        {40, 40, "Indonesian"}, {42, 42, "Italian"}, {43, 43, "Japanese"}, {44, 44, "Korean"},  {45, 45, "Kurdish"},
+        {46, 46, "Malay"},    {47, 48, "Malayalam"}, {49, 49, "Norwegian"}, {50, 60, "Persian"}, {61, 61, "Polish"},
+        {62, 62, "Portuguese"}, {63, 63, "Romanian"}, {64, 71, "Russian"}, {72, 72, "Sindhi"},  {73, 73, "Somali"},
+        {74, 75, "Spanish"},  {76, 76, "Swahili"},  {77, 77, "Swedish"},   {78, 78, "Tajik"},    {79, 79, "Tamil"},
+        {80, 80, "Tatar"},    {81, 81, "Thai"},     {82, 91, "Turkish"},   {92, 99, "Urdu"},     {100, 100, "Uyghur"},
+        {101, 101, "Uzbek"},
+    };
+    std::size_t row = 0;
+    for (const auto& r : ranges) {
+        for (int id = r.from; id <= r.to; ++id, ++row) {
+            const TranslationEntity* t = qv->translations.at(row);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->id, id);
+            EXPECT_FALSE(t->available);
+            EXPECT_EQ(qv->getTranslation(id), t);
+            const std::string language = r.language;
+            if (id == 40 || id == 43 || id == 44) {
+                EXPECT_EQ(t->label, language);
+            } else {
+                ASSERT_GT(t->label.size(), language.size() + 3) << t->label;
+                EXPECT_EQ(t->label.substr(0, language.size() + 3), language + " - ") << t->label;
+            }
+        }
+    }
+    EXPECT_EQ(row, 100u);
+    EXPECT_EQ(qv->getTranslation(41), nullptr);
+    EXPECT_EQ(qv->getTranslation(0), nullptr);
+    EXPECT_EQ(qv->getTranslation(102), nullptr);
+    EXPECT_EQ(qv->getTranslation(27)->label, "English - Saheeh International");
+}
+
+TEST_F(QuranVariableTest, ReciterFolderIsTheNameJoinedByUnderscores) {
+    ASSERT_EQ(qv->reciters.count(), 1u);
+    const ReciterEntity* r = qv->reciters.at(0);
+    std::string joined = r->name;
+    for (char& c : joined)
+        if (c == ' ') c = '_';
+    EXPECT_EQ(r->folder, joined + "_64kbps");
+}
+
+TEST_F(QuranVariableTest, FixedTablesAndFonts) {
+    EXPECT_EQ(qv->waqafCodes, (std::vector<int>{58, 71, 72, 74, 75, 76, 77, 78, 79, 80, 102, 103, 106, 107, 121, 123,
+                                                124, 125, 215, 126, 127}));
+    EXPECT_EQ(qv->tajwidPalette[0], (ve::Color3B{0, 166, 81}));
+    EXPECT_EQ(qv->tajwidPalette[4], (ve::Color3B{237, 28, 36}));
+    EXPECT_EQ(qv->tajwidPalette[7], (ve::Color3B{46, 49, 146}));
+    EXPECT_EQ(qv->sajdahTable.size(), 15u);
+    EXPECT_EQ(qv->readerFontPath, "fonts/arial.ttf");
+    EXPECT_EQ(qv->labelFontPath, "fonts/arial.ttf");
+    EXPECT_EQ(qv->juzFontPath, "fonts/GOTHIC.ttf");
+    EXPECT_EQ(qv->transliterationFontPath, "fonts/arial.fnt");
+    EXPECT_EQ(qv->transliterationAltFontPath, "fonts/arialTrans.fnt");
+    EXPECT_EQ(qv->selectedSurahIndex, -1);
+    EXPECT_FALSE(qv->shareName.empty());
+}
+
+TEST_F(QuranVariableTest, SettingsDefaultWhenNothingIsStored) {
+    QuranVariable fresh;
+    EXPECT_TRUE(fresh.showTransliteration);
+    EXPECT_TRUE(fresh.showTranslation);
+    EXPECT_EQ(fresh.repeatMode, 2);
+    EXPECT_FLOAT_EQ(fresh.arabicZoom, 0.7f);
+    EXPECT_FLOAT_EQ(fresh.latinZoom, 0.7f);
+    EXPECT_EQ(fresh.reciterIndex, 0);
+    EXPECT_EQ(fresh.translationId, 27) << "the tests run in an English locale";
+    EXPECT_EQ(fresh.mushafStyle, 1);
+    EXPECT_EQ(fresh.transliterationStyle, 1);
+    EXPECT_EQ(fresh.currentSurah, 1);
+    EXPECT_EQ(fresh.currentAyah, 1);
+    EXPECT_EQ(fresh.totalReadCount, 0);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(QuranVariableTest, DefaultTranslationFollowsTheDeviceLanguage) {
+    struct Case {
+        const char* locale;
+        int translation;
+    };
+    const Case cases[] = {{"id_ID.UTF-8", 40}, {"id", 40}, {"en_US.UTF-8", 27}, {"ms_MY.UTF-8", 27}, {"C.UTF-8", 27}};
+    for (const auto& c : cases) {
+        ScopedEnv env("LC_ALL", c.locale);
+        QuranVariable fresh;
+        EXPECT_EQ(fresh.translationId, c.translation) << c.locale;
+    }
+    // A stored choice wins over the language.
+    ve::UserDefault::instance().setInteger("translation", 62);
+    ScopedEnv env("LC_ALL", "id_ID.UTF-8");
+    QuranVariable fresh;
+    EXPECT_EQ(fresh.translationId, 62);
+}
+
+TEST_F(QuranVariableTest, SavedSettingsAreReadBackUnderTheirKeys) {
+    qv->showTransliteration = false;
+    qv->showTranslation = false;
+    qv->repeatMode = 0;
+    qv->arabicZoom = 1.25f;
+    qv->latinZoom = 0.5f;
+    qv->reciterIndex = 0;
+    qv->translationId = 33;
+    qv->mushafStyle = 0;
+    qv->transliterationStyle = 0;
+    qv->saveAllSetting();
+    qv->saveLastRead(36, 12);
+    qv->saveTotalRead(7);
+
+    ve::UserDefault::resetInstance();  // as after a restart: only flushed values remain
+    auto& s = ve::UserDefault::instance();
+    EXPECT_FALSE(s.getBool("showtransliteration", true));
+    EXPECT_FALSE(s.getBool("showtranslation", true));
+    EXPECT_EQ(s.getInteger("repeatmode", -1), 0);
+    EXPECT_FLOAT_EQ(s.getFloat("arabiczoom"), 1.25f);
+    EXPECT_FLOAT_EQ(s.getFloat("latinzoom"), 0.5f);
+    EXPECT_EQ(s.getInteger("reciter", -1), 0);
+    EXPECT_EQ(s.getInteger("translation"), 33);
+    EXPECT_EQ(s.getInteger("CHAPS_TYPE", -1), 0);
+    EXPECT_EQ(s.getInteger("TRANS_TYPE", -1), 0);
+    EXPECT_EQ(s.getInteger("lastsurah"), 36);
+    EXPECT_EQ(s.getInteger("lastayyah"), 12);
+    EXPECT_EQ(s.getInteger("totalread"), 7);
+
+    QuranVariable fresh;
+    EXPECT_FALSE(fresh.showTransliteration);
+    EXPECT_FALSE(fresh.showTranslation);
+    EXPECT_EQ(fresh.repeatMode, 0);
+    EXPECT_FLOAT_EQ(fresh.arabicZoom, 1.25f);
+    EXPECT_FLOAT_EQ(fresh.latinZoom, 0.5f);
+    EXPECT_EQ(fresh.translationId, 33);
+    EXPECT_EQ(fresh.mushafStyle, 0);
+    EXPECT_EQ(fresh.transliterationStyle, 0);
+    EXPECT_EQ(fresh.currentSurah, 36);
+    EXPECT_EQ(fresh.currentAyah, 12);
+    EXPECT_EQ(fresh.totalReadCount, 7);
+}
+
+TEST_F(QuranVariableTest, FieldsChangedWithoutSavingAreLostAtTheNextStart) {
+    qv->showTranslation = false;
+    qv->currentSurah = 18;
+    ve::UserDefault::resetInstance();
+    QuranVariable fresh;
+    EXPECT_TRUE(fresh.showTranslation);
+    EXPECT_EQ(fresh.currentSurah, 1);
+}
+
+}  // namespace
