@@ -4,11 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace ve {
 
@@ -72,20 +71,44 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+// The whole file in one buffer: sized from the file, then read until its end (a file
+// that grows or reports no size is still read whole).
+template <class Buffer>
+std::optional<Buffer> readWholeFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    Buffer buffer(expected + 1, 0);
+    size_t used = 0;
+    for (;;) {
+        if (used == buffer.size()) buffer.resize(buffer.size() * 2);
+        ssize_t n = ::read(fd, buffer.data() + used, buffer.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    buffer.resize(used);
+    return buffer;
+}
+}  // namespace
+
 std::optional<std::vector<uint8_t>> FileUtils::getData(const std::string& name) const {
     std::string p = fullPathForFilename(name);
     if (p.empty()) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return readWholeFile<std::vector<uint8_t>>(p);
 }
 
 std::optional<std::string> FileUtils::getString(const std::string& name) const {
     std::string p = fullPathForFilename(name);
     if (p.empty()) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return readWholeFile<std::string>(p);
 }
 
 bool FileUtils::writeFile(const std::string& path, const void* data, size_t size) const {

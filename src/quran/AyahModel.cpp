@@ -1,6 +1,6 @@
 #include "quran/AyahModel.h"
 
-#include <optional>
+#include <iterator>
 
 #include "engine/base/log.h"
 #include "quran/QuranTables.h"
@@ -31,6 +31,15 @@ std::size_t NewAyat::markCount() const {
     return n;
 }
 
+// Words and letters are gathered in reused scratch vectors and copied out at their
+// exact size, so that a surah costs about one allocation per word and per marked letter.
+template <class T>
+static std::vector<T> takeExact(std::vector<T>& scratch) {
+    std::vector<T> out(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
+    scratch.clear();
+    return out;
+}
+
 std::vector<std::vector<NewWords>> decodeGlyphStream(const uint8_t* data, std::size_t size,
                                                      GlyphStreamReport* report) {
     GlyphStreamReport local;
@@ -38,18 +47,21 @@ std::vector<std::vector<NewWords>> decodeGlyphStream(const uint8_t* data, std::s
     r = {};
 
     std::vector<std::vector<NewWords>> ayahs;
-    std::vector<NewWords> ayah;
-    NewWords word;
-    std::optional<NewHuruf> letter;
+    std::vector<NewWords> words;
+    std::vector<NewHuruf> letters;
+    NewHuruf letter;
+    bool letterOpen = false;
     std::size_t afterLastAyah = 0;
 
+    auto closeLetter = [&] {
+        if (!letterOpen) return;
+        letters.push_back(std::move(letter));
+        letter = NewHuruf{};
+        letterOpen = false;
+    };
     auto closeWord = [&] {
-        if (letter) {
-            word.letters.push_back(std::move(*letter));
-            letter.reset();
-        }
-        if (!word.letters.empty()) ayah.push_back(std::move(word));
-        word = NewWords{};
+        closeLetter();
+        if (!letters.empty()) words.push_back(NewWords{takeExact(letters)});
     };
 
     std::size_t i = 0;
@@ -57,14 +69,17 @@ std::vector<std::vector<NewWords>> decodeGlyphStream(const uint8_t* data, std::s
         switch (data[i]) {
             case 1:
                 if (size - i < 3) { r.endsInsideRecord = true; i = size; break; }
-                if (letter) word.letters.push_back(std::move(*letter));
-                letter = NewHuruf{data[i + 1], data[i + 2], {}};
+                closeLetter();
+                letter.code = data[i + 1];
+                letter.colourClass = data[i + 2];
+                letterOpen = true;
                 i += 3;
                 break;
             case 2:
                 if (size - i < 5) { r.endsInsideRecord = true; i = size; break; }
-                if (letter) {
-                    letter->marks.push_back({data[i + 1], data[i + 2], data[i + 3] - 150, data[i + 4] - 150});
+                if (letterOpen) {
+                    if (letter.marks.empty()) letter.marks.reserve(2);
+                    letter.marks.push_back({data[i + 1], data[i + 2], data[i + 3] - 150, data[i + 4] - 150});
                 } else {
                     ve::log("HARUSNYA GAK MASUK SINI 1");
                     ++r.droppedMarks;
@@ -77,8 +92,7 @@ std::vector<std::vector<NewWords>> decodeGlyphStream(const uint8_t* data, std::s
                 break;
             case 10:
                 closeWord();
-                ayahs.push_back(std::move(ayah));
-                ayah.clear();
+                ayahs.push_back(takeExact(words));
                 ++i;
                 afterLastAyah = i;
                 break;
