@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include "calendar/hijri_command.h"
+#include "prayer/prayer_commands.h"
 #include "quran/QuranCommand.h"
 
 namespace velmira {
@@ -7,6 +9,11 @@ namespace velmira {
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"quran", "quran --surah S [--ayah A]   the Quran model of a surah, ayah by ayah", runQuranCommand},
+        {"times", "times [--date YYYY-MM-DD] [--lat L --lon L] [--tz H] [--method M] [--juristic J]\n"
+                  "                 [--ics FILE --days N]   a day's prayer times, or a calendar file of N days",
+         runTimesCommand},
+        {"hijri", "hijri [--date YYYY-MM-DD] [--correction N]   the Hijri date and the next holiday", runHijriCommand},
+        {"qibla", "qibla --lat L --lon L   the direction of the Kaaba in degrees from north", runQiblaCommand},
     };
     return table;
 }

@@ -1,0 +1,16 @@
+#pragma once
+// "velmira hijri": the Hijri date of a day and the next holiday after it.
+#include <string>
+#include <vector>
+
+#include "core/command_options.h"
+
+namespace velmira {
+
+// The command's four lines: the corrected Hijri date, the next holiday's key, its
+// Hijri date and the number of days to it. Empty for a day before the Hijri era.
+std::string hijriReport(const CivilDate& date, int correction);
+
+int runHijriCommand(const std::vector<std::string>& args);
+
+}  // namespace velmira

@@ -1,0 +1,113 @@
+#include "core/function.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include "engine/base/log.h"
+#include "engine/services/clock.h"
+
+std::string Function::zeroPad(const std::string& text, int width) {
+    if (width <= 0) return {};
+    std::string padded = "000000" + text;
+    std::size_t w = static_cast<std::size_t>(width);
+    return w >= padded.size() ? padded : padded.substr(padded.size() - w);
+}
+
+std::string Function::zeroPad(int value, int width) { return zeroPad(std::to_string(value), width); }
+
+std::string Function::secondToString(float seconds) {
+    int hours = static_cast<int>(seconds / 3600);
+    float rest = std::fmod(seconds, 3600.0f);
+    int minutes = static_cast<int>(rest / 60);
+    int secs = static_cast<int>(std::fmod(rest, 60.0f));
+    return zeroPad(hours, 2) + ":" + zeroPad(minutes, 2) + ":" + zeroPad(secs, 2);
+}
+
+float Function::stringToSecond(const std::string& text) {
+    ve::log("stringToSecond %s", text.c_str());
+    std::vector<std::string> parts = splitString(text, ':');
+    if (parts.size() < 3) {
+        ve::log("stringToSecond: %s is not H:M:S", text.c_str());
+        return 0;
+    }
+    ve::log("sstime 0 %s", parts[0].c_str());
+    ve::log("sstime 1 %s", parts[1].c_str());
+    ve::log("sstime 2 %s", parts[2].c_str());
+    float total = static_cast<float>(std::atoi(parts[0].c_str()) * 3600 + std::atoi(parts[1].c_str()) * 60 +
+                                     std::atoi(parts[2].c_str()));
+    ve::log("ftime %f", total);
+    return total;
+}
+
+std::string Function::getTodayString() {
+    std::tm today = ve::Clock::instance().localTime();
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::put_time(&today, "%a, %d %B %Y");
+    return out.str();
+}
+
+double Function::getDistance(double lat1, double lon1, double lat2, double lon2) {
+    const double rad = M_PI / 180.0;
+    double dLat = (lat2 - lat1) * rad, dLon = (lon2 - lon1) * rad;
+    double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
+               std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 12742000.0 * std::asin(std::sqrt(h));
+}
+
+std::string Function::numberFormatWithCommas(double value, int decimals) {
+    std::ostringstream out;
+    out.imbue(std::locale(std::locale::classic(), new comma_numpunct));
+    out << std::fixed << std::setprecision(decimals < 0 ? 0 : decimals) << value;
+    return out.str();
+}
+
+std::vector<std::string> Function::splitString(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        pieces.emplace_back(text, start, end - start);
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::vector<std::string> Function::splitString(const char* bytes, std::size_t length, char separator) {
+    std::vector<std::string> pieces;
+    if (!bytes) return pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= length; ++i) {
+        if (i == length || bytes[i] == separator) {
+            if (i > start) pieces.emplace_back(bytes + start, i - start);
+            start = i + 1;
+        }
+    }
+    return pieces;
+}
+
+std::vector<std::string> Function::splitString(const unsigned char* bytes, std::size_t length, char separator) {
+    return splitString(reinterpret_cast<const char*>(bytes), length, separator);
+}
+
+double Function::qibla(double latitude, double longitude) {
+    // The Kaaba: longitude 39.823333 E; its latitude 21.42333 N enters as its tangent.
+    const double kaabaLongitude = 39.823333;
+    const double tanKaabaLatitude = 0.3923655109033161;
+    const double pi = 3.14159265;
+    double a = (kaabaLongitude - longitude) * pi / 180;
+    double phi = latitude * pi / 180;
+    // The initial great-circle bearing. The two-argument arc tangent keeps the
+    // quadrant: north of the Kaaba's latitude and east of its meridian (Baghdad,
+    // Tehran, Karachi) the direction lies in the south-west, not the north-east.
+    double q = std::atan2(std::sin(a), std::cos(phi) * tanKaabaLatitude - std::sin(phi) * std::cos(a)) *
+               57.29577957855229;
+    if (q < 0) q += 360;
+    ve::log("Angle = %.5f   LAT=%.5f   LONG = %.5f", q, latitude, longitude);
+    if (q >= 360) q -= 360;
+    return q + 0.0;  // never -0
+}

@@ -1,0 +1,107 @@
+#include "core/global_variables.h"
+
+#include "engine/base/log.h"
+#include "engine/services/system_locale.h"
+#include "engine/services/user_default.h"
+
+namespace {
+// The desktop host's activity class (slash-separated, as the bridge names classes).
+constexpr const char* kHostActivityClass = "org/velmira/host/VelmiraActivity";
+
+std::vector<std::string> numberedKeys(const char* prefix, int first, int last) {
+    std::vector<std::string> keys;
+    for (int i = first; i <= last; ++i) keys.push_back(prefix + std::to_string(i));
+    return keys;
+}
+}  // namespace
+
+GlobalVariables* GlobalVariables::getInstance() {
+    static GlobalVariables* instance = new GlobalVariables();  // lives for the process
+    return instance;
+}
+
+GlobalVariables::GlobalVariables() {
+    loadSetting();
+    strings = i18n::getInstance();
+    refreshLanguage();
+    gregorianMonthKeys = numberedKeys("gmonth", 1, 12);
+    hijriMonthKeys = numberedKeys("month", 1, 12);
+    dayKeys = numberedKeys("day", 0, 6);
+    firstRun = true;
+    selectedCurrency = 66;
+}
+
+void GlobalVariables::loadSetting() {
+    ve::UserDefault& store = ve::UserDefault::instance();
+    int device = ve::systemLanguageCode() == "id" ? 0 : 1;
+    ve::log("uiLanguage %d getCurrent %d", device, device);
+    language = store.getInteger("language", device);
+    if (language < 0) language = 0;
+    timeZone = store.getInteger("timeZone", timeZone);
+    calculationMethod = store.getInteger("calculationMethod", calculationMethod);
+    juristicMethod = store.getInteger("juristicMethod", juristicMethod);
+    notifyFajr = store.getInteger("fajr", 1);
+    notifyDhuhr = store.getInteger("dhuhr", 1);
+    notifyAsr = store.getInteger("asr", 1);
+    notifyMaghrib = store.getInteger("maghrib", 1);
+    notifyIsha = store.getInteger("isha", 1);
+    notifEarlier = store.getInteger("notifEarlier", 0);
+    adhanSound = store.getInteger("adhanSound", 1);
+    hijriCorrection = store.getInteger("hijriCorrection", 0);
+    latitude = store.getFloat("latitude", latitude);
+    longitude = store.getFloat("longitude", longitude);
+    locationName = store.getString("location_name", locationName);
+    adhanNotification = store.getBool("adzanNotif", adhanNotification);
+    countryId = store.getString("country_id", "ID");
+    provinceId = store.getInteger("province_id", 5);
+    cityId = store.getInteger("city_id", 1);
+    firstRun = store.getBool("firstRun", true);
+    autoMode = store.getBool("isAutoMode", true);
+    selectedCurrency = store.getInteger("selectedCurrency", selectedCurrency);
+    ve::log("keluar load setting15 %0.2f , %0.2f", latitude, longitude);
+}
+
+void GlobalVariables::saveSetting() {
+    ve::UserDefault& store = ve::UserDefault::instance();
+    store.setInteger("language", language);
+    store.setInteger("timeZone", timeZone);
+    store.setInteger("calculationMethod", calculationMethod);
+    store.setInteger("juristicMethod", juristicMethod);
+    store.setInteger("fajr", notifyFajr);
+    store.setInteger("dhuhr", notifyDhuhr);
+    store.setInteger("asr", notifyAsr);
+    store.setInteger("maghrib", notifyMaghrib);
+    store.setInteger("isha", notifyIsha);
+    store.setInteger("notifEarlier", notifEarlier);
+    store.setInteger("adhanSound", adhanSound);
+    store.setInteger("hijriCorrection", hijriCorrection);
+    store.setFloat("latitude", latitude);
+    store.setFloat("longitude", longitude);
+    store.setString("location_name", locationName);
+    store.setBool("adzanNotif", adhanNotification);
+    store.setString("country_id", countryId);
+    store.setInteger("province_id", provinceId);
+    store.setInteger("city_id", cityId);
+    store.setBool("firstRun", false);
+    store.setBool("isAutoMode", autoMode);
+    store.setInteger("selectedCurrency", selectedCurrency);
+    ve::log("keluar save setting15 %0.2f %0.2f", latitude, longitude);
+    store.flush();
+}
+
+void GlobalVariables::refreshLanguage() {
+    const char* code = language == 0 ? "ina" : language == 2 ? "may" : "en";
+    i18n* tables = strings ? strings : i18n::getInstance();
+    tables->setLanguage(code);
+    tables->loadProperty("string");
+}
+
+std::string GlobalVariables::getString(const std::string& key) { return i18n::getInstance()->getString(key); }
+
+std::vector<std::string> GlobalVariables::getPrayerLabel(int) const {
+    std::vector<std::string> labels;
+    for (const char* key : {"imsa", "fajr", "dhuhr", "asr", "magrib", "isha"}) labels.push_back(getString(key));
+    return labels;
+}
+
+const char* GlobalVariables::getClassName() { return kHostActivityClass; }

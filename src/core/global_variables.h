@@ -1,0 +1,61 @@
+#pragma once
+// The settings of the prayer schedule and the application frame, mirrored in the
+// user-default store: loadSetting() copies the store into the fields, saveSetting()
+// writes them back and flushes. Screens read and change the fields directly.
+#include <string>
+#include <vector>
+
+#include "core/i18n.h"
+#include "engine/base/color.h"
+
+class GlobalVariables {
+public:
+    // The process-wide settings, constructed (and loaded) on first use.
+    static GlobalVariables* getInstance();
+
+    // Loads the stored settings and the string tables of the stored language.
+    // The program uses the one instance of getInstance(); tests build their own.
+    GlobalVariables();
+    virtual ~GlobalVariables() = default;
+
+    void loadSetting();
+    void saveSetting();
+    // Points the string tables at the language of `language` ("ina", "en", "may")
+    // and merges the "string" table.
+    void refreshLanguage();
+
+    static std::string getString(const std::string& key);
+    // Localized labels of imsak, Fajr, Dhuhr, Asr, Maghrib and Isha, in the order of
+    // the prayer-times line. The argument is not used.
+    std::vector<std::string> getPrayerLabel(int unused = 0) const;
+    // The host activity class through which the bridge reaches location and alarms.
+    static const char* getClassName();
+
+    int calculationMethod = 5;
+    int juristicMethod = 0;
+    int notifyFajr = 1, notifyDhuhr = 1, notifyAsr = 1, notifyMaghrib = 1, notifyIsha = 1;
+    int notifEarlier = 0;
+    int adhanSound = 1;
+    int hijriCorrection = 0;
+    int timeZone = 7;
+    int provinceId = 0;
+    int cityId = 0;
+    std::string locationName = "Jakarta";
+    float latitude = -6.122312f;
+    float longitude = 103.121597f;
+    std::string countryId;
+    int countryIndex = 0;
+    bool firstRun = true;
+    bool autoMode = true;
+    int selectedCurrency = 66;
+    ve::Color3B textColor{29, 51, 0};
+    i18n* strings = nullptr;
+    std::vector<std::string> gregorianMonthKeys;
+    std::vector<std::string> hijriMonthKeys;
+    std::vector<std::string> dayKeys;
+    int language = 0;  // 0 Indonesian, 1 English, 2 Malay
+    bool adhanNotification = true;
+    std::string fontName = "fonts/GOTHIC.ttf";
+    std::string secondFontName;
+    int contentKind = 0;  // 0 daily prayers, 1 hadith, 2 divine names
+};

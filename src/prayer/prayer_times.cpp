@@ -1,0 +1,193 @@
+#include "prayer/prayer_times.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace {
+constexpr double kRad = M_PI / 180.0;
+constexpr double kDeg = 180.0 / M_PI;
+
+double dcos(double d) { return std::cos(d * kRad); }
+double dtan(double d) { return std::tan(d * kRad); }
+double darcsin(double x) { return std::asin(x) * kDeg; }
+double darccos(double x) { return std::acos(x) * kDeg; }
+double darctan2(double y, double x) { return std::atan2(y, x) * kDeg; }
+double darccot(double x) { return std::atan(1.0 / x) * kDeg; }
+
+// Starting guesses of the one iteration, in hours.
+constexpr double kGuesses[PrayerTimes::TimesCount] = {5, 6, 12, 13, 18, 18, 18};
+}  // namespace
+
+PrayerTimes::PrayerTimes(CalculationMethod method, JuristicMethod asr, AdjustingMethod high_lats, double dhuhr)
+    : method_params{
+          {16.0, false, 4.0, false, 14.0},  // Ithna Ashari
+          {18.0, true, 0.0, false, 18.0},   // University of Islamic Sciences, Karachi
+          {15.0, true, 0.0, false, 15.0},   // ISNA
+          {18.0, true, 0.0, false, 17.0},   // Muslim World League
+          {19.0, true, 0.0, true, 90.0},    // Umm al-Qura, Makkah
+          {19.5, true, 0.0, false, 17.5},   // Egyptian General Authority of Survey
+          {18.0, true, 0.0, false, 17.0},   // Custom
+      },
+      calc_method(method),
+      asr_juristic(asr),
+      adjust_high_lats(high_lats),
+      dhuhr_minutes(dhuhr) {}
+
+void PrayerTimes::get_prayer_times(long date, double lat, double lon, double tz, double* times) {
+    std::time_t t = static_cast<std::time_t>(date);
+    std::tm local{};
+    localtime_r(&t, &local);
+    get_prayer_times(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, lat, lon, tz, times);
+}
+
+void PrayerTimes::get_prayer_times(int year, int month, int day, double lat, double lon, double tz,
+                                   double* times) {
+    latitude = lat;
+    longitude = lon;
+    timezone = tz;
+    julian_date = get_julian_date(year, month, day) - longitude / 360.0;
+    compute_day_times(times);
+}
+
+void PrayerTimes::get_float_time_parts(double time, int& hours, int& minutes) {
+    time = fix_hour(time + 0.5 / 60.0);  // round to the nearest minute
+    hours = static_cast<int>(std::floor(time));
+    minutes = static_cast<int>(std::floor((time - hours) * 60.0));
+}
+
+void PrayerTimes::append_time24(std::string& out, double time) {
+    if (std::isnan(time)) return;
+    int hours, minutes;
+    get_float_time_parts(time, hours, minutes);
+    char text[5] = {static_cast<char>('0' + hours / 10), static_cast<char>('0' + hours % 10), ':',
+                    static_cast<char>('0' + minutes / 10), static_cast<char>('0' + minutes % 10)};
+    out.append(text, 5);
+}
+
+std::string PrayerTimes::float_time_to_time24(double time) {
+    std::string text;
+    append_time24(text, time);
+    return text;
+}
+
+double PrayerTimes::get_julian_date(int year, int month, int day) {
+    if (month <= 2) {
+        year -= 1;
+        month += 12;
+    }
+    double a = std::floor(year / 100.0);
+    double b = 2 - a + std::floor(a / 4.0);
+    return std::floor(365.25 * (year + 4716)) + std::floor(30.6001 * (month + 1)) + day + b - 1524.5;
+}
+
+double PrayerTimes::dsin(double d) { return std::sin(d * kRad); }
+
+double PrayerTimes::fix_angle(double a) {
+    a = a - 360.0 * std::floor(a / 360.0);
+    return a < 0 ? a + 360.0 : a;
+}
+
+double PrayerTimes::fix_hour(double a) {
+    a = a - 24.0 * std::floor(a / 24.0);
+    return a < 0 ? a + 24.0 : a;
+}
+
+PrayerTimes::SunPosition PrayerTimes::sun_position(double jd) {
+    double d = jd - 2451545.0;
+    double g = fix_angle(357.529 + 0.98560028 * d);
+    double q = fix_angle(280.459 + 0.98564736 * d);
+    double l = fix_angle(q + 1.915 * dsin(g) + 0.020 * dsin(2 * g));
+    double e = 23.439 - 0.00000036 * d;
+    double declination = darcsin(dsin(e) * dsin(l));
+    double ra = fix_hour(darctan2(dcos(e) * dsin(l), dcos(l)) / 15.0);
+    return {declination, q / 15.0 - ra};
+}
+
+double PrayerTimes::compute_mid_day(double t) const {
+    return fix_hour(12 - sun_position(julian_date + t).equation);
+}
+
+double PrayerTimes::time_for_angle(double angle, const SunPosition& sun) const {
+    double noon = fix_hour(12 - sun.equation);
+    double v = darccos((-dsin(angle) - dsin(sun.declination) * dsin(latitude)) /
+                       (dcos(sun.declination) * dcos(latitude))) / 15.0;
+    // Angles before noon come in as 180 - angle.
+    return noon + (angle > 90 ? -v : v);
+}
+
+double PrayerTimes::compute_time(double angle, double t) const {
+    return time_for_angle(angle, sun_position(julian_date + t));
+}
+
+double PrayerTimes::compute_asr(int step, double t) const {
+    SunPosition sun = sun_position(julian_date + t);
+    double g = -darccot(step + dtan(std::fabs(latitude - sun.declination)));
+    return time_for_angle(g, sun);
+}
+
+void PrayerTimes::compute_times(double* times) const {
+    // The sun's position depends only on the moment; entries that share a guess
+    // (sunset, Maghrib and Isha) share one evaluation.
+    SunPosition sun[TimesCount];
+    for (int i = 0; i < TimesCount; ++i) {
+        double t = times[i] / 24.0;
+        int same = 0;
+        while (same < i && times[same] / 24.0 != t) ++same;
+        sun[i] = same < i ? sun[same] : sun_position(julian_date + t);
+    }
+    const MethodConfig& m = method();
+    double asr_angle = -darccot(asr_juristic + 1 + dtan(std::fabs(latitude - sun[Asr].declination)));
+    times[Fajr] = time_for_angle(180 - m.fajr_angle, sun[Fajr]);
+    times[Sunrise] = time_for_angle(180 - 0.833, sun[Sunrise]);
+    times[Dhuhr] = fix_hour(12 - sun[Dhuhr].equation);
+    times[Asr] = time_for_angle(asr_angle, sun[Asr]);
+    times[Sunset] = time_for_angle(0.833, sun[Sunset]);
+    times[Maghrib] = time_for_angle(m.maghrib_value, sun[Maghrib]);
+    times[Isha] = time_for_angle(m.isha_value, sun[Isha]);
+}
+
+void PrayerTimes::compute_day_times(double* times) const {
+    for (int i = 0; i < TimesCount; ++i) times[i] = kGuesses[i];
+    compute_times(times);
+    adjust_times(times);
+}
+
+void PrayerTimes::adjust_times(double* times) const {
+    for (int i = 0; i < TimesCount; ++i) times[i] += timezone - longitude / 15.0;
+    times[Dhuhr] += dhuhr_minutes / 60.0;
+    const MethodConfig& m = method();
+    if (m.maghrib_is_minutes) times[Maghrib] = times[Sunset] + m.maghrib_value / 60.0;
+    if (m.isha_is_minutes) times[Isha] = times[Maghrib] + m.isha_value / 60.0;
+    if (adjust_high_lats != None) adjust_high_lat_times(times);
+}
+
+const PrayerTimes::MethodConfig& PrayerTimes::method() const {
+    // A method outside the table (set directly) computes with the Egyptian row.
+    return method_params[calc_method >= IthnaAshari && calc_method < CalculationMethodsCount ? calc_method : Egyptian];
+}
+
+double PrayerTimes::night_portion(double angle) const {
+    switch (adjust_high_lats) {
+        case AngleBased: return angle / 60.0;
+        case MidNight: return 0.5;
+        case OneSeventh: return 1.0 / 7.0;
+        default: return 0;
+    }
+}
+
+void PrayerTimes::adjust_high_lat_times(double* times) const {
+    const MethodConfig& m = method();
+    double night = time_diff(times[Sunset], times[Sunrise]);
+
+    double fajr_limit = night_portion(m.fajr_angle) * night;
+    if (std::isnan(times[Fajr]) || time_diff(times[Fajr], times[Sunrise]) > fajr_limit)
+        times[Fajr] = times[Sunrise] - fajr_limit;
+
+    double isha_limit = night_portion(m.isha_is_minutes ? 18.0 : m.isha_value) * night;
+    if (std::isnan(times[Isha]) || time_diff(times[Sunset], times[Isha]) > isha_limit)
+        times[Isha] = times[Sunset] + isha_limit;
+
+    double maghrib_limit = night_portion(m.maghrib_is_minutes ? 4.0 : m.maghrib_value) * night;
+    if (std::isnan(times[Maghrib]) || time_diff(times[Sunset], times[Maghrib]) > maghrib_limit)
+        times[Maghrib] = times[Sunset] + maghrib_limit;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The prayer-time calculator: the seven times of one day at one place from
+// low-precision solar coordinates. Times are double hours of the local day
+// (12.5 = 12:30); a time the sun never reaches is NaN. No engine dependence.
+#include <string>
+
+class PrayerTimes {
+public:
+    enum CalculationMethod { IthnaAshari, Karachi, ISNA, MWL, UmmAlQura, Egyptian, Custom, CalculationMethodsCount };
+    enum JuristicMethod { Shafii, Hanafi };
+    enum AdjustingMethod { None, MidNight, OneSeventh, AngleBased };
+    enum TimeID { Fajr, Sunrise, Dhuhr, Asr, Sunset, Maghrib, Isha, TimesCount };
+
+    struct MethodConfig {
+        double fajr_angle;
+        bool maghrib_is_minutes;  // maghrib_value: minutes after sunset, else a depression angle
+        double maghrib_value;
+        bool isha_is_minutes;     // isha_value: minutes after Maghrib, else a depression angle
+        double isha_value;
+    };
+
+    PrayerTimes(CalculationMethod method = Egyptian, JuristicMethod asr = Shafii,
+                AdjustingMethod high_lats = MidNight, double dhuhr_minutes = 0);
+
+    // The times of the local calendar day containing the time stamp `date` (seconds).
+    void get_prayer_times(long date, double latitude, double longitude, double timezone, double* times);
+    // The same for a given Gregorian date.
+    void get_prayer_times(int year, int month, int day, double latitude, double longitude, double timezone,
+                          double* times);
+
+    // HH:MM rounded to the nearest minute; NaN gives "".
+    static std::string float_time_to_time24(double time);
+    // Appends HH:MM (or nothing for NaN) to `out`: float_time_to_time24 without a new string.
+    static void append_time24(std::string& out, double time);
+    static void get_float_time_parts(double time, int& hours, int& minutes);
+    static double get_julian_date(int year, int month, int day);
+
+    static double dsin(double d);
+    static double fix_angle(double a);
+    static double fix_hour(double a);
+    static double time_diff(double t1, double t2) { return fix_hour(t2 - t1); }
+
+    struct SunPosition { double declination; double equation; };
+    static SunPosition sun_position(double jd);
+
+    double compute_mid_day(double t) const;
+    double compute_time(double angle, double t) const;
+    double compute_asr(int step, double t) const;
+    void compute_times(double* times) const;
+    void compute_day_times(double* times) const;
+    void adjust_times(double* times) const;
+    void adjust_high_lat_times(double* times) const;
+
+    MethodConfig method_params[CalculationMethodsCount];
+    CalculationMethod calc_method;
+    JuristicMethod asr_juristic;
+    AdjustingMethod adjust_high_lats;
+    double dhuhr_minutes;
+    double latitude = 0;
+    double longitude = 0;
+    double timezone = 0;
+    double julian_date = 0;  // of the requested day, minus longitude / 360
+
+private:
+    const MethodConfig& method() const;
+    double night_portion(double angle) const;
+    // compute_time with the sun's position at julian_date + t already known.
+    double time_for_angle(double angle, const SunPosition& sun) const;
+};
