@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/global_variables.h"
+#include "engine/services/file_utils.h"
+#include "support/settings_sandbox.h"
+
+namespace {
+
+// Settings built in a store of their own, with the fixture string tables and a
+// chosen desktop language.
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousPaths_ = ve::FileUtils::instance().searchPaths();
+        ve::FileUtils::instance().setSearchPaths({std::string(VELMIRA_TEST_FIXTURES) + "/core"});
+        const char* lang = std::getenv("LANG");
+        previousLang_ = lang ? lang : "";
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_MESSAGES");
+        i18n::getInstance()->reset();
+    }
+    void TearDown() override {
+        ::setenv("LANG", previousLang_.c_str(), 1);
+        ve::FileUtils::instance().setSearchPaths(previousPaths_);
+        i18n::getInstance()->reset();
+    }
+    static void desktopLanguage(const char* locale) { ::setenv("LANG", locale, 1); }
+
+    testing_support::SettingsSandbox sandbox_;
+    std::vector<std::string> previousPaths_;
+    std::string previousLang_;
+};
+
+TEST_F(Settings, FirstStartTakesTheLanguageOfTheDesktop) {
+    struct Case { const char* locale; int language; const char* code; const char* fajr; };
+    for (const Case& c : std::vector<Case>{{"id_ID.UTF-8", 0, "ina", "Subuh"}, {"en_US.UTF-8", 1, "en", "Fajr"},
+                                           {"ms_MY.UTF-8", 1, "en", "Fajr"}, {"C", 1, "en", "Fajr"}}) {
+        desktopLanguage(c.locale);
+        i18n::getInstance()->reset();
+        GlobalVariables settings;
+        EXPECT_EQ(settings.language, c.language) << c.locale;
+        EXPECT_EQ(i18n::getInstance()->languageCode, c.code) << c.locale;
+        EXPECT_EQ(GlobalVariables::getString("fajr"), c.fajr) << c.locale;
+    }
+}
+
+TEST_F(Settings, AnEmptyStoreGivesTheDefaults) {
+    desktopLanguage("id_ID.UTF-8");
+    GlobalVariables settings;
+    EXPECT_FLOAT_EQ(settings.latitude, -6.122312f);
+    EXPECT_FLOAT_EQ(settings.longitude, 103.121597f);
+    EXPECT_EQ(settings.timeZone, 7);
+    EXPECT_EQ(settings.calculationMethod, 5);
+    EXPECT_EQ(settings.juristicMethod, 0);
+    EXPECT_EQ(settings.locationName, "Jakarta");
+    EXPECT_EQ(settings.countryId, "ID") << "the store's default, not the constructor's empty text";
+    EXPECT_EQ(settings.provinceId, 5);
+    EXPECT_EQ(settings.cityId, 1);
+    EXPECT_EQ(settings.adhanSound, 1);
+    EXPECT_EQ(settings.notifyIsha, 1);
+    EXPECT_TRUE(settings.firstRun);
+    EXPECT_TRUE(settings.autoMode);
+    EXPECT_TRUE(settings.adhanNotification);
+    EXPECT_EQ(settings.selectedCurrency, 66);
+    EXPECT_EQ(settings.fontName, "fonts/GOTHIC.ttf");
+    EXPECT_EQ(settings.textColor, (ve::Color3B{29, 51, 0}));
+    ASSERT_EQ(settings.hijriMonthKeys.size(), 12u);
+    EXPECT_EQ(settings.hijriMonthKeys.front(), "month1");
+    EXPECT_EQ(settings.gregorianMonthKeys.back(), "gmonth12");
+    EXPECT_EQ(settings.dayKeys, (std::vector<std::string>{"day0", "day1", "day2", "day3", "day4", "day5", "day6"}));
+}
+
+TEST_F(Settings, SavedSettingsComeBackAndFirstRunIsStoredAsFalse) {
+    {
+        GlobalVariables settings;
+        settings.latitude = 51.5f;
+        settings.longitude = -0.12f;
+        settings.timeZone = 1;
+        settings.calculationMethod = 3;
+        settings.notifyAsr = 0;
+        settings.notifEarlier = -10;
+        settings.hijriCorrection = -2;
+        settings.locationName = "London";
+        settings.countryId = "GB";
+        settings.autoMode = false;
+        settings.selectedCurrency = 12;
+        settings.saveSetting();
+        EXPECT_TRUE(settings.firstRun) << "the field keeps its value until the next load";
+    }
+    ve::UserDefault::resetInstance();  // read back from the file, as a new process would
+    EXPECT_FALSE(sandbox_.store().getBool("firstRun", true));
+    EXPECT_EQ(sandbox_.store().getInteger("asr", 1), 0);
+    GlobalVariables settings;
+    EXPECT_FLOAT_EQ(settings.latitude, 51.5f);
+    EXPECT_EQ(settings.timeZone, 1);
+    EXPECT_EQ(settings.calculationMethod, 3);
+    EXPECT_EQ(settings.notifEarlier, -10);
+    EXPECT_EQ(settings.hijriCorrection, -2);
+    EXPECT_EQ(settings.locationName, "London");
+    EXPECT_EQ(settings.countryId, "GB");
+    EXPECT_FALSE(settings.autoMode);
+    EXPECT_TRUE(settings.firstRun) << "construction sets it again; the screens load before testing it";
+    EXPECT_EQ(settings.selectedCurrency, 66) << "construction overrides the loaded currency";
+    settings.loadSetting();
+    EXPECT_FALSE(settings.firstRun);
+    EXPECT_EQ(settings.selectedCurrency, 12);
+}
+
+TEST_F(Settings, ANegativeStoredLanguageReadsAsIndonesian) {
+    desktopLanguage("en_US.UTF-8");
+    sandbox_.store().setInteger("language", -3);
+    GlobalVariables settings;
+    EXPECT_EQ(settings.language, 0);
+    EXPECT_EQ(i18n::getInstance()->languageCode, "ina");
+}
+
+TEST_F(Settings, LanguageTwoSelectsTheMalayTableName) {
+    sandbox_.store().setInteger("language", 2);
+    GlobalVariables settings;
+    EXPECT_EQ(i18n::getInstance()->languageCode, "may");
+    EXPECT_EQ(GlobalVariables::getString("fajr"), "") << "no Malay table: labels show nothing";
+}
+
+TEST_F(Settings, PrayerLabelsFollowTheOrderOfTheLine) {
+    desktopLanguage("id_ID.UTF-8");
+    GlobalVariables settings;
+    EXPECT_EQ(settings.getPrayerLabel(3),
+              (std::vector<std::string>{"Imsak", "Subuh", "Dzuhur", "Ashar", "Maghrib", "Isya"}));
+    EXPECT_STREQ(GlobalVariables::getClassName(), "org/velmira/host/VelmiraActivity");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The prayer commands run as a user runs them: the program in a child process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "prayer/prayer_commands.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with an empty store of its own (XDG_DATA_HOME in a temp folder).
+Outcome velmira(const std::string& args) {
+    testing_support::TempDir home;
+    std::string errFile = home.file("stderr");
+    std::string command = "XDG_DATA_HOME=" + home.path() + " " VELMIRA_PROGRAM " " + args + " 2>" + errFile;
+    Outcome run{-1, {}, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errFile);
+    std::stringstream text;
+    text << err.rdbuf();
+    run.err = text.str();
+    return run;
+}
+
+TEST(TimesCommand, PrintsTheLineOfTheDayAndNothingElse) {
+    Outcome r = velmira("times --date 2024-03-11 --lat -6.2 --lon 106.8 --tz 7 --method 3 --juristic 1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "04:39|04:49|12:03|16:19|18:08|19:13|\n");
+    EXPECT_EQ(r.err, "") << "the diagnostic log stays out of the output";
+}
+
+TEST(TimesCommand, WithoutAPlaceItUsesTheStoredSettings) {
+    Outcome r = velmira("times --date 2024-01-01");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "04:24|04:34|12:11|15:38|18:25|19:39|\n") << "the default place, Egyptian, Shafii";
+}
+
+TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {
+    struct Case { const char* args; const char* says; };
+    for (const Case& c : std::vector<Case>{
+             {"times --lat 95 --lon 10", "--lat 95 lies outside -90 to 90"},
+             {"times --date 2023-02-29", "is not a date"},
+             {"times --bogus 1", "unknown option --bogus"},
+             {"times --lat 10", "--lat and --lon go together"},
+             {"times --tz 5.5", "whole number"},
+             {"times --method 9", "--method 9 lies outside 0 to 6"},
+             {"times --ics out.ics", "--ics FILE and --days N go together"},
+             {"times --days 0 --ics out.ics", "--days 0 lies outside"},
+             {"qibla --lat 10", "needs --lat L --lon L"},
+             {"qibla --lat -91 --lon 0", "lies outside"},
+             {"hijri --date 2024-13-01", "is not a date"},
+             {"hijri --correction 11", "lies outside -10 to 10"},
+             {"hijri --date 0600-01-01", "before 1 Muharram 1"},
+         }) {
+        Outcome r = velmira(c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << " said: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;
+    }
+}
+
+TEST(QiblaCommand, PrintsTheDirectionWithTwoDecimals) {
+    EXPECT_EQ(velmira("qibla --lat -6.2 --lon 106.8").out, "295.16\n");
+    EXPECT_EQ(velmira("qibla --lat 30.0 --lon 31.2").out, "135.87\n");
+}
+
+TEST(HijriCommand, PrintsTheDateThenTheNextHoliday) {
+    EXPECT_EQ(velmira("hijri --date 2025-03-05 --correction 0").out, "5 Ramadan 1446\nnuzulquran\n17 Ramadan 1446\n12\n");
+    EXPECT_EQ(velmira("hijri --date 2024-07-08 --correction 1").out, "2 Muharram 1446\ndayashura\n10 Muharram 1446\n8\n");
+    EXPECT_EQ(velmira("hijri --date 2024-07-08").out, "1 Muharram 1446\nnewyear\n1 Muharram 1446\n0\n")
+        << "the stored correction, 0 by default";
+}
+
+TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
+    testing_support::TempDir dir;
+    std::string file = dir.file("prayers.ics");
+    Outcome r = velmira("times --ics " + file + " --days 3 --date 2024-06-20 --lat 51.5 --lon -0.12 --tz 1 --method 3");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string ics = text.str();
+    EXPECT_EQ(ics.rfind("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", 0), 0u);
+    EXPECT_NE(ics.find("END:VCALENDAR\r\n"), std::string::npos);
+    std::size_t events = 0;
+    for (std::size_t at = 0; (at = ics.find("BEGIN:VEVENT", at)) != std::string::npos; ++at) ++events;
+    EXPECT_EQ(events, 15u);
+    EXPECT_NE(ics.find("TZOFFSETTO:+0100"), std::string::npos);
+    // Isha of 21 June falls at 01:02 of the next calendar day.
+    EXPECT_NE(ics.find("UID:20240621-isha-51.5000_-0.1200@velmira\r\nDTSTAMP:"), std::string::npos);
+    EXPECT_NE(ics.find("DTSTART;TZID=UTC+01:00:20240622T010200\r\nSUMMARY:Isha"), std::string::npos) << ics;
+    EXPECT_NE(ics.find("DTSTART;TZID=UTC+01:00:20240621T130200\r\nSUMMARY:Dhuhr"), std::string::npos);
+}
+
+TEST(PrayerCalendar, SkipsTimesTheSunNeverReaches) {
+    velmira::PrayerPlace svalbard{78.2f, 15.6f, 1, 3, 0};
+    std::string ics = velmira::prayerTimesCalendar(svalbard, {2024, 6, 21}, 1, 0);
+    EXPECT_NE(ics.find("SUMMARY:Dhuhr"), std::string::npos);
+    EXPECT_EQ(ics.find("SUMMARY:Maghrib"), std::string::npos);
+    EXPECT_NE(ics.find("DTSTAMP:19700101T000000Z"), std::string::npos);
+}
+
+}  // namespace
