@@ -4,15 +4,27 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "app/commands.h"
+#include "engine/platform/headless.h"
+#include "engine/platform/run_options.h"
+#include "engine/platform/window.h"
+#include "engine/services/file_utils.h"
 
 namespace {
 
 void printHelp() {
     std::printf("Velmira %s — prayer times, Qibla, Hijri calendar, Quran and daily practice.\n\n", VELMIRA_VERSION);
-    std::printf("Usage:\n  velmira [options]            start the application\n");
+    std::printf("Usage:\n  velmira [options]            start the application (a window, or headless)\n");
     for (const auto& c : velmira::commands()) std::printf("  velmira %s\n", c.usage);
-    std::printf("\n  velmira --help               this text\n  velmira --version            the version\n");
+    std::printf("\n  velmira --help               this text\n  velmira --version            the version\n\n");
+    std::printf("%s", ve::runOptionsHelp());
+}
+
+// Resources: the generated tree, then the authored one, then the installed copy.
+void setResourcePaths() {
+    ve::FileUtils::instance().setSearchPaths(
+        {VELMIRA_GENERATED_RESOURCES, VELMIRA_SOURCE_RESOURCES, VELMIRA_INSTALLED_RESOURCES});
 }
 
 }  // namespace
@@ -26,6 +38,14 @@ int main(int argc, char** argv) {
             if (args[0] == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
         }
     }
-    std::fprintf(stderr, "velmira: the application itself is not built yet; see velmira --help\n");
-    return 1;
+    std::string error;
+    auto options = ve::parseRunOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "velmira: %s (see velmira --help)\n", error.c_str());
+        return 2;
+    }
+    setResourcePaths();
+    AppDelegate app;
+    if (options->headless) return ve::runHeadless(app, *options);
+    return ve::runWindow(app, *options);
 }

@@ -1,0 +1,125 @@
+#pragma once
+// The back key, the accelerometer channel and input-method text: dispatchers that the
+// director feeds from the platform's events.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ve {
+
+// Generic list of receivers that tolerates removal while it is being walked.
+template <class D>
+class DelegateList {
+public:
+    void add(D* d) {
+        for (auto& e : items_) if (e == d) return;
+        items_.push_back(d);
+    }
+    void remove(D* d) {
+        for (auto& e : items_) if (e == d) e = nullptr;
+        if (!walking_) compact();
+    }
+    bool contains(const D* d) const {
+        for (auto* e : items_) if (e == d) return true;
+        return false;
+    }
+    size_t size() const { size_t n = 0; for (auto* e : items_) n += e != nullptr; return n; }
+    // Calls f on each receiver, in registration order; ones added meanwhile wait for the next walk.
+    template <class F>
+    void forEach(F&& f) {
+        ++walking_;
+        const size_t n = items_.size();
+        for (size_t i = 0; i < n; ++i) if (items_[i]) f(items_[i]);
+        if (--walking_ == 0) compact();
+    }
+private:
+    void compact() { std::erase(items_, nullptr); }
+    std::vector<D*> items_;
+    int walking_ = 0;
+};
+
+class KeypadDelegate {
+public:
+    virtual ~KeypadDelegate() = default;
+    virtual void keyBackClicked() {}
+};
+
+// Every registered delegate hears the back key, in registration order.
+class KeypadDispatcher {
+public:
+    void addDelegate(KeypadDelegate* d) { list_.add(d); }
+    void removeDelegate(KeypadDelegate* d) { list_.remove(d); }
+    bool hasDelegate(const KeypadDelegate* d) const { return list_.contains(d); }
+    void dispatchBack() { list_.forEach([](KeypadDelegate* d) { d->keyBackClicked(); }); }
+private:
+    DelegateList<KeypadDelegate> list_;
+};
+
+class AccelerometerDelegate {
+public:
+    virtual ~AccelerometerDelegate() = default;
+    virtual void didAccelerate(double x, double y, double z, double timestamp) {}
+};
+
+// The platform reports raw values in m/s²; receivers get them in units of standard
+// gravity (raw / 9.80665). The platform's sensor is switched through a hook.
+class AccelerometerDispatcher {
+public:
+    static constexpr double kStandardGravity = 9.80665;
+    using SensorSwitch = std::function<void(bool enabled, int sensor)>;
+
+    void addDelegate(AccelerometerDelegate* d) { list_.add(d); }
+    void removeDelegate(AccelerometerDelegate* d) { list_.remove(d); }
+    bool hasDelegate(const AccelerometerDelegate* d) const { return list_.contains(d); }
+    void dispatchRaw(double x, double y, double z, double timestamp) {
+        const double g = kStandardGravity;
+        list_.forEach([&](AccelerometerDelegate* d) { d->didAccelerate(x / g, y / g, z / g, timestamp); });
+    }
+    void setSensorSwitch(SensorSwitch s) { switch_ = std::move(s); }
+    void switchSensor(bool enabled, int sensor) { if (switch_) switch_(enabled, sensor); }
+private:
+    DelegateList<AccelerometerDelegate> list_;
+    SensorSwitch switch_;
+};
+
+// A receiver of input-method text (a text field with its keyboard open).
+class ImeDelegate {
+public:
+    virtual ~ImeDelegate() = default;
+    virtual void insertText(const std::string& utf8) {}
+    virtual void deleteBackward() {}
+    // Told when the dispatcher takes the keyboard away (another field attached).
+    virtual void imeDetached() {}
+};
+
+// At most one receiver has the keyboard. The platform is told when text input starts
+// and stops (SDL_StartTextInput and friends) through a hook.
+class ImeDispatcher {
+public:
+    using KeyboardSwitch = std::function<void(bool open)>;
+    void attach(ImeDelegate* d);
+    void detach(ImeDelegate* d);
+    ImeDelegate* attached() const { return attached_; }
+    void dispatchInsertText(const std::string& utf8) { if (attached_) attached_->insertText(utf8); }
+    void dispatchDeleteBackward() { if (attached_) attached_->deleteBackward(); }
+    void setKeyboardSwitch(KeyboardSwitch s) { switch_ = std::move(s); }
+private:
+    ImeDelegate* attached_ = nullptr;
+    KeyboardSwitch switch_;
+};
+
+inline void ImeDispatcher::attach(ImeDelegate* d) {
+    if (attached_ == d) return;
+    ImeDelegate* previous = attached_;
+    attached_ = d;
+    if (previous) previous->imeDetached();
+    if (switch_ && !previous) switch_(true);
+}
+
+inline void ImeDispatcher::detach(ImeDelegate* d) {
+    if (!d || attached_ != d) return;
+    attached_ = nullptr;
+    if (switch_) switch_(false);
+}
+
+}  // namespace ve

@@ -1,0 +1,15 @@
+#pragma once
+// The scene tree as JSON: for each node its type, name, tag, visibility, position,
+// size, anchor, scale, rotation, opacity, text, its box in world coordinates, and its
+// children in drawing order.
+#include <string>
+
+namespace ve {
+
+class Node;
+
+std::string dumpSceneJson(const Node* root);
+// Text as a JSON string literal (quotes included), UTF-8 kept as is.
+std::string jsonQuote(const std::string& text);
+
+}  // namespace ve

@@ -1,0 +1,162 @@
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/log.h"
+#include "engine/platform/headless.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/scene/director.h"
+#include "engine/services/user_default.h"
+
+namespace ve {
+
+namespace {
+
+enum class Gesture { None, Touch, Pinch, Swipe };
+
+struct MouseGestures {
+    Gesture gesture = Gesture::None;
+    Vec2 pressedAt;  // window pixels
+
+    std::vector<std::pair<int, Vec2>> fingers(Vec2 m) const {
+        if (gesture == Gesture::Pinch) {
+            // Fingers mirrored about the press point, 60 pixels apart at the start.
+            Vec2 d = m - pressedAt;
+            float spread = std::max(4.0f, 30.0f + d.x - d.y);
+            return {{0, pressedAt - Vec2(spread, 0)}, {1, pressedAt + Vec2(spread, 0)}};
+        }
+        if (gesture == Gesture::Swipe) return {{0, m - Vec2(20, 0)}, {1, m + Vec2(20, 0)}};
+        return {{0, m}};
+    }
+};
+
+}  // namespace
+
+int runWindow(Application& app, const RunOptions& o) {
+    std::string error;
+    if (!applyRunEnvironment(o, &error)) {
+        std::fprintf(stderr, "velmira: %s\n", error.c_str());
+        return 2;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "velmira: no window can be opened (%s); use --headless\n", SDL_GetError());
+        return 1;
+    }
+    Director& d = Director::instance();
+    // Fit the design aspect into the usable display area.
+    int w = o.width, h = o.height;
+    if (w <= 0 || h <= 0) {
+        SDL_Rect usable{0, 0, 614, 1024};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        float design = 614.0f / 1024.0f;
+        h = static_cast<int>(usable.h * 0.92f);
+        w = static_cast<int>(std::lround(h * design));
+        if (w > usable.w * 0.92f) { w = static_cast<int>(usable.w * 0.92f); h = static_cast<int>(std::lround(w / design)); }
+    }
+    SDL_Window* window = SDL_CreateWindow("Velmira", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "velmira: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+        std::fprintf(stderr, "velmira: cannot draw into the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    int outW = w, outH = h;
+    SDL_GetRendererOutputSize(sdl, &outW, &outH);
+    const float pxPerWinX = static_cast<float>(outW) / w, pxPerWinY = static_cast<float>(outH) / h;
+    int status = 0;
+    {
+        SdlRenderer renderer(sdl);
+        d.setFrameSize(outW, outH);
+        d.setRenderer(&renderer);
+        SDL_StopTextInput();
+        d.imeDispatcher().setKeyboardSwitch([](bool open) { open ? SDL_StartTextInput() : SDL_StopTextInput(); });
+
+        if (!app.applicationDidFinishLaunching()) {
+            std::fprintf(stderr, "velmira: the application did not launch\n");
+            status = 1;
+        }
+        MouseGestures mouse;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        bool minimised = false;
+        while (status == 0 && !d.isEnding()) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT: d.end(); break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
+                            minimised = true;
+                            app.applicationDidEnterBackground();
+                        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) && minimised) {
+                            minimised = false;
+                            app.applicationWillEnterForeground();
+                            last = SDL_GetPerformanceCounter();
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.button == SDL_BUTTON_LEFT && mouse.gesture == Gesture::None) {
+                            SDL_Keymod mod = SDL_GetModState();
+                            mouse.gesture = (mod & KMOD_CTRL) ? Gesture::Pinch : (mod & KMOD_SHIFT) ? Gesture::Swipe : Gesture::Touch;
+                            mouse.pressedAt = {e.button.x * pxPerWinX, e.button.y * pxPerWinY};
+                            d.queueTouches(TouchPhase::Began, mouse.fingers(mouse.pressedAt));
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (mouse.gesture != Gesture::None)
+                            d.queueTouches(TouchPhase::Moved, mouse.fingers({e.motion.x * pxPerWinX, e.motion.y * pxPerWinY}));
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.button == SDL_BUTTON_LEFT && mouse.gesture != Gesture::None) {
+                            d.queueTouches(TouchPhase::Ended, mouse.fingers({e.button.x * pxPerWinX, e.button.y * pxPerWinY}));
+                            mouse.gesture = Gesture::None;
+                        }
+                        break;
+                    case SDL_KEYDOWN: {
+                        SDL_Keycode k = e.key.keysym.sym;
+                        bool typing = d.imeDispatcher().attached() != nullptr;
+                        if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
+                        else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
+                        else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
+                        break;
+                    }
+                    case SDL_TEXTINPUT:
+                        if (d.imeDispatcher().attached()) d.queueText(e.text.text);
+                        break;
+                    default: break;
+                }
+            }
+            if (!d.isAnimating()) { SDL_WaitEventTimeout(nullptr, 100); continue; }
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = std::clamp((now - last) / freq, 0.0, 0.25);
+            last = now;
+            d.mainLoop(static_cast<float>(dt));
+            // Without vsync, keep to the frame interval.
+            double spent = (SDL_GetPerformanceCounter() - now) / freq;
+            double rest = d.getAnimationInterval() - spent;
+            if (rest > 0.002) SDL_Delay(static_cast<Uint32>(rest * 1000 * 0.9));
+        }
+        d.reset();
+        d.setRenderer(nullptr);
+        d.imeDispatcher().setKeyboardSwitch(nullptr);
+    }
+    UserDefault::instance().flush();
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace ve

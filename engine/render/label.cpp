@@ -1,0 +1,85 @@
+#include "engine/render/label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/font.h"
+#include "engine/render/renderer.h"
+
+namespace ve {
+
+Label::Label() { anchor_ = {0.5f, 0.5f}; }
+
+Label* Label::create() { return makeAutoreleased<Label>(); }
+
+Label* Label::create(const std::string& text, const std::string& font, float size, const Size& dimensions,
+                     TextHAlignment h, TextVAlignment v) {
+    auto* l = makeAutoreleased<Label>();
+    l->initWithString(text, font, size, dimensions, h, v);
+    return l;
+}
+
+bool Label::initWithString(const std::string& text, const std::string& font, float size, const Size& dimensions,
+                           TextHAlignment h, TextVAlignment v) {
+    text_ = text;
+    font_ = font;
+    fontSize_ = size;
+    dimensions_ = dimensions;
+    hAlign_ = h;
+    vAlign_ = v;
+    rebuild();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_ && texture_) return;
+    text_ = text;
+    rebuild();
+}
+void Label::setFontName(const std::string& font) { if (font != font_) { font_ = font; rebuild(); } }
+void Label::setFontSize(float size) { if (size != fontSize_) { fontSize_ = size; rebuild(); } }
+void Label::setDimensions(const Size& d) { if (!(d == dimensions_)) { dimensions_ = d; rebuild(); } }
+void Label::setHorizontalAlignment(TextHAlignment a) { if (a != hAlign_) { hAlign_ = a; rebuild(); } }
+void Label::setVerticalAlignment(TextVAlignment a) { if (a != vAlign_) { vAlign_ = a; rebuild(); } }
+
+void Label::rebuild() {
+    TTF_Font* font = Fonts::instance().font(font_, fontSize_);
+    texture_ = nullptr;
+    if (!font) { lines_ = 0; setContentSize(dimensions_); return; }
+    std::vector<std::string> lines = text_.empty() ? std::vector<std::string>() : wrapText(font, text_, dimensions_.width);
+    lines_ = lines.size();
+    const int lineH = Fonts::lineHeight(font);
+    int textW = 0;
+    std::vector<int> widths;
+    for (auto& l : lines) { widths.push_back(Fonts::textWidth(font, l)); textW = std::max(textW, widths.back()); }
+    const int textH = lineH * static_cast<int>(lines.size());
+    const float boxW = dimensions_.width > 0 ? dimensions_.width : static_cast<float>(textW);
+    const float boxH = dimensions_.height > 0 ? dimensions_.height : static_cast<float>(textH);
+    setContentSize({boxW, boxH});
+    const int imgW = static_cast<int>(std::ceil(boxW)), imgH = static_cast<int>(std::ceil(boxH));
+    if (lines.empty() || imgW <= 0 || imgH <= 0) return;
+    Image img(imgW, imgH);
+    int top = 0;
+    if (vAlign_ == TextVAlignment::Center) top = static_cast<int>(std::floor((boxH - textH) / 2));
+    else if (vAlign_ == TextVAlignment::Bottom) top = static_cast<int>(std::floor(boxH - textH));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Image line = Fonts::renderLine(font, lines[i]);
+        if (line.empty()) continue;
+        int x = 0;
+        if (hAlign_ == TextHAlignment::Center) x = static_cast<int>(std::floor((boxW - widths[i]) / 2));
+        else if (hAlign_ == TextHAlignment::Right) x = static_cast<int>(std::floor(boxW - widths[i]));
+        img.blit(line, x, top + static_cast<int>(i) * lineH);
+    }
+    texture_ = RefPtr<Texture>::adopt(new Texture(std::move(img)));
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& m, uint8_t opacity) {
+    if (!texture_ || opacity == 0) return;
+    Rect tex(0, 0, texture_->width(), texture_->height());
+    // The picture's top-left sits at the box's top-left.
+    Rect local(0, size_.height - tex.size.height, tex.size.width, tex.size.height);
+    Quad q = quadFor(m, local, tex, Color4B(color_, opacity));
+    renderer.drawQuads(texture_.get(), &q, 1);
+}
+
+}  // namespace ve

@@ -1,0 +1,212 @@
+#include "engine/scene/director.h"
+
+#include "engine/base/log.h"
+#include "engine/base/main_thread.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/layer.h"
+#include "engine/services/clock.h"
+
+namespace ve {
+
+Director& Director::instance() {
+    static Director* d = new Director();  // lives for the process: nodes may outlive static destruction
+    return *d;
+}
+
+Director::Director() = default;
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    designSize_ = {width, height};
+}
+
+Vec2 Director::convertToGL(const Vec2& v) const {
+    float sx = frameWidth_ > 0 ? designSize_.width / frameWidth_ : 1;
+    float sy = frameHeight_ > 0 ? designSize_.height / frameHeight_ : 1;
+    return {v.x * sx, (frameHeight_ - v.y) * sy};
+}
+
+Vec2 Director::convertToUI(const Vec2& w) const {
+    float sx = designSize_.width > 0 ? frameWidth_ / designSize_.width : 1;
+    float sy = designSize_.height > 0 ? frameHeight_ / designSize_.height : 1;
+    return {w.x * sx, frameHeight_ - w.y * sy};
+}
+
+AffineTransform Director::worldToPixels(int width, int height) const {
+    float sx = designSize_.width > 0 ? width / designSize_.width : 1;
+    float sy = designSize_.height > 0 ? height / designSize_.height : 1;
+    return AffineTransform{sx, 0, 0, -sy, 0, static_cast<float>(height)};
+}
+
+// ---- scenes
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_) { replaceScene(scene); return; }
+    stack_.emplace_back(scene);
+    next_ = scene;
+    nextKeepsOld_ = false;
+    applyPendingScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) { runWithScene(scene); return; }
+    stack_.back() = scene;
+    next_ = scene;
+    nextKeepsOld_ = false;
+    nextIsPop_ = false;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    stack_.emplace_back(scene);
+    next_ = scene;
+    nextKeepsOld_ = true;
+    nextIsPop_ = false;
+}
+
+void Director::popScene() {
+    if (stack_.empty()) return;
+    stack_.pop_back();
+    if (stack_.empty()) { end(); return; }
+    next_ = stack_.back();
+    nextKeepsOld_ = false;
+    nextIsPop_ = true;
+}
+
+void Director::applyPendingScene() {
+    if (!next_) return;
+    RefPtr<Scene> incoming = std::move(next_);
+    next_ = nullptr;
+    RefPtr<Scene> outgoing = running_;
+    if (outgoing == incoming) return;
+    if (outgoing) {
+        outgoing->onExit();
+        if (!nextKeepsOld_) outgoing->cleanup();
+    }
+    running_ = incoming;
+    if (!incoming->isRunning()) {
+        incoming->onEnter();
+        incoming->onEnterTransitionDidFinish();
+    }
+    nextKeepsOld_ = false;
+    nextIsPop_ = false;
+}
+
+// ---- input
+
+void Director::queueTouches(TouchPhase phase, std::vector<std::pair<int, Vec2>> viewTouches) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Touch;
+    e.phase = phase;
+    e.touches = std::move(viewTouches);
+    input_.push_back(std::move(e));
+}
+
+void Director::queueBack() { InputEvent e; e.kind = InputEvent::Kind::Back; input_.push_back(std::move(e)); }
+
+void Director::queueAccelerometer(double x, double y, double z, double timestamp) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Accelerometer;
+    e.x = x; e.y = y; e.z = z; e.timestamp = timestamp;
+    input_.push_back(std::move(e));
+}
+
+void Director::queueText(const std::string& utf8) {
+    InputEvent e; e.kind = InputEvent::Kind::Text; e.text = utf8; input_.push_back(std::move(e));
+}
+
+void Director::queueDeleteBackward() {
+    InputEvent e; e.kind = InputEvent::Kind::DeleteBackward; input_.push_back(std::move(e));
+}
+
+void Director::dispatchInput() {
+    std::vector<InputEvent> events;
+    events.swap(input_);
+    for (auto& e : events) {
+        switch (e.kind) {
+            case InputEvent::Kind::Touch: {
+                TouchList list;
+                std::vector<RefPtr<Touch>> keep;  // alive through the dispatch even once ended
+                for (auto& [id, view] : e.touches) {
+                    Vec2 world = convertToGL(view);
+                    auto it = touches_.find(id);
+                    RefPtr<Touch> t;
+                    if (e.phase == TouchPhase::Began) {
+                        if (it != touches_.end()) continue;  // already down: a platform repeat
+                        t = RefPtr<Touch>::adopt(new Touch(id));
+                        t->setStart(world, view);
+                        touches_[id] = t;
+                    } else {
+                        if (it == touches_.end()) continue;  // never began: nothing to continue
+                        t = it->second;
+                        t->moveTo(world, view);
+                        if (e.phase != TouchPhase::Moved) touches_.erase(it);
+                    }
+                    keep.push_back(t);
+                    list.push_back(t.get());
+                }
+                touchDispatcher_.dispatch(e.phase, list);
+                break;
+            }
+            case InputEvent::Kind::Back: keypad_.dispatchBack(); break;
+            case InputEvent::Kind::Accelerometer: accelerometer_.dispatchRaw(e.x, e.y, e.z, e.timestamp); break;
+            case InputEvent::Kind::Text: ime_.dispatchInsertText(e.text); break;
+            case InputEvent::Kind::DeleteBackward: ime_.dispatchDeleteBackward(); break;
+        }
+    }
+}
+
+// ---- frame
+
+void Director::mainLoop(float dt) {
+    if (!animating_) return;
+    dispatchInput();
+    scheduler_.update(dt);
+    actions_.update(dt * scheduler_.timeScale());
+    main_thread::runPending();
+    applyPendingScene();
+    if (renderer_) {
+        renderer_->resetStats();
+        drawScene(*renderer_);
+        renderer_->present();
+    }
+    Clock::instance().advance(dt);
+    totalTime_ += dt;
+    ++frames_;
+    AutoreleasePool::current().drain();
+}
+
+void Director::drawScene(Renderer& renderer) {
+    renderer.clear(clearColor_);
+    if (running_) running_->visit(renderer, worldToPixels(renderer.width(), renderer.height()), 255);
+}
+
+Image Director::screenshot() {
+    if (!renderer_) return {};
+    return renderer_->readPixels();
+}
+
+void Director::reset() {
+    next_ = nullptr;
+    if (running_) {
+        RefPtr<Scene> s = running_;
+        running_ = nullptr;
+        if (s->isRunning()) s->onExit();
+        s->cleanup();
+    }
+    for (auto& s : stack_) if (s) s->cleanup();
+    stack_.clear();
+    input_.clear();
+    touches_.clear();
+    actions_.removeAllActions();
+    scheduler_.unscheduleEverything();
+    touchDispatcher_.removeAll();
+    ending_ = false;
+    animating_ = true;
+    frames_ = 0;
+    totalTime_ = 0;
+    AutoreleasePool::current().drain();
+}
+
+}  // namespace ve

@@ -1,0 +1,150 @@
+#pragma once
+// The director: the running scene and the scene stack, the design resolution, the
+// frame interval, and one frame of the engine.
+//
+// One frame (mainLoop):
+//   queued input → touches, back key, accelerometer, text   (dispatched in arrival order)
+//   → scheduler (per-frame callbacks) → actions
+//   → main-thread tasks (finished HTTP answers, asynchronous texture loads)
+//   → scene switch (a scene replaced, pushed or popped during the frame takes over here)
+//   → draw → present → drain the autorelease pool.
+// A pinned clock (ve::Clock) moves forward by each frame's dt.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/color.h"
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
+#include "engine/image/image.h"
+#include "engine/input/keys.h"
+#include "engine/input/touch.h"
+#include "engine/scene/action.h"
+#include "engine/scene/scheduler.h"
+
+namespace ve {
+
+class Renderer;
+class Scene;
+
+// How the design area maps onto the window. The engine uses exact fit: the design
+// area is stretched to the whole window in both directions.
+enum class ResolutionPolicy { ExactFit };
+
+// Platform input, in window pixels (y down), waiting for the next frame.
+struct InputEvent {
+    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward } kind = Kind::Touch;
+    TouchPhase phase = TouchPhase::Began;
+    std::vector<std::pair<int, Vec2>> touches;  // id, window pixel position
+    double x = 0, y = 0, z = 0, timestamp = 0;  // raw accelerometer values
+    std::string text;
+};
+
+class Director {
+public:
+    static Director& instance();
+
+    // ---- design resolution and window
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy = ResolutionPolicy::ExactFit);
+    // The design size in points (614 × 1024 once launched): the "window size" screens lay out by.
+    Size getWinSize() const { return designSize_; }
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // The window's size in pixels (set by the backend).
+    void setFrameSize(int width, int height) { frameWidth_ = width; frameHeight_ = height; }
+    int frameWidth() const { return frameWidth_; }
+    int frameHeight() const { return frameHeight_; }
+    // Window pixels (y down) ↔ world points (y up).
+    Vec2 convertToGL(const Vec2& viewPoint) const;
+    Vec2 convertToUI(const Vec2& worldPoint) const;
+    // World points → pixels of a target of the given size (exact fit).
+    AffineTransform worldToPixels(int width, int height) const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setClearColor(Color4B c) { clearColor_ = c; }
+
+    // ---- scenes
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const { return running_.get(); }
+    size_t sceneStackSize() const { return stack_.size(); }
+
+    // ---- the frame
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* renderer() const { return renderer_; }
+    void mainLoop(float dt);
+    // Draws the running scene into the renderer's current target (also used by off-screen drawing).
+    void drawScene(Renderer& renderer);
+    uint64_t frameCount() const { return frames_; }
+    // Seconds of simulated time stepped so far.
+    double totalTime() const { return totalTime_; }
+
+    // The frame loop is asked to stop (the program ends after the frame).
+    void end() { ending_ = true; }
+    bool isEnding() const { return ending_; }
+    // Background / foreground: a paused director steps nothing until resumed.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // ---- input from the platform (dispatched at the start of the next frame)
+    void queueEvent(InputEvent e) { input_.push_back(std::move(e)); }
+    void queueTouches(TouchPhase phase, std::vector<std::pair<int, Vec2>> viewTouches);
+    void queueBack();
+    void queueAccelerometer(double x, double y, double z, double timestamp);
+    void queueText(const std::string& utf8);
+    void queueDeleteBackward();
+    // Dispatches what is queued now (mainLoop does this first).
+    void dispatchInput();
+    // Touches currently down, by id.
+    const std::map<int, RefPtr<Touch>>& activeTouches() const { return touches_; }
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actions_; }
+    TouchDispatcher& touchDispatcher() { return touchDispatcher_; }
+    KeypadDispatcher& keypadDispatcher() { return keypad_; }
+    AccelerometerDispatcher& accelerometerDispatcher() { return accelerometer_; }
+    ImeDispatcher& imeDispatcher() { return ime_; }
+
+    // A picture of the running scene as drawn in the renderer's frame (empty without renderer).
+    Image screenshot();
+
+    // Ends every scene and forgets all state (tests and the end of a run).
+    void reset();
+
+private:
+    Director();
+    void applyPendingScene();
+
+    Size designSize_{614, 1024};
+    int frameWidth_ = 614, frameHeight_ = 1024;
+    double interval_ = 1.0 / 60;
+    Color4B clearColor_{0, 0, 0, 255};
+    Renderer* renderer_ = nullptr;
+
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    bool nextIsPop_ = false;
+    bool nextKeepsOld_ = false;  // push: the old scene leaves the stage but stays alive
+
+    Scheduler scheduler_;
+    ActionManager actions_;
+    TouchDispatcher touchDispatcher_;
+    KeypadDispatcher keypad_;
+    AccelerometerDispatcher accelerometer_;
+    ImeDispatcher ime_;
+    std::vector<InputEvent> input_;
+    std::map<int, RefPtr<Touch>> touches_;
+
+    uint64_t frames_ = 0;
+    double totalTime_ = 0;
+    bool ending_ = false;
+    bool animating_ = true;
+};
+
+}  // namespace ve

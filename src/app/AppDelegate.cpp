@@ -1,0 +1,16 @@
+#include "app/AppDelegate.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    ve::Director& director = ve::Director::instance();
+    // The design area is 614 × 1024 points, stretched to the whole window.
+    director.setDesignResolutionSize(614, 1024, ve::ResolutionPolicy::ExactFit);
+    director.setAnimationInterval(1.0 / 60);
+    // The splash screen is not part of the program yet: an empty scene stands in for it.
+    ve::log("Launch: no splash screen yet, running an empty scene");
+    director.runWithScene(ve::Scene::create());
+    return true;
+}

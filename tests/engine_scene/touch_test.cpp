@@ -1,0 +1,163 @@
+#include "scene_fixture.h"
+
+using namespace ve;
+
+namespace {
+
+struct Recorder : Layer {
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    bool claim = true;
+    void note(const char* what, size_t n) { log->push_back(name + "." + what + std::to_string(n)); }
+    void onTouchesBegan(const TouchList& t) override { note("began", t.size()); }
+    void onTouchesMoved(const TouchList& t) override { note("moved", t.size()); }
+    void onTouchesEnded(const TouchList& t) override { note("ended", t.size()); }
+    void onTouchesCancelled(const TouchList& t) override { note("cancelled", t.size()); }
+    bool onTouchBegan(Touch*) override { note("claim?", 1); return claim; }
+    void onTouchMoved(Touch*) override { note("tmoved", 1); }
+    void onTouchEnded(Touch*) override { note("tended", 1); }
+};
+
+}  // namespace
+
+class TouchTest : public SceneTest {
+protected:
+    Recorder* add(const std::string& name, TouchMode mode, int priority = 0, bool swallow = true) {
+        auto* r = makeAutoreleased<Recorder>();
+        r->name = name;
+        r->log = &log;
+        r->setTouchMode(mode);
+        r->setTouchPriority(priority);
+        r->setSwallowsTouches(swallow);
+        r->setTouchEnabled(true);
+        stage()->addChild(r);
+        return r;
+    }
+    void touch(TouchPhase phase, std::vector<std::pair<int, Vec2>> world) {
+        for (auto& [id, p] : world) p = Director::instance().convertToUI(p);
+        Director::instance().queueTouches(phase, world);
+        Director::instance().dispatchInput();
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(TouchTest, StandardLayersGetEveryTouchSetInPriorityOrder) {
+    add("low", TouchMode::AllAtOnce, 5);
+    add("first", TouchMode::AllAtOnce, 0);
+    add("second", TouchMode::AllAtOnce, 0);  // same priority: the newer goes first
+    touch(TouchPhase::Began, {{0, {10, 10}}, {1, {20, 20}}});
+    touch(TouchPhase::Moved, {{1, {25, 25}}});
+    touch(TouchPhase::Ended, {{0, {10, 10}}, {1, {25, 25}}});
+    EXPECT_EQ(log, (std::vector<std::string>{"second.began2", "first.began2", "low.began2", "second.moved1",
+                                             "first.moved1", "low.moved1", "second.ended2", "first.ended2",
+                                             "low.ended2"}));
+}
+
+TEST_F(TouchTest, ClaimingHandlerSwallowsItsTouchFromTheRest) {
+    add("multi", TouchMode::AllAtOnce, 0);
+    add("widget", TouchMode::OneByOne, -10);
+    touch(TouchPhase::Began, {{0, {10, 10}}});
+    touch(TouchPhase::Moved, {{0, {12, 10}}});
+    touch(TouchPhase::Ended, {{0, {12, 10}}});
+    EXPECT_EQ(log, (std::vector<std::string>{"widget.claim?1", "widget.tmoved1", "widget.tended1"}));
+}
+
+TEST_F(TouchTest, DecliningOrNotSwallowingLetsTheTouchThrough) {
+    Recorder* decline = add("decline", TouchMode::OneByOne, -20);
+    decline->claim = false;
+    add("share", TouchMode::OneByOne, -10, /*swallow=*/false);
+    add("multi", TouchMode::AllAtOnce, 0);
+    touch(TouchPhase::Began, {{0, {10, 10}}});
+    touch(TouchPhase::Ended, {{0, {10, 10}}});
+    EXPECT_EQ(log, (std::vector<std::string>{"decline.claim?1", "share.claim?1", "multi.began1", "share.tended1",
+                                             "multi.ended1"}));
+}
+
+TEST_F(TouchTest, HiddenLayerCannotClaim) {
+    Recorder* hidden = add("hidden", TouchMode::OneByOne, -10);
+    hidden->setVisible(false);
+    add("multi", TouchMode::AllAtOnce, 0);
+    touch(TouchPhase::Began, {{0, {10, 10}}});
+    EXPECT_EQ(log, (std::vector<std::string>{"multi.began1"}));
+}
+
+TEST_F(TouchTest, LayerOffStageOrDisabledHearsNothing) {
+    Recorder* r = add("r", TouchMode::AllAtOnce);
+    r->setTouchEnabled(false);
+    touch(TouchPhase::Began, {{0, {1, 1}}});
+    r->setTouchEnabled(true);
+    r->removeFromParent(false);
+    touch(TouchPhase::Ended, {{0, {1, 1}}});
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TouchTest, RemovingAReceiverDuringDispatchStopsIt) {
+    struct Remover : Recorder {
+        Layer* victim = nullptr;
+        void onTouchesBegan(const TouchList& t) override { Recorder::onTouchesBegan(t); victim->setTouchEnabled(false); }
+    };
+    auto* remover = makeAutoreleased<Remover>();
+    remover->name = "remover";
+    remover->log = &log;
+    Recorder* victim = add("victim", TouchMode::AllAtOnce, 5);
+    remover->victim = victim;
+    remover->setTouchEnabled(true);
+    stage()->addChild(remover);
+    touch(TouchPhase::Began, {{0, {1, 1}}});
+    EXPECT_EQ(log, (std::vector<std::string>{"remover.began1"}));
+}
+
+TEST_F(TouchTest, TouchesCarryWorldAndViewCoordinates) {
+    Director::instance().setFrameSize(307, 512);  // window half the design size
+    struct Grab : Layer {
+        Vec2 world, start, view;
+        void onTouchesMoved(const TouchList& t) override { world = t[0]->location(); start = t[0]->startLocation(); view = t[0]->locationInView(); }
+    };
+    auto* g = makeAutoreleased<Grab>();
+    g->setTouchEnabled(true);
+    stage()->addChild(g);
+    Director::instance().queueTouches(TouchPhase::Began, {{0, {0, 512}}});
+    Director::instance().queueTouches(TouchPhase::Moved, {{0, {100, 256}}});
+    Director::instance().dispatchInput();
+    EXPECT_EQ(g->start, Vec2(0, 0));
+    EXPECT_EQ(g->world, Vec2(200, 512));
+    EXPECT_EQ(g->view, Vec2(100, 256));
+}
+
+TEST_F(TouchTest, MovesAndEndsOfUnknownTouchesAreDropped) {
+    add("multi", TouchMode::AllAtOnce);
+    touch(TouchPhase::Moved, {{3, {1, 1}}});
+    touch(TouchPhase::Ended, {{3, {1, 1}}});
+    EXPECT_TRUE(log.empty());
+}
+
+namespace {
+struct Keys : Layer {
+    int backs = 0;
+    std::vector<double> accel;
+    void keyBackClicked() override { ++backs; }
+    void didAccelerate(double x, double y, double z, double) override { accel = {x, y, z}; }
+};
+}  // namespace
+
+TEST_F(TouchTest, BackKeyAndAccelerometerReachEnabledLayers) {
+    auto* k = makeAutoreleased<Keys>();
+    std::vector<std::pair<bool, int>> switches;
+    Director::instance().accelerometerDispatcher().setSensorSwitch([&](bool on, int s) { switches.push_back({on, s}); });
+    stage()->addChild(k);
+    Director::instance().queueBack();
+    Director::instance().dispatchInput();
+    EXPECT_EQ(k->backs, 0);
+    k->setKeypadEnabled(true);
+    k->setAccelerometerEnabled(true, 1);
+    Director::instance().queueBack();
+    Director::instance().queueAccelerometer(90, 9.80665, 0, 0);
+    Director::instance().dispatchInput();
+    EXPECT_EQ(k->backs, 1);
+    ASSERT_EQ(k->accel.size(), 3u);
+    EXPECT_NEAR(k->accel[0] * 9.80665, 90, 1e-9);  // the receiver gets raw / g and can undo it
+    EXPECT_DOUBLE_EQ(k->accel[1], 1.0);
+    k->setAccelerometerEnabled(false, 1);
+    EXPECT_EQ(switches, (std::vector<std::pair<bool, int>>{{true, 1}, {false, 1}}));
+    Director::instance().accelerometerDispatcher().setSensorSwitch(nullptr);
+}
