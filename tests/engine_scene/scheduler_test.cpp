@@ -7,7 +7,7 @@ class SchedulerTest : public SceneTest {};
 TEST_F(SchedulerTest, UpdatesByPriorityThenTimersInOrderOfScheduling) {
     Scheduler s;
     std::vector<std::string> order;
-    int a, b, c, d;
+    int a = 0, b = 0, c = 0, d = 0;
     s.schedule(&a, "t1", [&](float) { order.push_back("a.t1"); }, 0, Scheduler::kForever, 0, false);
     s.scheduleUpdate(&b, 5, [&](float) { order.push_back("b.update"); }, false);
     s.scheduleUpdate(&c, -1, [&](float) { order.push_back("c.update"); }, false);
@@ -30,7 +30,7 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Scheduler s;
-        int target, runs = 0;
+        int target = 0, runs = 0;
         s.schedule(&target, "k", [&](float) { ++runs; }, c.interval, c.repeat, c.delay, false);
         for (int i = 0; i < c.steps; ++i) s.update(c.dt);
         EXPECT_EQ(runs, c.runs);
@@ -39,7 +39,7 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelay) {
 
 TEST_F(SchedulerTest, CallbackSeesTheTimeSinceItsLastRun) {
     Scheduler s;
-    int target;
+    int target = 0;
     std::vector<float> seen;
     s.schedule(&target, "k", [&](float e) { seen.push_back(e); }, 0.25f, Scheduler::kForever, 0, false);
     for (int i = 0; i < 6; ++i) s.update(0.1f);
@@ -50,7 +50,7 @@ TEST_F(SchedulerTest, CallbackSeesTheTimeSinceItsLastRun) {
 
 TEST_F(SchedulerTest, ChangesFromInsideACallbackAreSafe) {
     Scheduler s;
-    int a, b;
+    int a = 0, b = 0;
     int aRuns = 0, bRuns = 0, lateRuns = 0;
     s.schedule(&a, "self", [&](float) { ++aRuns; s.unschedule(&a, "self"); }, 0, Scheduler::kForever, 0, false);
     s.schedule(&a, "other", [&](float) {
@@ -69,7 +69,7 @@ TEST_F(SchedulerTest, ChangesFromInsideACallbackAreSafe) {
 
 TEST_F(SchedulerTest, PausedTargetNeitherRunsNorAdvances) {
     Scheduler s;
-    int t, runs = 0;
+    int t = 0, runs = 0;
     s.schedule(&t, "k", [&](float) { ++runs; }, 0.3f, Scheduler::kForever, 0, false);
     s.update(0.2f);
     s.pauseTarget(&t);
