@@ -214,20 +214,33 @@ TEST_F(QuranVariableTest, FixedTablesAndFonts) {
     EXPECT_FALSE(qv->shareName.empty());
 }
 
+// The settings fields a fresh start reads from the store.
+struct Settings {
+    bool showTransliteration, showTranslation;
+    int repeatMode;
+    float arabicZoom, latinZoom;
+    int reciterIndex, translationId, mushafStyle, transliterationStyle, currentSurah, currentAyah, totalReadCount;
+};
+
+void expectSettings(const QuranVariable& q, const Settings& e) {
+    EXPECT_EQ(q.showTransliteration, e.showTransliteration);
+    EXPECT_EQ(q.showTranslation, e.showTranslation);
+    EXPECT_EQ(q.repeatMode, e.repeatMode);
+    EXPECT_FLOAT_EQ(q.arabicZoom, e.arabicZoom);
+    EXPECT_FLOAT_EQ(q.latinZoom, e.latinZoom);
+    EXPECT_EQ(q.reciterIndex, e.reciterIndex);
+    EXPECT_EQ(q.translationId, e.translationId);
+    EXPECT_EQ(q.mushafStyle, e.mushafStyle);
+    EXPECT_EQ(q.transliterationStyle, e.transliterationStyle);
+    EXPECT_EQ(q.currentSurah, e.currentSurah);
+    EXPECT_EQ(q.currentAyah, e.currentAyah);
+    EXPECT_EQ(q.totalReadCount, e.totalReadCount);
+}
+
 TEST_F(QuranVariableTest, SettingsDefaultWhenNothingIsStored) {
     QuranVariable fresh;
-    EXPECT_TRUE(fresh.showTransliteration);
-    EXPECT_TRUE(fresh.showTranslation);
-    EXPECT_EQ(fresh.repeatMode, 2);
-    EXPECT_FLOAT_EQ(fresh.arabicZoom, 0.7f);
-    EXPECT_FLOAT_EQ(fresh.latinZoom, 0.7f);
-    EXPECT_EQ(fresh.reciterIndex, 0);
-    EXPECT_EQ(fresh.translationId, 27) << "the tests run in an English locale";
-    EXPECT_EQ(fresh.mushafStyle, 1);
-    EXPECT_EQ(fresh.transliterationStyle, 1);
-    EXPECT_EQ(fresh.currentSurah, 1);
-    EXPECT_EQ(fresh.currentAyah, 1);
-    EXPECT_EQ(fresh.totalReadCount, 0);
+    // The tests run in an English locale: translation 27.
+    expectSettings(fresh, {true, true, 2, 0.7f, 0.7f, 0, 27, 1, 1, 1, 1, 0});
 }
 
 // Sets an environment variable for the life of the object.
@@ -294,17 +307,7 @@ TEST_F(QuranVariableTest, SavedSettingsAreReadBackUnderTheirKeys) {
     EXPECT_EQ(s.getInteger("totalread"), 7);
 
     QuranVariable fresh;
-    EXPECT_FALSE(fresh.showTransliteration);
-    EXPECT_FALSE(fresh.showTranslation);
-    EXPECT_EQ(fresh.repeatMode, 0);
-    EXPECT_FLOAT_EQ(fresh.arabicZoom, 1.25f);
-    EXPECT_FLOAT_EQ(fresh.latinZoom, 0.5f);
-    EXPECT_EQ(fresh.translationId, 33);
-    EXPECT_EQ(fresh.mushafStyle, 0);
-    EXPECT_EQ(fresh.transliterationStyle, 0);
-    EXPECT_EQ(fresh.currentSurah, 36);
-    EXPECT_EQ(fresh.currentAyah, 12);
-    EXPECT_EQ(fresh.totalReadCount, 7);
+    expectSettings(fresh, {false, false, 0, 1.25f, 0.5f, 0, 33, 0, 0, 36, 12, 7});
 }
 
 TEST_F(QuranVariableTest, FieldsChangedWithoutSavingAreLostAtTheNextStart) {
