@@ -1,9 +1,8 @@
 #include "quran/QuranCommand.h"
 
-#include <charconv>
 #include <cstdio>
-#include <optional>
 
+#include "core/command_options.h"
 #include "engine/services/file_utils.h"
 #include "quran/QuranGenerator.h"
 #include "quran/QuranVariable.h"
@@ -11,15 +10,6 @@
 namespace velmira {
 
 namespace {
-
-constexpr const char* kUsage = "usage: velmira quran --surah S [--ayah A]   (S 1..114, A an ayah of S)";
-
-std::optional<int> parseNumber(const std::string& text) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 // Resources are looked up in the generated tree first, then in the authored one.
 void ensureResourcePaths() {
@@ -52,43 +42,20 @@ void printAyah(const NewAyat& a) {
 }  // namespace
 
 int runQuranCommand(const std::vector<std::string>& args) {
-    std::optional<int> surah, ayah;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& opt = args[i];
-        if (opt == "--help" || opt == "-h") {
-            std::printf("%s\n", kUsage);
-            return 0;
-        }
-        if ((opt != "--surah" && opt != "--ayah") || i + 1 >= args.size()) {
-            std::fprintf(stderr, "velmira quran: %s %s\n%s\n", opt.c_str(),
-                         i + 1 >= args.size() && (opt == "--surah" || opt == "--ayah") ? "needs a number" : "is not an option",
-                         kUsage);
-            return 2;
-        }
-        std::optional<int> value = parseNumber(args[++i]);
-        if (!value) {
-            std::fprintf(stderr, "velmira quran: %s takes a whole number, not \"%s\"\n", opt.c_str(), args[i].c_str());
-            return 2;
-        }
-        (opt == "--surah" ? surah : ayah) = value;
-    }
-    if (!surah) {
-        std::fprintf(stderr, "velmira quran: --surah is required\n%s\n", kUsage);
-        return 2;
-    }
+    quietLogForCommand();
+    const char* cmd = "quran";
+    std::string error;
+    auto options = CommandOptions::parse(args, {"surah", "ayah"}, error);
+    if (!options) return commandError(cmd, error);
+    auto surah = options->integer("surah", 1, 114, error);
+    if (!error.empty()) return commandError(cmd, error);
+    if (!surah) return commandError(cmd, "needs --surah S (1 to 114)");
 
     ensureResourcePaths();
     QuranVariable* qv = QuranVariable::getInstance();
     const SurahEntity* row = qv->getSurah(*surah);
-    if (!row) {
-        std::fprintf(stderr, "velmira quran: there is no surah %d (surahs are 1..114)\n", *surah);
-        return 2;
-    }
-    if (ayah && (*ayah < 1 || *ayah > row->ayahCount)) {
-        std::fprintf(stderr, "velmira quran: surah %d (%s) has ayahs 1..%d, not %d\n", row->number, row->name.c_str(),
-                     row->ayahCount, *ayah);
-        return 2;
-    }
+    auto ayah = options->integer("ayah", 1, row->ayahCount, error);
+    if (!error.empty()) return commandError(cmd, error + " (the ayahs of " + row->name + ")");
 
     QuranGenerator* generator = QuranGenerator::getInstance();
     AyatList ayahs = generator->generateSurah(*surah);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "core/function.h"
 #include "engine/base/log.h"
 #include "engine/services/file_utils.h"
 #include "quran/MushafPages.h"
@@ -24,35 +25,16 @@ bool createDirectoryInPath(const std::string& dir) {
     return ve::FileUtils::instance().createDirectories(writableExternalPath() + "/" + dir);
 }
 
-// Line splitting of the line files. The byte form drops empty pieces; the text form
-// keeps an empty piece between two adjacent separators and adds none after a final one.
-std::vector<std::string> splitBytes(const std::string& data, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= data.size()) {
-        std::size_t end = data.find(separator, start);
-        if (end == std::string::npos) end = data.size();
-        if (end > start) pieces.emplace_back(data, start, end - start);
-        start = end + 1;
-    }
-    return pieces;
-}
-
-std::vector<std::string> splitText(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        pieces.emplace_back(text, start, end - start);
-        start = end + 1;
-    }
-    return pieces;
-}
-
 std::string readWhole(const std::string& name) {
     return ve::FileUtils::instance().getString(name).value_or(std::string());
 }
+
+// The lines of a line file: the byte form drops empty lines, the text form keeps an
+// empty line between two line feeds (and adds none after a final one).
+std::vector<std::string> byteLines(const std::string& data) {
+    return Function::splitString(data.data(), data.size(), '\n');
+}
+std::vector<std::string> textLines(const std::string& data) { return Function::splitString(data, '\n'); }
 
 // Line k (from 1) of a line file, or empty past its end.
 std::string lineFor(std::vector<std::string>& lines, int k) {
@@ -75,7 +57,7 @@ void rereadLines(const AyatList& ayahs, FileOf fileOf, Field field) {
         std::size_t end = i;
         while (end < ayahs.size() && ayahs[end]->surah == surah) ++end;
         std::string name = fileOf(surah);
-        std::vector<std::string> lines = splitBytes(readWhole(name), '\n');
+        std::vector<std::string> lines = byteLines(readWhole(name));
         if (!lines.empty()) {
             for (std::size_t k = i; k < end; ++k) {
                 NewAyat& a = *ayahs[k];
@@ -165,11 +147,11 @@ AyatList QuranGenerator::generateSurahBrutal(int surah) {
     std::vector<uint8_t> glyphs = ve::FileUtils::instance().getData(glyphName).value_or(std::vector<uint8_t>());
 
     const std::string transliterationName = transliterationFileForSurah(surah);
-    std::vector<std::string> transliterations = splitText(readWhole(transliterationName), '\n');
+    std::vector<std::string> transliterations = textLines(readWhole(transliterationName));
     ve::log("transliterationVector size : %d", static_cast<int>(transliterations.size()));
 
     const std::string translationName = translationFileForSurah(surah);
-    std::vector<std::string> translations = splitBytes(readWhole(translationName), '\n');
+    std::vector<std::string> translations = byteLines(readWhole(translationName));
 
     ve::log("Mark 1");
     GlyphStreamReport report;

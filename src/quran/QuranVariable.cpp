@@ -3,26 +3,14 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
-#include <cstdlib>
-#include <string_view>
-
+#include "core/global_variables.h"
 #include "engine/base/log.h"
+#include "engine/services/system_locale.h"
 #include "engine/services/user_default.h"
 #include "quran/MushafPages.h"
 #include "quran/QuranTables.h"
 
 namespace {
-
-// The device language as a code ("id", "en"), from the desktop locale.
-std::string deviceLanguageCode() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(name);
-        if (!v || !*v) continue;
-        std::string_view s(v);
-        return std::string(s.substr(0, s.find_first_of("_.@")));
-    }
-    return {};
-}
 
 // The name the application gives to shared posts.
 std::string applicationShareName() { return "Velmira"; }
@@ -42,7 +30,7 @@ QuranVariable::QuranVariable() {
     waqafCodes.assign(kWaqafCodes.begin(), kWaqafCodes.end());
 
     readerFontPath = "fonts/arial.ttf";
-    defaultTranslationId_ = deviceLanguageCode() == "id" ? kBuiltInIndonesianTranslation : kBuiltInEnglishTranslation;
+    defaultTranslationId_ = ve::systemLanguageCode() == "id" ? kBuiltInIndonesianTranslation : kBuiltInEnglishTranslation;
     translationId = defaultTranslationId_;
 
     for (const auto& row : kTranslations) translations.push(ve::make<TranslationEntity>(row.id, row.label, false).get());
@@ -95,6 +83,7 @@ void QuranVariable::loadAllSetting() {
     currentSurah = s.getInteger("lastsurah", 1);
     currentAyah = s.getInteger("lastayyah", 1);
     totalReadCount = s.getInteger("totalread", 0);
+    GlobalVariables::getInstance()->refreshLanguage();
 }
 
 void QuranVariable::saveAllSetting() {

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <optional>
 
+#include "core/global_variables.h"
+#include "core/i18n.h"
 #include "quran/MushafPages.h"
 #include "quran/QuranGenerator.h"
 #include "quran_env.h"
@@ -308,6 +310,18 @@ TEST_F(QuranVariableTest, SavedSettingsAreReadBackUnderTheirKeys) {
 
     QuranVariable fresh;
     expectSettings(fresh, {false, false, 0, 1.25f, 0.5f, 0, 33, 0, 0, 36, 12, 7});
+}
+
+TEST_F(QuranVariableTest, LoadingSettingsReappliesTheInterfaceLanguage) {
+    GlobalVariables* globals = GlobalVariables::getInstance();
+    const int before = globals->language;
+    for (auto [language, code] : {std::pair{1, "en"}, std::pair{0, "ina"}}) {
+        globals->language = language;
+        i18n::getInstance()->setLanguage("none");
+        qv->loadAllSetting();
+        EXPECT_EQ(i18n::getInstance()->getLanguage(), code);
+    }
+    globals->language = before;
 }
 
 TEST_F(QuranVariableTest, FieldsChangedWithoutSavingAreLostAtTheNextStart) {
