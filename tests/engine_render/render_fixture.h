@@ -3,6 +3,7 @@
 
 #include "engine/base/log.h"
 #include "engine/image/atlas_writer.h"
+#include "engine/render/font.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/software_renderer.h"
