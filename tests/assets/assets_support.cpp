@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bmfont_file.h"
 #include "engine/base/geometry_text.h"
 #include "engine/base/plist.h"
 
@@ -54,25 +55,12 @@ std::map<std::string, SheetFrame> sheetFrames(const std::string& dir) {
 }
 
 std::optional<BitmapFont> readFnt(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    auto field = [](const std::string& l, const std::string& key) -> std::string {
-        auto p = l.find(" " + key + "=");
-        if (p == std::string::npos) return "";
-        p += key.size() + 2;
-        if (l[p] == '"') return l.substr(p + 1, l.find('"', p + 1) - p - 1);
-        return l.substr(p, l.find(' ', p) - p);
-    };
-    BitmapFont f;
-    std::string line;
-    while (std::getline(in, line)) {
-        auto n = [&](const char* k) { return std::atoi(field(line, k).c_str()); };
-        if (line.rfind("common ", 0) == 0) { f.scaleW = n("scaleW"); f.scaleH = n("scaleH"); f.lineHeight = n("lineHeight"); }
-        if (line.rfind("page ", 0) == 0) f.page = field(line, "file");
-        if (line.rfind("char ", 0) == 0)
-            f.chars[unsigned(n("id"))] = ve::Rect(float(n("x")), float(n("y")), float(n("width")), float(n("height")));
-    }
-    return f;
+    auto f = art::readBmFont(path);
+    if (!f) return std::nullopt;
+    BitmapFont out{f->page, f->scaleW, f->scaleH, f->lineHeight, {}};
+    for (auto& [cp, c] : f->chars)
+        out.chars[cp] = ve::Rect(float(c.x), float(c.y), float(c.width), float(c.height));
+    return out;
 }
 
 std::vector<unsigned> codepoints(const std::string& s) {

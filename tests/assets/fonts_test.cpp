@@ -82,7 +82,9 @@ TEST(BitmapFonts, TransliterationFontsCoverTheTransliterations) {
             for (auto& e : fs::directory_iterator(d))
                 for (unsigned cp : assets::codepoints(assets::readFile(e.path().string()))) used.insert(cp);
             for (unsigned cp : used)
-                if (cp != '\n') EXPECT_TRUE(f.chars.count(cp)) << rel << " lacks " << hex(cp) << " used in " << dir;
+                if (cp != '\n') {
+                    EXPECT_TRUE(f.chars.count(cp)) << rel << " lacks " << hex(cp) << " used in " << dir;
+                }
         }
     }
 }
@@ -122,9 +124,10 @@ TEST(TrueTypeFonts, ApplicationFontsOpenAndCoverEveryText) {
         for (const char* code : {"ina", "en"})
             for (auto& [key, text] : assets::table(code))
                 for (unsigned cp : assets::codepoints(text))
-                    if (cp != '\n')
-                        EXPECT_NE(FT_Get_Char_Index(f.face, cp), 0u) << c.file << " lacks " << hex(cp) << " of " << code
-                                                                     << " " << key;
+                    if (cp != '\n') {
+                        EXPECT_NE(FT_Get_Char_Index(f.face, cp), 0u)
+                            << c.file << " lacks " << hex(cp) << " of " << code << " " << key;
+                    }
     }
     Face arial(assets::generated() + "fonts/arial.ttf");
     for (unsigned cp : assets::codepoints(kTransliterationLetters))

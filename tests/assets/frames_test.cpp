@@ -52,7 +52,9 @@ TEST(Frames, EveryFrameAScreenNamesIsInTheSharedSheet) {
         for (auto& f : screen.frames) {
             auto it = frames.find(f);
             EXPECT_TRUE(it != frames.end()) << screen.name << ": no sheet holds " << f;
-            if (it != frames.end()) EXPECT_EQ(it->second.sheet, "DavazuRiruve0.plist") << f;
+            if (it != frames.end()) {
+                EXPECT_EQ(it->second.sheet, "DavazuRiruve0.plist") << f;
+            }
         }
 }
 

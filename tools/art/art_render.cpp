@@ -327,7 +327,8 @@ std::string substitute(const Line& line, const std::string& text, const std::map
 bool opensBlock(const std::string& op) { return op == "group" || op == "repeat"; }
 
 // Collects the lines of a block that starts at lines[i] (exclusive) up to its "end".
-std::vector<Line> takeBlock(const std::vector<Line>& lines, size_t& i, const Line& opener) {
+std::vector<Line> takeBlock(const std::vector<Line>& lines, size_t& i, const Line& opener,
+                            const std::string& what = "block") {
     std::vector<Line> body;
     int depth = 1;
     for (++i; i < lines.size(); ++i) {
@@ -337,7 +338,7 @@ std::vector<Line> takeBlock(const std::vector<Line>& lines, size_t& i, const Lin
         if (op == "end" && --depth == 0) return body;
         body.push_back(lines[i]);
     }
-    fail(opener, "block is not closed with 'end'");
+    fail(opener, what + " is not closed with 'end'");
 }
 
 // ---------------------------------------------------------------------------------
@@ -766,15 +767,7 @@ void readFile(const fs::path& path, Document& doc, std::vector<Frame>& frames, s
             Document::Macro m;
             m.defaults = st.opts;
             std::string name = st.text(0);
-            int depth = 1;
-            for (++i; i < lines.size(); ++i) {
-                auto toks = tokenize(lines[i]);
-                std::string op = toks.empty() ? "" : toks[0];
-                if (opensBlock(op)) ++depth;
-                if (op == "end" && --depth == 0) break;
-                m.body.push_back(lines[i]);
-            }
-            if (i >= lines.size()) fail(line, "define is not closed with 'end'");
+            m.body = takeBlock(lines, i, line, "define");
             doc.macros[name] = std::move(m);
         } else if (st.op == "frame") {
             Frame f;
@@ -792,15 +785,7 @@ void readFile(const fs::path& path, Document& doc, std::vector<Frame>& frames, s
                 f.caps = ve::Rect(float(l), float(t), float(f.width - l - r), float(f.height - t - b));
             }
             f.sheet = sheet;
-            int depth = 1;
-            for (++i; i < lines.size(); ++i) {
-                auto toks = tokenize(lines[i]);
-                std::string op = toks.empty() ? "" : toks[0];
-                if (opensBlock(op)) ++depth;
-                if (op == "end" && --depth == 0) break;
-                f.body.push_back(lines[i]);
-            }
-            if (i >= lines.size()) fail(line, "frame is not closed with 'end'");
+            f.body = takeBlock(lines, i, line, "frame");
             for (auto& other : frames)
                 if (other.name == f.name && other.sheet == f.sheet) fail(line, "frame '" + f.name + "' defined twice");
             frames.push_back(std::move(f));

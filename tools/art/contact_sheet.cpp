@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bmfont_file.h"
 #include "cairo_support.h"
 #include "engine/base/geometry_text.h"
 #include "engine/base/plist.h"
@@ -71,26 +72,11 @@ std::optional<Section> readSheet(const fs::path& plistPath, std::set<fs::path>& 
 
 // A sample line drawn with a bitmap font's own page (text .fnt, one page).
 std::optional<FontSample> fontSample(const fs::path& fnt, std::set<fs::path>& textures) {
-    std::istringstream in(readText(fnt));
-    std::string line, pageFile;
-    struct Ch { int x, y, w, h, xo, yo, adv; };
-    std::map<unsigned, Ch> chars;
-    int lineHeight = 0;
-    auto field = [](const std::string& l, const std::string& key) -> std::string {
-        auto p = l.find(" " + key + "=");
-        if (p == std::string::npos) return "";
-        p += key.size() + 2;
-        if (l[p] == '"') return l.substr(p + 1, l.find('"', p + 1) - p - 1);
-        return l.substr(p, l.find(' ', p) - p);
-    };
-    while (std::getline(in, line)) {
-        if (line.rfind("common ", 0) == 0) lineHeight = std::atoi(field(line, "lineHeight").c_str());
-        if (line.rfind("page ", 0) == 0) pageFile = field(line, "file");
-        if (line.rfind("char ", 0) == 0) {
-            auto n = [&](const char* k) { return std::atoi(field(line, k).c_str()); };
-            chars[unsigned(n("id"))] = {n("x"), n("y"), n("width"), n("height"), n("xoffset"), n("yoffset"), n("xadvance")};
-        }
-    }
+    auto font = art::readBmFont(fnt.string());
+    if (!font) return std::nullopt;
+    const auto& chars = font->chars;
+    const std::string& pageFile = font->page;
+    int lineHeight = font->lineHeight;
     ve::Image page;
     fs::path pagePath = fnt.parent_path() / pageFile;
     if (pageFile.empty() || !page.loadFile(pagePath.string())) return std::nullopt;
@@ -98,25 +84,25 @@ std::optional<FontSample> fontSample(const fs::path& fnt, std::set<fs::path>& te
     const char32_t* sample = U"Velmira 1446 H · Al-Fātiḥah · Bismillāhir-raḥmānir-raḥīm · ʿAṣr Ẓuhr · Selamat Idul Fitri";
     int width = 8;
     for (const char32_t* c = sample; *c; ++c)
-        if (chars.count(*c)) width += chars[*c].adv;
+        if (chars.count(*c)) width += chars.at(*c).xadvance;
     ve::Image out(std::max(width + 8, 16), lineHeight + 8);
     int pen = 8;
     for (const char32_t* c = sample; *c; ++c) {
         auto it = chars.find(*c);
         if (it == chars.end()) continue;
-        const Ch& ch = it->second;
-        ve::Image g = page.crop(ch.x, ch.y, ch.w, ch.h);
+        const art::BmChar& ch = it->second;
+        ve::Image g = page.crop(ch.x, ch.y, ch.width, ch.height);
         // Tint the white glyphs dark and blend them onto the line.
         for (int y = 0; y < g.height(); ++y)
             for (int x = 0; x < g.width(); ++x) {
-                int ox = pen + ch.xo + x, oy = 4 + ch.yo + y;
+                int ox = pen + ch.xoffset + x, oy = 4 + ch.yoffset + y;
                 if (ox < 0 || oy < 0 || ox >= out.width() || oy >= out.height()) continue;
                 uint8_t* d = out.pixel(ox, oy);
                 unsigned a = g.pixel(x, y)[3];
                 unsigned na = a + d[3] * (255 - a) / 255;
                 d[0] = 29; d[1] = 51; d[2] = 0; d[3] = uint8_t(std::min(255u, na));
             }
-        pen += ch.adv;
+        pen += ch.xadvance;
     }
     return FontSample{fnt.filename().string() + "  (" + std::to_string(chars.size()) + " characters)", std::move(out)};
 }
