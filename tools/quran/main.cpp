@@ -1,0 +1,193 @@
+// quran_assets: makes every Quran resource the reader loads, from the quran-json data
+// package and the Amiri Quran font:
+//   glyphspacker.png/.plist, chapsEnNew/N.res, chapsInaNew/N.res,
+//   transliteration/N.dat, inatransliteration/N.dat, translations/27|40/NNN.dat,
+//   qirvanofiles/<id - 1>/NNN.dat, suraharabic/sa_N.png, bismillah.png,
+//   ReadQuranImage.png/.plist (ornaments and signs of the reader).
+// Usage: quran_assets --data DIR --font FILE --names-font FILE --out DIR --codes FILE
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "arabic_text.h"
+#include "glyph_sheet.h"
+#include "glyph_stream.h"
+#include "ina_transliteration.h"
+#include "pictures.h"
+#include "shaper.h"
+#include "source.h"
+#include "tajwid.h"
+
+namespace fs = std::filesystem;
+using namespace quran;
+
+namespace {
+
+int fail(const std::string& why) {
+    std::fprintf(stderr, "quran_assets: %s\n", why.c_str());
+    return 1;
+}
+
+std::string nnn(int n) {
+    std::string s = "000" + std::to_string(n);
+    return s.substr(s.size() - 3);
+}
+
+// One text per line: no line feeds or carriage returns inside, never empty.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r' || c == '\t' || c == ' ') {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out.empty() ? "-" : out;
+}
+
+bool writeFile(const fs::path& path, const std::string& bytes, std::string* error) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) {
+        if (error) *error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool writeLines(const fs::path& path, const std::vector<std::string>& lines, std::string* error) {
+    std::string text;
+    for (auto& l : lines) text += oneLine(l) + "\n";
+    return writeFile(path, text, error);
+}
+
+// Translations the data package carries, by the catalogue id whose label names them.
+struct Translation {
+    int id;
+    const char* file;
+};
+const Translation kBuiltIn[] = {{27, "quran_en.json"}, {40, "quran_id.json"}};
+const Translation kDownloads[] = {{8, "quran_bn.json"},  {13, "quran_zh.json"}, {32, "quran_fr.json"},
+                                  {67, "quran_ru.json"}, {75, "quran_es.json"}, {77, "quran_sv.json"},
+                                  {84, "quran_tr.json"}, {97, "quran_ur.json"}};
+
+bool sameShape(const std::vector<SourceSurah>& a, const std::vector<SourceSurah>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].ayahs.size() != b[i].ayahs.size()) return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> opt;
+    for (int i = 1; i + 1 < argc; i += 2) opt[argv[i]] = argv[i + 1];
+    for (const char* k : {"--data", "--font", "--names-font", "--out", "--codes"})
+        if (!opt.count(k)) return fail(std::string("missing ") + k);
+    const fs::path data = opt["--data"], out = opt["--out"];
+    auto started = std::chrono::steady_clock::now();
+    std::string error;
+
+    std::vector<SourceSurah> text, latin;
+    if (!loadSurahs((data / "quran.json").string(), "text", text, &error)) return fail(error);
+    if (!loadSurahs((data / "quran_transliteration.json").string(), "transliteration", latin, &error))
+        return fail(error);
+    if (text.size() != 114 || !sameShape(text, latin)) return fail("text and transliteration differ in shape");
+
+    Shaper shaper;
+    if (!shaper.open(opt["--font"], &error)) return fail(error);
+    GlyphSheet sheet(shaper);
+
+    // Shape every ayah in both glyph sets.
+    struct ShapedAyah {
+        std::vector<ShapedWord> set[2];
+        std::string inaLatin;
+    };
+    std::vector<std::vector<ShapedAyah>> surahs(text.size());
+    std::map<std::string, long> problems;
+    for (size_t s = 0; s < text.size(); ++s) {
+        for (const std::string& source : text[s].ayahs) {
+            Ayah canonical = parseAyah(canonicalText(fromUtf8(source)));
+            colourTajwid(canonical);
+            Ayah indonesian = indonesianSigns(canonical);
+            ShapedAyah shaped;
+            shaped.inaLatin = indonesianTransliteration(canonical);
+            for (int set = 0; set < 2; ++set) {
+                const Ayah& words = set == 0 ? canonical : indonesian;
+                for (const Word& w : words) {
+                    std::string problem;
+                    ShapedWord sw = shaper.shape(w, &problem);
+                    // The alef before a madda is moved by the font to make room; the sheet
+                    // keeps that room with its own spacing rule.
+                    if (!problem.empty() && problem.find("moved") == std::string::npos) problems[problem]++;
+                    sheet.add(sw, w);
+                    shaped.set[set].push_back(std::move(sw));
+                }
+            }
+            surahs[s].push_back(std::move(shaped));
+        }
+    }
+    for (auto& [p, n] : problems) std::fprintf(stderr, "quran_assets: %ld words: %s\n", n, p.c_str());
+    if (!problems.empty()) return fail("the font cannot draw the text as sprites");
+    if (!sheet.assignCodes(&error)) return fail(error);
+    if (!sheet.render(&error)) return fail(error);
+    if (!sheet.write((out / "glyphspacker.png").string(), (out / "glyphspacker.plist").string(), &error))
+        return fail(error);
+    if (!writeFile(opt["--codes"], sheet.codeTable(), &error)) return fail(error);
+
+    // Glyph streams and the transliterations.
+    const char* folders[2] = {"chapsEnNew", "chapsInaNew"};
+    for (size_t s = 0; s < surahs.size(); ++s) {
+        int number = int(s + 1);
+        std::vector<std::string> ina;
+        for (int set = 0; set < 2; ++set) {
+            GlyphStream stream(sheet, set);
+            std::string problem;
+            for (auto& a : surahs[s]) stream.addAyah(a.set[set], &problem);
+            if (!problem.empty()) return fail("surah " + std::to_string(number) + ": offsets out of range: " + problem);
+            auto& b = stream.bytes();
+            if (!writeFile(out / folders[set] / (std::to_string(number) + ".res"), std::string(b.begin(), b.end()), &error))
+                return fail(error);
+        }
+        for (auto& a : surahs[s]) ina.push_back(a.inaLatin);
+        if (!writeLines(out / "inatransliteration" / (std::to_string(number) + ".dat"), ina, &error) ||
+            !writeLines(out / "transliteration" / (std::to_string(number) + ".dat"), latin[s].ayahs, &error))
+            return fail(error);
+    }
+
+    // Translations: built in, and the download tree (server folder = id - 1).
+    auto translations = [&](const Translation& t, const fs::path& folder) -> bool {
+        std::vector<SourceSurah> tr;
+        if (!loadSurahs((data / t.file).string(), "translation", tr, &error)) return false;
+        if (!sameShape(text, tr)) {
+            error = std::string(t.file) + " does not have the ayahs of the text";
+            return false;
+        }
+        for (auto& s : tr)
+            if (!writeLines(folder / (nnn(s.number) + ".dat"), s.ayahs, &error)) return false;
+        return true;
+    };
+    for (auto& t : kBuiltIn)
+        if (!translations(t, out / "translations" / std::to_string(t.id))) return fail(error);
+    for (auto& t : kDownloads)
+        if (!translations(t, out / "qirvanofiles" / std::to_string(t.id - 1))) return fail(error);
+
+    // Pictures: surah names, bismillah, the reader's ornaments.
+    std::vector<std::string> names;
+    for (auto& s : text) names.push_back(s.arabicName);
+    if (!writeQuranPictures(out, opt["--font"], opt["--names-font"], names, &error)) return fail(error);
+
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("quran_assets: %zu glyph codes, 114 surahs in two glyph sets, %.1f s\n", sheet.byCode().size(), seconds);
+    return 0;
+}
