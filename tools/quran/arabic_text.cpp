@@ -131,6 +131,7 @@ std::u32string canonicalText(std::u32string_view source) {
         case 0x0652: out += cp::RoundedZero; break;
         case 0x2009: out += cp::Tatweel; break;
         case cp::Sajdah: break;
+        case cp::AlefMadda: out += cp::Alef; out += cp::Maddah; break;
         default: out += c;
         }
     }

@@ -50,7 +50,8 @@ std::u32string ayahText(const Ayah& ayah);  // words joined by single spaces
 //   U+0657, U+065E, U+0656 (the source's open tanween) -> U+08F0, U+08F1, U+08F2,
 //   U+0652 (the source's rounded zero on letters written but not read) -> U+06DF,
 //   U+2009 (thin space carrying marks inside a word) -> U+0640 tatweel,
-//   U+06E9 (place of prostration) is left out: the ayah view draws its own sign.
+//   U+06E9 (place of prostration) is left out: the ayah view draws its own sign,
+//   U+0622 (alef with madda) is written as alef + madda, the madda being a sign of its own.
 std::u32string canonicalText(std::u32string_view source);
 
 // Glyph set 1, the signs of the Indonesian standard mushaf, from the canonical text:

@@ -1,7 +1,7 @@
 #pragma once
 // Indonesian-style transliteration of an ayah, written from the Arabic by the rules of
 // the Indonesian Arabic-Latin transliteration guidelines as the ministry's Quran writes
-// it ("Bismillāhir-raḥmānir-raḥīm"); docs/quran-transliteration.md lists the rules.
+// it ("Bismillāhir-raḥmānir-raḥīm"); docs/quran-resources.md lists the rules.
 #include <string>
 
 #include "arabic_text.h"

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     const fs::path data = opt["--data"], out = opt["--out"];
     auto started = std::chrono::steady_clock::now();
     std::string error;
+    fs::create_directories(out);
 
     std::vector<SourceSurah> text, latin;
     if (!loadSurahs((data / "quran.json").string(), "text", text, &error)) return fail(error);

@@ -3,6 +3,7 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quran {
@@ -164,6 +165,7 @@ ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
         if (chosen >= 0) {
             used[chosen] = true;
             m.text = text[chosen];
+            m.source = chosen;
             m.colour = word[origin[chosen].letter].marks[origin[chosen].mark].colour;
         } else {
             m.colour = word[src.letter].colour;
@@ -175,6 +177,11 @@ ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
     // A mark the font drew as part of its letter (alef + hamza composed) belongs to that letter.
     for (size_t k = 0; k < text.size(); ++k)
         if (origin[k].mark >= 0 && !used[k] && owner[k] >= 0) out[owner[k]].text += text[k];
+    // Marks in the order of the text (the shaper sorts them by combining class).
+    for (auto& l : out)
+        std::stable_sort(l.marks.begin(), l.marks.end(), [](const ShapedMark& a, const ShapedMark& b) {
+            return (a.source < 0 ? 1 << 30 : a.source) < (b.source < 0 ? 1 << 30 : b.source);
+        });
     hb_buffer_destroy(buffer);
     return out;
 }

@@ -19,6 +19,7 @@ struct ShapedMark {
     int colour = 0;
     double x = 0, y = 0;   // mark origin relative to its letter's origin
     std::u32string text;   // the source mark it draws (empty when the font added it)
+    int source = -1;       // its place in the word's text (-1 when the font added it)
 };
 
 struct ShapedLetter {

@@ -1,6 +1,6 @@
 #pragma once
 // Tajwid colour classes of the letters and marks of one ayah, computed from the
-// Madinah spelling of the text (docs/quran-tajwid.md lists the rules):
+// Madinah spelling of the text (docs/quran-resources.md lists the rules):
 //   1 ghunnah          noon or meem with shadda
 //   2 ikhfa'           hidden noon (bare noon or open tanween before the fifteen letters)
 //                      and hidden meem (bare meem before beh)
