@@ -1,0 +1,13 @@
+#include "engine/services/services_update.h"
+
+#include "engine/services/audio_engine.h"
+#include "engine/services/native_host.h"
+
+namespace ve {
+
+void updateServices(double dt) {
+    AudioEngine::getInstance().update(dt);
+    if (NativeHost* host = nativeHost()) host->update(dt);
+}
+
+}  // namespace ve

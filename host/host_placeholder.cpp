@@ -1,1 +1,0 @@
-// The desktop host grows here; this unit keeps the library non-empty until then.

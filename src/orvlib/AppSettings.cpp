@@ -1,0 +1,89 @@
+#include "orvlib/AppSettings.h"
+
+#include <cctype>
+
+#include "engine/services/config.h"
+#include "engine/services/file_utils.h"
+
+namespace {
+const char* const kResources = "file://{resources}/";
+
+// A path as the path of a file:// address: characters other than letters, digits,
+// "/", "-", ".", "_" and "~" percent-encoded.
+std::string fileUrlPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void AppSettings::define() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ve::Config::instance().define({
+        {"service.timezone", "builtin://timezone",
+         "Time-zone service answering XML with raw_offset; the program appends /maps/api/timezone/xml?..."},
+        {"service.geocode", "builtin://geocode",
+         "Reverse-geocoding service answering JSON; the program appends /maps/api/geocode/json?..."},
+        {"service.place_search", "",
+         "Nearby-place search service ending in \"/\"; the program appends maps/api/place/search/json?... "
+         "Empty: the mosque search reports a network failure"},
+        {"service.place_search_key", "", "API key of the nearby-place search service", true},
+        {"service.gold_price", "",
+         "Commodity-price web site; the program appends /syndicated/B2C/B2Ch_Commodity_PreciousMetals.html"},
+        {"service.quote", "", "Finance quote service; the program appends /d/quotes.csv?..."},
+        {"download.recitation_base", std::string(kResources) + "qirvanoV3/",
+         "Base of the ayah recitations (server address followed by qirvanoV3/)"},
+        {"download.translation_base", std::string(kResources) + "qirvanofiles/",
+         "Base of the translation files (server address followed by qirvanofiles/)"},
+        {"download.collection_base", std::string(kResources) + "collections/",
+         "Base of the prayer and hadith recitations (holding rizavedoz/ and hadith/)"},
+        {"share.picture_base", "", "Base address of the pictures of shared collection posts"},
+        {"share.ayah_page", "", "Address of the ayah share page; the program appends /Qirvano/?c=..."},
+        {"link.store_page", "", "The application's store page (rate button, shared posts)"},
+    });
+}
+
+std::string AppSettings::get(const char* name) {
+    define();
+    return ve::Config::instance().get(name);
+}
+
+std::string AppSettings::expandResources(const std::string& value) {
+    std::string prefix = kResources;
+    if (value.compare(0, prefix.size(), prefix) != 0) return value;
+    std::string rest = value.substr(prefix.size());
+    std::string folder = rest.substr(0, rest.find('/'));
+    const auto& paths = ve::FileUtils::instance().searchPaths();
+    std::string root = paths.empty() ? ve::FileUtils::instance().writablePath() : paths.front();
+    for (auto& p : paths) {
+        if (!folder.empty() && ve::FileUtils::instance().isDirectoryExist(p + folder)) {
+            root = p;
+            break;
+        }
+    }
+    return "file://" + fileUrlPath(root) + rest;
+}
+
+std::string AppSettings::timezoneService() { return get("service.timezone"); }
+std::string AppSettings::geocodeService() { return get("service.geocode"); }
+std::string AppSettings::placeSearchService() { return get("service.place_search"); }
+std::string AppSettings::placeSearchKey() { return get("service.place_search_key"); }
+std::string AppSettings::goldPriceService() { return get("service.gold_price"); }
+std::string AppSettings::quoteService() { return get("service.quote"); }
+std::string AppSettings::recitationBase() { return expandResources(get("download.recitation_base")); }
+std::string AppSettings::translationBase() { return expandResources(get("download.translation_base")); }
+std::string AppSettings::collectionBase() { return expandResources(get("download.collection_base")); }
+std::string AppSettings::sharePictureBase() { return get("share.picture_base"); }
+std::string AppSettings::ayahSharePage() { return get("share.ayah_page"); }
+std::string AppSettings::storePage() { return get("link.store_page"); }
