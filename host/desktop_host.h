@@ -41,6 +41,9 @@ public:
                                                   const std::vector<ve::HostValue>& args) override;
     void update(double dt) override;
 
+    // Nothing under way: no opener running, no position request, no answer due.
+    bool idle() const { return opener_.running() == 0 && !location_.pending() && due_.empty(); }
+
     // The action channel: one JSON message in, the reply out.
     std::string handleAction(const std::string& message);
 
