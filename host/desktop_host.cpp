@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "engine/base/log.h"
+#include "engine/scene/director.h"
 #include "engine/services/clock.h"
 #include "engine/services/config.h"
 #include "engine/services/file_utils.h"
@@ -116,6 +117,7 @@ ve::NativeMethods* native(const char* what) {
 }  // namespace
 
 void DesktopHost::defineSettings() {
+    defineLocationSettings();
     ve::Config::instance().define({
         {"host.opener", "xdg-open", "Program that opens links, pages and files for the user (run without a shell)"},
         {"share.twitter_page", "https://twitter.com/intent/tweet?text={text}",
@@ -217,7 +219,7 @@ void DesktopHost::close() {
         return;
     }
     ve::UserDefault::instance().flush();
-    std::exit(0);
+    ve::Director::instance().end();
 }
 
 void DesktopHost::analytics(const std::vector<std::string>& fields) {

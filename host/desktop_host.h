@@ -11,7 +11,9 @@
 //                          answered through the location store keys after a short delay
 //   alarm service          the request and what the store holds, kept in alarm-request.json
 //   analytics              a local log (analytics.log); nothing leaves the machine
-//   vibration, close       the shell's handlers (logged when there are none)
+//   close                  the shell's handler; by default the store is flushed and
+//                          the frame loop ends
+//   vibration, clipboard   the shell's handlers (logged when there are none)
 // Answers the host reports through native methods (share results, gallery saves) come
 // in update(), as a device's would come later, never inside the call that caused them.
 #include <functional>
@@ -47,8 +49,8 @@ public:
     // The action channel: one JSON message in, the reply out.
     std::string handleAction(const std::string& message);
 
-    // The shell's parts: ending the program (default: flush the store and exit),
-    // nudging the window, the clipboard.
+    // The shell's parts: ending the program (default: flush the store and end the
+    // director's frame loop), nudging the window, the clipboard.
     void setCloseHandler(std::function<void()> handler) { close_ = std::move(handler); }
     void setVibrationHandler(std::function<void(float seconds)> handler) { vibrate_ = std::move(handler); }
     void setClipboardHandler(std::function<void(const std::string&)> handler) { clipboard_ = std::move(handler); }

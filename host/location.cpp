@@ -77,7 +77,9 @@ std::string linkTarget(const std::string& zone) {
     return {};
 }
 
-void defineSettings() {
+}  // namespace
+
+void defineLocationSettings() {
     ve::Config::instance().define({
         {"location.position", "", "A fixed position \"latitude,longitude\" in degrees; empty: find it"},
         {"location.system_service", "true", "Ask the system location service (GeoClue) for the position"},
@@ -85,8 +87,6 @@ void defineSettings() {
         {"location.answer_delay", "0.5", "Seconds before the position answer is written, as on a device"},
     });
 }
-
-}  // namespace
 
 std::optional<PositionFix> parsePosition(const std::string& text) {
     size_t comma = text.find(',');
@@ -98,7 +98,7 @@ std::optional<PositionFix> parsePosition(const std::string& text) {
 }
 
 std::optional<PositionFix> configuredFix() {
-    defineSettings();
+    defineLocationSettings();
     std::string text = ve::Config::instance().get("location.position");
     if (text.empty()) return std::nullopt;
     auto fix = parsePosition(text);
@@ -151,7 +151,7 @@ LocationRequests::~LocationRequests() {
 }
 
 void LocationRequests::start() {
-    defineSettings();
+    defineLocationSettings();
     if (active_) finished_.push_back(std::move(active_));
     auto request = std::make_shared<Request>();
     if (auto fix = configuredFix()) {

@@ -28,6 +28,7 @@ std::string systemTimeZoneName();
 // The reference place of a zone in the system's zone tables (zone.tab, zone1970.tab,
 // following the links of tzdata.zi); nothing for zones without a place (UTC, Etc/*).
 std::optional<PositionFix> timeZoneFix(const std::string& zoneName);
+void defineLocationSettings();
 // The whole chain in order (the system service may block for its timeout).
 std::optional<PositionFix> locate();
 

@@ -5,6 +5,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/layer.h"
 #include "engine/services/clock.h"
+#include "engine/services/services_update.h"
 
 namespace ve {
 
@@ -164,6 +165,7 @@ void Director::mainLoop(float dt) {
     dispatchInput();
     scheduler_.update(dt);
     actions_.update(dt * scheduler_.timeScale());
+    updateServices(dt);  // simulated audio time, the host's timed answers
     main_thread::runPending();
     applyPendingScene();
     if (renderer_) {

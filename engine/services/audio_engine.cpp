@@ -21,14 +21,17 @@ void AudioEngine::useBackend(std::unique_ptr<audio::Backend> backend) {
     backend_->setMusicVolume(musicVolume_);
 }
 
+void AudioEngine::defineSettings() {
+    Config::instance().define(
+        {"audio.backend", "auto", "Where sound goes: auto (the sound device when there is one), sdl, or null (silent)"});
+}
+
 void AudioEngine::useNullBackend() { useBackend(std::make_unique<audio::NullBackend>()); }
 
 audio::Backend& AudioEngine::backend() {
     if (!backend_) {
-        auto& config = Config::instance();
-        config.define({"audio.backend", "auto",
-                       "Where sound goes: auto (the sound device when there is one), sdl, or null (silent)"});
-        std::string choice = config.get("audio.backend");
+        defineSettings();
+        std::string choice = Config::instance().get("audio.backend");
         std::unique_ptr<audio::Backend> chosen;
         if (choice != "null") chosen = audio::SdlMixerBackend::open();
         if (!chosen) {

@@ -41,6 +41,7 @@ public:
     // sound device when it opens, else null; sdl; null), or set here.
     void useBackend(std::unique_ptr<audio::Backend> backend);
     void useNullBackend();
+    static void defineSettings();
     audio::Backend& backend();
 
 private:

@@ -28,7 +28,9 @@ constexpr double kDefaultConnectTimeout = 10;
 constexpr double kDefaultTimeout = 60;
 constexpr std::size_t kDefaultMaxBody = 64u * 1024 * 1024;
 
-void defineSettings() {
+}  // namespace
+
+void HttpClient::defineSettings() {
     Config::instance().define({
         {"http.connect_timeout", "10", "Seconds allowed to connect to a web server"},
         {"http.timeout", "60", "Seconds allowed for a whole web request, connecting included"},
@@ -36,6 +38,8 @@ void defineSettings() {
         {"http.ca_file", "", "File of trusted certificate authorities (PEM); empty: the system's store"},
     });
 }
+
+namespace {
 
 std::string lowerScheme(const std::string& url) {
     auto colon = url.find("://");

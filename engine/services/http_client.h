@@ -87,6 +87,8 @@ class HttpClient {
 public:
     static HttpClient& getInstance();
     static HttpClient* getInstancePtr() { return &getInstance(); }
+    // Declares the client's settings (done by getInstance() too).
+    static void defineSettings();
 
     // Queues the request; its callback runs on the main thread once it has ended.
     void send(HttpRequest* request);

@@ -7,8 +7,9 @@ namespace ve {
 namespace {
 NativeHost* g_host = nullptr;
 NativeMethods* g_methods = nullptr;
+}  // namespace
 
-void defineClassSettings() {
+void defineHostClassSettings() {
     Config::instance().define({
         {"host.bridge_class", "org/velmira/host/VelmiraBridge",
          "Class path of the host's bridge class (actions, vibration, file queries, sharing)"},
@@ -16,7 +17,6 @@ void defineClassSettings() {
          "Class path of the host's activity class (location, alarm service, map)"},
     });
 }
-}  // namespace
 
 void setNativeHost(NativeHost* host) { g_host = host; }
 NativeHost* nativeHost() { return g_host; }
@@ -24,12 +24,12 @@ void setNativeMethods(NativeMethods* methods) { g_methods = methods; }
 NativeMethods* nativeMethods() { return g_methods; }
 
 std::string hostBridgeClass() {
-    defineClassSettings();
+    defineHostClassSettings();
     return Config::instance().get("host.bridge_class");
 }
 
 std::string hostActivityClass() {
-    defineClassSettings();
+    defineHostClassSettings();
     return Config::instance().get("host.activity_class");
 }
 

@@ -49,5 +49,6 @@ NativeMethods* nativeMethods();
 // "host.bridge_class" and "host.activity_class".
 std::string hostBridgeClass();
 std::string hostActivityClass();
+void defineHostClassSettings();
 
 }  // namespace ve

@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "calendar/hijri_command.h"
+#include "orvlib/SettingsCommand.h"
 #include "prayer/prayer_commands.h"
 #include "quran/QuranCommand.h"
 
@@ -14,6 +15,8 @@ const std::vector<Command>& commands() {
          runTimesCommand},
         {"hijri", "hijri [--date YYYY-MM-DD] [--correction N]   the Hijri date and the next holiday", runHijriCommand},
         {"qibla", "qibla --lat L --lon L   the direction of the Kaaba in degrees from north", runQiblaCommand},
+        {"settings", "settings [--sample]   the settings with their values and sources, or a sample file",
+         runSettingsCommand},
     };
     return table;
 }

@@ -9,7 +9,13 @@
 #include "engine/platform/headless.h"
 #include "engine/platform/run_options.h"
 #include "engine/platform/window.h"
+#include "engine/services/audio_engine.h"
+#include "engine/services/config.h"
 #include "engine/services/file_utils.h"
+#include "engine/services/http_client.h"
+#include "host/desktop_host.h"
+#include "orvlib/AppSettings.h"
+#include "orvlib/ORV_Bridge.h"
 
 namespace {
 
@@ -27,10 +33,21 @@ void setResourcePaths() {
         {VELMIRA_GENERATED_RESOURCES, VELMIRA_SOURCE_RESOURCES, VELMIRA_INSTALLED_RESOURCES});
 }
 
+// Every setting declared, then the user's configuration file read.
+void loadSettings() {
+    AppSettings::define();
+    ve::defineHostClassSettings();
+    host::DesktopHost::defineSettings();
+    ve::HttpClient::defineSettings();
+    ve::AudioEngine::defineSettings();
+    ve::Config::instance().loadDefaultFile();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    loadSettings();
     if (!args.empty()) {
         if (args[0] == "--help" || args[0] == "-h") { printHelp(); return 0; }
         if (args[0] == "--version") { std::printf("velmira %s\n", VELMIRA_VERSION); return 0; }
@@ -45,6 +62,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     setResourcePaths();
+    // The platform side: the desktop host answers the bridge, whose native methods
+    // take its answers back. A headless run is silent, with simulated playback time.
+    ORV_Bridge::getInstance();
+    host::DesktopHost desktopHost;
+    desktopHost.install();
+    if (options->headless) ve::AudioEngine::getInstance().useNullBackend();
     AppDelegate app;
     if (options->headless) return ve::runHeadless(app, *options);
     return ve::runWindow(app, *options);

@@ -1,13 +1,11 @@
 #include "core/global_variables.h"
 
 #include "engine/base/log.h"
+#include "engine/services/native_host.h"
 #include "engine/services/system_locale.h"
 #include "engine/services/user_default.h"
 
 namespace {
-// The desktop host's activity class (slash-separated, as the bridge names classes).
-constexpr const char* kHostActivityClass = "org/velmira/host/VelmiraActivity";
-
 std::vector<std::string> numberedKeys(const char* prefix, int first, int last) {
     std::vector<std::string> keys;
     for (int i = first; i <= last; ++i) keys.push_back(prefix + std::to_string(i));
@@ -104,4 +102,10 @@ std::vector<std::string> GlobalVariables::getPrayerLabel(int) const {
     return labels;
 }
 
-const char* GlobalVariables::getClassName() { return kHostActivityClass; }
+// The host's activity class (slash-separated, as the bridge names classes): the
+// setting "host.activity_class".
+const char* GlobalVariables::getClassName() {
+    static std::string name;
+    name = ve::hostActivityClass();
+    return name.c_str();
+}

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,10 +202,11 @@ TEST_F(DesktopHostTest, LinksOpenInTheBrowserAndOnlyWebLinks) {
     ORV_Function::sendEmail("Salam & doa", "baris 1\nbaris 2");
     ASSERT_TRUE(frames([&] { return lines(opened()).size() >= 4; }));
     frames([&] { return host_.idle(); });  // any wrong extra opener would have run too
-    EXPECT_EQ(lines(opened()),
-              (std::vector<std::string>{"https://example.org/a?b=1&c=2", "http://example.org/direct",
-                                        "https://store.example/velmira",
-                                        "mailto:?subject=Salam%20%26%20doa&body=baris%201%0Abaris%202"}));
+    auto pages = lines(opened());  // the openers run side by side: any order
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages, (std::vector<std::string>{"http://example.org/direct", "https://example.org/a?b=1&c=2",
+                                               "https://store.example/velmira",
+                                               "mailto:?subject=Salam%20%26%20doa&body=baris%201%0Abaris%202"}));
 }
 
 TEST_F(DesktopHostTest, SharesOpenTheNetworksSharePagesAndReportBack) {
@@ -407,6 +409,7 @@ TEST_F(DesktopHostTest, TheMapShowsThePlacesOfSelectedMasjid) {
     frames([&] { return host_.idle(); });
     auto pages = lines(opened());
     ASSERT_EQ(pages.size(), 2u);
+    std::sort(pages.begin(), pages.end(), [](auto& a, auto& b) { return a.size() < b.size(); });  // any order
     EXPECT_EQ(pages[0], "https://www.openstreetmap.org/?mlat=-6.1702000&mlon=106.8314000#map=18/-6.1702000/106.8314000");
     const std::string prefix = "https://geojson.io/#data=data:application/json,";
     ASSERT_EQ(pages[1].rfind(prefix, 0), 0u) << pages[1];
