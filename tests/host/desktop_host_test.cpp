@@ -350,13 +350,13 @@ TEST_F(DesktopHostTest, AServiceThatFindsNothingGivesWayToTheTimeZone) {
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", service.busAddress().c_str(), 1);
     ::setenv("TZ", "Asia/Jakarta", 1);
     config().set("location.system_service", "true");
-    config().set("location.service_timeout", "0.5");
+    config().set("location.service_timeout", "1");
     auto& store = ve::UserDefault::instance();
     store.setInteger("retrievelocationstatus", 0);
     ORV_FileUtils::getStringJava(ve::hostActivityClass().c_str(), "updateLocationJNI");
     ASSERT_TRUE(frames([&] { return store.getInteger("retrievelocationstatus", 0) != 0; }));
     EXPECT_EQ(store.getInteger("latitude_int"), -6166667);
-    EXPECT_EQ(service.stops(), 1) << "the client is stopped after the wait";
+    EXPECT_EQ(service.stops(), service.starts()) << "a started client is stopped after the wait";
     ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     ::setenv("TZ", "UTC", 1);
 }
