@@ -4,12 +4,16 @@
 #include "orvlib/SettingsCommand.h"
 #include "prayer/prayer_commands.h"
 #include "quran/QuranCommand.h"
+#include "quran/RenderAyahCommand.h"
 
 namespace velmira {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"quran", "quran --surah S [--ayah A]   the Quran model of a surah, ayah by ayah", runQuranCommand},
+        {"render-ayah", "render-ayah --surah S --ayah A [--zoom Z] [--set 0|1] [--width W] OUT.png\n"
+                        "                 one ayah drawn from the glyph sprites, tinted, with its ornament",
+         runRenderAyahCommand},
         {"times", "times [--date YYYY-MM-DD] [--lat L --lon L] [--tz H] [--method M] [--juristic J]\n"
                   "                 [--ics FILE --days N]   a day's prayer times, or a calendar file of N days",
          runTimesCommand},

@@ -76,22 +76,22 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
 
 // The ayah-end medallion: a star with a round window for the number.
 ve::Image ayahOrnament(Rgb fill, Rgb line, Rgb window) {
-    const int w = 58, h = 58;
+    const int w = 64, h = 64;
     return paint(w, h, [&](cairo_t* cr) {
         double c = w / 2.0;
-        starPath(cr, c, c, 27.5, 23.5);
+        starPath(cr, c, c, 30.5, 26.5);
         setColour(cr, fill);
         cairo_fill_preserve(cr);
         setColour(cr, line);
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
-        cairo_arc(cr, c, c, 19.5, 0, 2 * M_PI);
+        cairo_arc(cr, c, c, 22.5, 0, 2 * M_PI);
         setColour(cr, window);
         cairo_fill_preserve(cr);
         setColour(cr, line);
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
-        cairo_arc(cr, c, c, 16.5, 0, 2 * M_PI);
+        cairo_arc(cr, c, c, 19.5, 0, 2 * M_PI);
         setColour(cr, line, 0.55);
         cairo_set_line_width(cr, 0.8);
         cairo_stroke(cr);

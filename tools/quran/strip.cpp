@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
             ++i;
         }
     }
-    // The reader's placement; the ornament's room is kept as a 58-unit circle.
-    const double ornament = 58;
+    // The reader's placement; the ornament's room is kept as a 64-unit circle.
+    const double ornament = 64;
     struct Placed { int code, colour; double x, y, ax, ay; };
     std::vector<Placed> placed;
     double lineX = W - 15, y = -30, ornX = 0, ornY = 0;
