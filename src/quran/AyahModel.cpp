@@ -78,7 +78,6 @@ std::vector<std::vector<NewWords>> decodeGlyphStream(const uint8_t* data, std::s
             case 2:
                 if (size - i < 5) { r.endsInsideRecord = true; i = size; break; }
                 if (letterOpen) {
-                    if (letter.marks.empty()) letter.marks.reserve(2);
                     letter.marks.push_back({data[i + 1], data[i + 2], data[i + 3] - 150, data[i + 4] - 150});
                 } else {
                     ve::log("HARUSNYA GAK MASUK SINI 1");

@@ -16,8 +16,10 @@
 //   other        ignored
 // Record markers are recognised only at record starts, so G, C, T, X and Y may take
 // any byte value. Empty words are not kept; bytes after the last 10 are ignored.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,10 +31,61 @@ struct NewTandaBaca {
     int dy = 0;           // ... y upward; each in -150..105
 };
 
+// The marks of one letter, in stream order. Nearly every letter carries one or two
+// marks, so two are kept inside the letter and only a letter with more uses the heap;
+// a surah is then built with about one allocation per word.
+class MarkList {
+public:
+    MarkList() = default;
+    MarkList(std::initializer_list<NewTandaBaca> marks) {
+        for (const auto& m : marks) push_back(m);
+    }
+    MarkList(const MarkList&) = default;
+    MarkList& operator=(const MarkList&) = default;
+    // A list moved from is left empty.
+    MarkList(MarkList&& o) noexcept : size_(o.size_), local_(o.local_), heap_(std::move(o.heap_)) { o.clear(); }
+    MarkList& operator=(MarkList&& o) noexcept {
+        size_ = o.size_;
+        local_ = o.local_;
+        heap_ = std::move(o.heap_);
+        o.clear();
+        return *this;
+    }
+    void clear() {
+        size_ = 0;
+        heap_.clear();
+    }
+
+    void push_back(const NewTandaBaca& mark) {
+        if (size_ < local_.size()) {
+            local_[size_] = mark;
+        } else {
+            if (heap_.empty()) heap_.assign(local_.begin(), local_.end());
+            heap_.push_back(mark);
+        }
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const NewTandaBaca* data() const { return heap_.empty() ? local_.data() : heap_.data(); }
+    NewTandaBaca* data() { return heap_.empty() ? local_.data() : heap_.data(); }
+    const NewTandaBaca* begin() const { return data(); }
+    const NewTandaBaca* end() const { return data() + size_; }
+    NewTandaBaca* begin() { return data(); }
+    NewTandaBaca* end() { return data() + size_; }
+    const NewTandaBaca& operator[](std::size_t i) const { return data()[i]; }
+    NewTandaBaca& operator[](std::size_t i) { return data()[i]; }
+
+private:
+    std::size_t size_ = 0;
+    std::array<NewTandaBaca, 2> local_{};
+    std::vector<NewTandaBaca> heap_;  // every mark, once there are more than two
+};
+
 struct NewHuruf {
     int code = 0;         // glyph code, 32..255 in a sound stream
     int colourClass = 0;  // tajwid colour class 0..8
-    std::vector<NewTandaBaca> marks;
+    MarkList marks;
 
     // One of the marks has this glyph code; code 73 always answers true.
     bool containsTandaBaca(int code) const;

@@ -55,7 +55,8 @@ TEST_F(GeneratorTest, SurahFromGlyphSetOne) {
     EXPECT_FALSE(first.isBookmarked);
     ASSERT_EQ(first.words.size(), 2u);
     EXPECT_EQ(first.words[0].letters.size(), 2u);
-    EXPECT_EQ(first.words[0].letters[0].marks.at(0).dy, -10);
+    ASSERT_EQ(first.words[0].letters[0].marks.size(), 1u);
+    EXPECT_EQ(first.words[0].letters[0].marks[0].dy, -10);
     EXPECT_EQ(first.words[1].letters[0].colourClass, 1);
     EXPECT_EQ(first.transliteration, "tr-ina 1:1");
     EXPECT_EQ(first.translation, "english 1:1");

@@ -100,6 +100,34 @@ TEST(GlyphStream, MarkOffsetsSpanTheirRange) {
     EXPECT_EQ(marks[2].dx, 0);
 }
 
+TEST(GlyphStream, LettersKeepAnyNumberOfMarksInOrder) {
+    std::vector<int> bytes = {1, 65, 0};
+    for (int m = 0; m < 5; ++m) bytes.insert(bytes.end(), {2, 80 + m, m, 150 + m, 150 - m});
+    bytes.push_back(10);
+    auto ayahs = decode(bytes);
+    const MarkList& marks = ayahs.at(0).at(0).letters.at(0).marks;
+    ASSERT_EQ(marks.size(), 5u);
+    int expected = 80;
+    for (const NewTandaBaca& m : marks) EXPECT_EQ(m.code, expected++);
+    EXPECT_EQ(marks[4].colourClass, 4);
+    EXPECT_EQ(marks[4].dx, 4);
+    EXPECT_EQ(marks[4].dy, -4);
+
+    for (std::size_t n : {0u, 2u, 3u}) {
+        MarkList list;
+        for (std::size_t i = 0; i < n; ++i) list.push_back({static_cast<int>(i), 0, 0, 0});
+        MarkList copy = list;
+        MarkList moved = std::move(list);
+        ASSERT_EQ(copy.size(), n);
+        ASSERT_EQ(moved.size(), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(copy[i].code, static_cast<int>(i));
+            EXPECT_EQ(moved[i].code, static_cast<int>(i));
+        }
+        EXPECT_TRUE(list.empty()) << "a list moved from is empty";  // NOLINT(bugprone-use-after-move)
+    }
+}
+
 TEST(GlyphStream, MarkWithNoOpenLetterIsDropped) {
     ve::LogCapture logs;
     GlyphStreamReport report;
