@@ -83,67 +83,151 @@ double PrayerTimes::get_julian_date(int year, int month, int day) {
 double PrayerTimes::dsin(double d) { return std::sin(d * kRad); }
 
 double PrayerTimes::fix_angle(double a) {
-    a = a - 360.0 * std::floor(a / 360.0);
+    a = a - 360.0 * std::floor(a * (1.0 / 360.0));
     return a < 0 ? a + 360.0 : a;
 }
 
 double PrayerTimes::fix_hour(double a) {
-    a = a - 24.0 * std::floor(a / 24.0);
+    a = a - 24.0 * std::floor(a * (1.0 / 24.0));
     return a < 0 ? a + 24.0 : a;
 }
 
-PrayerTimes::SunPosition PrayerTimes::sun_position(double jd) {
-    double d = jd - 2451545.0;
-    double g = fix_angle(357.529 + 0.98560028 * d);
-    double q = fix_angle(280.459 + 0.98564736 * d);
-    double l = fix_angle(q + 1.915 * dsin(g) + 0.020 * dsin(2 * g));
-    double e = 23.439 - 0.00000036 * d;
-    double declination = darcsin(dsin(e) * dsin(l));
-    double ra = fix_hour(darctan2(dcos(e) * dsin(l), dcos(l)) / 15.0);
-    return {declination, q / 15.0 - ra};
+namespace {
+
+// The angles behind the sun's position at d days after 2000 January 1.5, with
+// their sines and cosines.
+struct SunAngles {
+    double d, q, l;
+    double sin_g, cos_g, sin_e, cos_e, sin_l, cos_l;
+    double ra;  // right ascension, degrees
+};
+
+SunAngles sunAngles(double d) {
+    SunAngles a;
+    a.d = d;
+    double g = PrayerTimes::fix_angle(357.529 + 0.98560028 * d);
+    a.q = PrayerTimes::fix_angle(280.459 + 0.98564736 * d);
+    ::sincos(g * kRad, &a.sin_g, &a.cos_g);
+    a.l = PrayerTimes::fix_angle(a.q + 1.915 * a.sin_g + 0.020 * (2 * a.sin_g * a.cos_g));  // sin 2g = 2 sin g cos g
+    ::sincos((23.439 - 0.00000036 * d) * kRad, &a.sin_e, &a.cos_e);
+    ::sincos(a.l * kRad, &a.sin_l, &a.cos_l);
+    a.ra = darctan2(a.cos_e * a.sin_l, a.cos_l);
+    return a;
 }
+
+// The arc tangent of |z| < 0.05 from its series, good to the last bit of a double.
+double atanSmall(double z) {
+    double z2 = z * z;
+    return z * (1 - z2 * (1.0 / 3 - z2 * (1.0 / 5 - z2 * (1.0 / 7 - z2 * (1.0 / 9 - z2 * (1.0 / 11))))));
+}
+
+// Sine and cosine of x + h from those of x, for |h| < 0.05 radians: the rotation
+// by h from its Taylor series, good to the last bit of a double.
+void rotate(double sin_x, double cos_x, double h, double& sin_out, double& cos_out) {
+    double h2 = h * h;
+    double s = h * (1 - h2 * (1.0 / 6) * (1 - h2 * (1.0 / 20) * (1 - h2 * (1.0 / 42))));
+    double c = 1 - h2 * 0.5 * (1 - h2 * (1.0 / 12) * (1 - h2 * (1.0 / 30) * (1 - h2 * (1.0 / 56))));
+    sin_out = sin_x * c + cos_x * s;
+    cos_out = cos_x * c - sin_x * s;
+}
+
+// The same angles at d, less than a day from those of `near`. Within a day the
+// anomaly, the obliquity and the longitude move by less than a degree, so their
+// sines and cosines follow from `near`'s by a small rotation.
+SunAngles sunAnglesNear(const SunAngles& near, double d) {
+    SunAngles a;
+    a.d = d;
+    double step = d - near.d;
+    rotate(near.sin_g, near.cos_g, 0.98560028 * step * kRad, a.sin_g, a.cos_g);
+    rotate(near.sin_e, near.cos_e, -0.00000036 * step * kRad, a.sin_e, a.cos_e);
+    a.q = PrayerTimes::fix_angle(280.459 + 0.98564736 * d);
+    a.l = PrayerTimes::fix_angle(a.q + 1.915 * a.sin_g + 0.020 * (2 * a.sin_g * a.cos_g));
+    double dl = a.l - near.l;
+    if (dl > 180) dl -= 360;
+    if (dl < -180) dl += 360;
+    rotate(near.sin_l, near.cos_l, dl * kRad, a.sin_l, a.cos_l);
+    // The right ascension moves by the angle between the two directions (x, y).
+    double x0 = near.cos_l, y0 = near.cos_e * near.sin_l, x = a.cos_l, y = a.cos_e * a.sin_l;
+    double z = (x0 * y - y0 * x) / (x0 * x + y0 * y);
+    a.ra = near.ra + (std::fabs(z) < 0.05 ? atanSmall(z) : std::atan(z)) * kDeg;
+    return a;
+}
+
+PrayerTimes::SunPosition sunPositionOf(const SunAngles& a) {
+    double sin_declination = a.sin_e * a.sin_l;
+    double ra = PrayerTimes::fix_hour(a.ra / 15.0);
+    return {darcsin(sin_declination), a.q / 15.0 - ra, sin_declination,
+            std::sqrt(1 - sin_declination * sin_declination)};
+}
+
+}  // namespace
+
+PrayerTimes::SunPosition PrayerTimes::sun_position(double jd) { return sunPositionOf(sunAngles(jd - 2451545.0)); }
 
 double PrayerTimes::compute_mid_day(double t) const {
     return fix_hour(12 - sun_position(julian_date + t).equation);
 }
 
-double PrayerTimes::time_for_angle(double angle, const SunPosition& sun) const {
+double PrayerTimes::time_for_angle(double angle, const SunPosition& sun, double sin_lat, double cos_lat) {
+    // The few angles of the methods recur on every call: their sines are kept.
+    struct Sine { double angle, sine; };
+    thread_local Sine known[8];
+    thread_local int count = 0;
+    double sine = 0;
+    int i = 0;
+    while (i < count && known[i].angle != angle) ++i;
+    if (i < count) {
+        sine = known[i].sine;
+    } else {
+        sine = dsin(angle);
+        known[count < 8 ? count++ : 7] = {angle, sine};
+    }
     double noon = fix_hour(12 - sun.equation);
-    double v = darccos((-dsin(angle) - dsin(sun.declination) * dsin(latitude)) /
-                       (dcos(sun.declination) * dcos(latitude))) / 15.0;
+    double v = darccos((-sine - sun.sin_declination * sin_lat) / (sun.cos_declination * cos_lat)) / 15.0;
     // Angles before noon come in as 180 - angle.
     return noon + (angle > 90 ? -v : v);
 }
 
 double PrayerTimes::compute_time(double angle, double t) const {
-    return time_for_angle(angle, sun_position(julian_date + t));
+    return time_for_angle(angle, sun_position(julian_date + t), dsin(latitude), dcos(latitude));
 }
 
 double PrayerTimes::compute_asr(int step, double t) const {
     SunPosition sun = sun_position(julian_date + t);
     double g = -darccot(step + dtan(std::fabs(latitude - sun.declination)));
-    return time_for_angle(g, sun);
+    return time_for_angle(g, sun, dsin(latitude), dcos(latitude));
 }
 
 void PrayerTimes::compute_times(double* times) const {
     // The sun's position depends only on the moment; entries that share a guess
     // (sunset, Maghrib and Isha) share one evaluation.
     SunPosition sun[TimesCount];
+    SunAngles first{};
     for (int i = 0; i < TimesCount; ++i) {
-        double t = times[i] / 24.0;
         int same = 0;
-        while (same < i && times[same] / 24.0 != t) ++same;
-        sun[i] = same < i ? sun[same] : sun_position(julian_date + t);
+        while (same < i && times[same] != times[i]) ++same;
+        if (same < i) {
+            sun[i] = sun[same];
+            continue;
+        }
+        double d = julian_date + times[i] / 24.0 - 2451545.0;
+        SunAngles angles = i > 0 && std::fabs(d - first.d) < 1 ? sunAnglesNear(first, d) : sunAngles(d);
+        if (i == 0) first = angles;
+        sun[i] = sunPositionOf(angles);
     }
     const MethodConfig& m = method();
+    double sin_lat, cos_lat;
+    ::sincos(latitude * kRad, &sin_lat, &cos_lat);
     double asr_angle = -darccot(asr_juristic + 1 + dtan(std::fabs(latitude - sun[Asr].declination)));
-    times[Fajr] = time_for_angle(180 - m.fajr_angle, sun[Fajr]);
-    times[Sunrise] = time_for_angle(180 - 0.833, sun[Sunrise]);
+    times[Fajr] = time_for_angle(180 - m.fajr_angle, sun[Fajr], sin_lat, cos_lat);
+    times[Sunrise] = time_for_angle(180 - 0.833, sun[Sunrise], sin_lat, cos_lat);
     times[Dhuhr] = fix_hour(12 - sun[Dhuhr].equation);
-    times[Asr] = time_for_angle(asr_angle, sun[Asr]);
-    times[Sunset] = time_for_angle(0.833, sun[Sunset]);
-    times[Maghrib] = time_for_angle(m.maghrib_value, sun[Maghrib]);
-    times[Isha] = time_for_angle(m.isha_value, sun[Isha]);
+    times[Asr] = time_for_angle(asr_angle, sun[Asr], sin_lat, cos_lat);
+    times[Sunset] = time_for_angle(0.833, sun[Sunset], sin_lat, cos_lat);
+    // A Maghrib or Isha counted in minutes is set from sunset or Maghrib by
+    // adjust_times; its angle time would be overwritten there, so it is not computed.
+    times[Maghrib] = m.maghrib_is_minutes ? times[Sunset] : time_for_angle(m.maghrib_value, sun[Maghrib], sin_lat, cos_lat);
+    times[Isha] = m.isha_is_minutes ? times[Maghrib] : time_for_angle(m.isha_value, sun[Isha], sin_lat, cos_lat);
 }
 
 void PrayerTimes::compute_day_times(double* times) const {

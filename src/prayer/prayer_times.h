@@ -40,7 +40,11 @@ public:
     static double fix_hour(double a);
     static double time_diff(double t1, double t2) { return fix_hour(t2 - t1); }
 
-    struct SunPosition { double declination; double equation; };
+    struct SunPosition {
+        double declination;  // degrees
+        double equation;     // equation of time, hours
+        double sin_declination, cos_declination;
+    };
     static SunPosition sun_position(double jd);
 
     double compute_mid_day(double t) const;
@@ -64,6 +68,7 @@ public:
 private:
     const MethodConfig& method() const;
     double night_portion(double angle) const;
-    // compute_time with the sun's position at julian_date + t already known.
-    double time_for_angle(double angle, const SunPosition& sun) const;
+    // compute_time with the sun's position at julian_date + t and the sine and cosine
+    // of the latitude already known.
+    static double time_for_angle(double angle, const SunPosition& sun, double sin_lat, double cos_lat);
 };

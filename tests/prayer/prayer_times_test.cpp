@@ -124,3 +124,33 @@ TEST(PrayerTimes, TheLocalDayOfTheTimeStampDecidesNotTheTimeOfDay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The day's times come from the sun at five moments, computed together; each must
+// agree with the single-moment formulas of compute_time, compute_mid_day and compute_asr.
+TEST(PrayerTimes, TheDaysTimesAgreeWithTheSingleMomentFormulas) {
+    for (int method : {PrayerTimes::IthnaAshari, PrayerTimes::MWL}) {
+        for (int lat = -45; lat <= 45; lat += 15) {  // where every angle is reached all year
+            for (int day = 1; day <= 360; day += 7) {
+                PrayerTimes p(static_cast<PrayerTimes::CalculationMethod>(method), PrayerTimes::Hanafi,
+                              PrayerTimes::None, 0);
+                double times[PrayerTimes::TimesCount];
+                p.get_prayer_times(2024, 1 + day / 31, 1 + day % 28, lat, 100.0, 0, times);
+                double shift = -100.0 / 15;
+                const PrayerTimes::MethodConfig& m = p.method_params[method];
+                EXPECT_NEAR(times[PrayerTimes::Fajr], p.compute_time(180 - m.fajr_angle, 5 / 24.0) + shift, 1e-9);
+                EXPECT_NEAR(times[PrayerTimes::Sunrise], p.compute_time(180 - 0.833, 6 / 24.0) + shift, 1e-9);
+                EXPECT_NEAR(times[PrayerTimes::Dhuhr], p.compute_mid_day(12 / 24.0) + shift, 1e-9);
+                EXPECT_NEAR(times[PrayerTimes::Asr], p.compute_asr(2, 13 / 24.0) + shift, 1e-9);
+                EXPECT_NEAR(times[PrayerTimes::Sunset], p.compute_time(0.833, 18 / 24.0) + shift, 1e-9);
+                if (method == PrayerTimes::IthnaAshari) {
+                    EXPECT_NEAR(times[PrayerTimes::Maghrib], p.compute_time(4.0, 18 / 24.0) + shift, 1e-9);
+                }
+                EXPECT_NEAR(times[PrayerTimes::Isha], p.compute_time(m.isha_value, 18 / 24.0) + shift, 1e-9);
+            }
+        }
+    }
+}
+
+}  // namespace
