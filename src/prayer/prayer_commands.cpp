@@ -21,9 +21,10 @@ void computeDay(const PrayerPlace& place, const CivilDate& date, double* times) 
                                 static_cast<double>(place.longitude), static_cast<double>(place.timeZone), times);
 }
 
+// A zone identifier without ":" (a parameter value of iCalendar may not hold one unquoted).
 std::string zoneName(int hours) {
     char text[32];
-    std::snprintf(text, sizeof text, "UTC%c%02d:00", hours < 0 ? '-' : '+', std::abs(hours));
+    std::snprintf(text, sizeof text, "UTC%c%02d00", hours < 0 ? '-' : '+', std::abs(hours));
     return text;
 }
 

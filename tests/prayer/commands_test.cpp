@@ -102,11 +102,12 @@ TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
     std::size_t events = 0;
     for (std::size_t at = 0; (at = ics.find("BEGIN:VEVENT", at)) != std::string::npos; ++at) ++events;
     EXPECT_EQ(events, 15u);
+    EXPECT_NE(ics.find("TZID:UTC+0100\r\n"), std::string::npos);
     EXPECT_NE(ics.find("TZOFFSETTO:+0100"), std::string::npos);
     // Isha of 21 June falls at 01:02 of the next calendar day.
     EXPECT_NE(ics.find("UID:20240621-isha-51.5000_-0.1200@velmira\r\nDTSTAMP:"), std::string::npos);
-    EXPECT_NE(ics.find("DTSTART;TZID=UTC+01:00:20240622T010200\r\nSUMMARY:Isha"), std::string::npos) << ics;
-    EXPECT_NE(ics.find("DTSTART;TZID=UTC+01:00:20240621T130200\r\nSUMMARY:Dhuhr"), std::string::npos);
+    EXPECT_NE(ics.find("DTSTART;TZID=UTC+0100:20240622T010200\r\nSUMMARY:Isha"), std::string::npos) << ics;
+    EXPECT_NE(ics.find("DTSTART;TZID=UTC+0100:20240621T130200\r\nSUMMARY:Dhuhr"), std::string::npos);
 }
 
 TEST(PrayerCalendar, SkipsTimesTheSunNeverReaches) {
