@@ -115,14 +115,14 @@ SunAngles sunAngles(double d) {
     return a;
 }
 
-// The arc tangent of |z| < 0.05 from its series, good to the last bit of a double.
+// The arc tangent of |z| < 0.05 from its series (the terms left out are below 1e-17 of it).
 double atanSmall(double z) {
     double z2 = z * z;
     return z * (1 - z2 * (1.0 / 3 - z2 * (1.0 / 5 - z2 * (1.0 / 7 - z2 * (1.0 / 9 - z2 * (1.0 / 11))))));
 }
 
 // Sine and cosine of x + h from those of x, for |h| < 0.05 radians: the rotation
-// by h from its Taylor series, good to the last bit of a double.
+// by h, its sine and cosine from their series (the terms left out are below 1e-17).
 void rotate(double sin_x, double cos_x, double h, double& sin_out, double& cos_out) {
     double h2 = h * h;
     double s = h * (1 - h2 * (1.0 / 6) * (1 - h2 * (1.0 / 20) * (1 - h2 * (1.0 / 42))));
@@ -153,6 +153,18 @@ SunAngles sunAnglesNear(const SunAngles& near, double d) {
     return a;
 }
 
+// The sine of one of the methods' fixed angles (degrees); the few there are are kept.
+double sineOfFixedAngle(double angle) {
+    struct Sine { double angle, sine; };
+    thread_local Sine known[16];
+    thread_local int count = 0;
+    for (int i = 0; i < count; ++i)
+        if (known[i].angle == angle) return known[i].sine;
+    double sine = PrayerTimes::dsin(angle);
+    if (count < 16) known[count++] = {angle, sine};
+    return sine;
+}
+
 PrayerTimes::SunPosition sunPositionOf(const SunAngles& a) {
     double sin_declination = a.sin_e * a.sin_l;
     double ra = PrayerTimes::fix_hour(a.ra / 15.0);
@@ -168,20 +180,8 @@ double PrayerTimes::compute_mid_day(double t) const {
     return fix_hour(12 - sun_position(julian_date + t).equation);
 }
 
-double PrayerTimes::time_for_angle(double angle, const SunPosition& sun, double sin_lat, double cos_lat) {
-    // The few angles of the methods recur on every call: their sines are kept.
-    struct Sine { double angle, sine; };
-    thread_local Sine known[8];
-    thread_local int count = 0;
-    double sine = 0;
-    int i = 0;
-    while (i < count && known[i].angle != angle) ++i;
-    if (i < count) {
-        sine = known[i].sine;
-    } else {
-        sine = dsin(angle);
-        known[count < 8 ? count++ : 7] = {angle, sine};
-    }
+double PrayerTimes::time_for_angle(double angle, double sine, const SunPosition& sun, double sin_lat,
+                                   double cos_lat) {
     double noon = fix_hour(12 - sun.equation);
     double v = darccos((-sine - sun.sin_declination * sin_lat) / (sun.cos_declination * cos_lat)) / 15.0;
     // Angles before noon come in as 180 - angle.
@@ -189,13 +189,13 @@ double PrayerTimes::time_for_angle(double angle, const SunPosition& sun, double 
 }
 
 double PrayerTimes::compute_time(double angle, double t) const {
-    return time_for_angle(angle, sun_position(julian_date + t), dsin(latitude), dcos(latitude));
+    return time_for_angle(angle, dsin(angle), sun_position(julian_date + t), dsin(latitude), dcos(latitude));
 }
 
 double PrayerTimes::compute_asr(int step, double t) const {
     SunPosition sun = sun_position(julian_date + t);
     double g = -darccot(step + dtan(std::fabs(latitude - sun.declination)));
-    return time_for_angle(g, sun, dsin(latitude), dcos(latitude));
+    return time_for_angle(g, dsin(g), sun, dsin(latitude), dcos(latitude));
 }
 
 void PrayerTimes::compute_times(double* times) const {
@@ -218,16 +218,19 @@ void PrayerTimes::compute_times(double* times) const {
     const MethodConfig& m = method();
     double sin_lat, cos_lat;
     ::sincos(latitude * kRad, &sin_lat, &cos_lat);
+    auto at = [&](double angle, const SunPosition& s) {
+        return time_for_angle(angle, sineOfFixedAngle(angle), s, sin_lat, cos_lat);
+    };
     double asr_angle = -darccot(asr_juristic + 1 + dtan(std::fabs(latitude - sun[Asr].declination)));
-    times[Fajr] = time_for_angle(180 - m.fajr_angle, sun[Fajr], sin_lat, cos_lat);
-    times[Sunrise] = time_for_angle(180 - 0.833, sun[Sunrise], sin_lat, cos_lat);
+    times[Fajr] = at(180 - m.fajr_angle, sun[Fajr]);
+    times[Sunrise] = at(180 - 0.833, sun[Sunrise]);
     times[Dhuhr] = fix_hour(12 - sun[Dhuhr].equation);
-    times[Asr] = time_for_angle(asr_angle, sun[Asr], sin_lat, cos_lat);
-    times[Sunset] = time_for_angle(0.833, sun[Sunset], sin_lat, cos_lat);
+    times[Asr] = time_for_angle(asr_angle, dsin(asr_angle), sun[Asr], sin_lat, cos_lat);
+    times[Sunset] = at(0.833, sun[Sunset]);
     // A Maghrib or Isha counted in minutes is set from sunset or Maghrib by
     // adjust_times; its angle time would be overwritten there, so it is not computed.
-    times[Maghrib] = m.maghrib_is_minutes ? times[Sunset] : time_for_angle(m.maghrib_value, sun[Maghrib], sin_lat, cos_lat);
-    times[Isha] = m.isha_is_minutes ? times[Maghrib] : time_for_angle(m.isha_value, sun[Isha], sin_lat, cos_lat);
+    times[Maghrib] = m.maghrib_is_minutes ? times[Sunset] : at(m.maghrib_value, sun[Maghrib]);
+    times[Isha] = m.isha_is_minutes ? times[Maghrib] : at(m.isha_value, sun[Isha]);
 }
 
 void PrayerTimes::compute_day_times(double* times) const {

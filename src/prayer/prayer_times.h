@@ -68,7 +68,7 @@ public:
 private:
     const MethodConfig& method() const;
     double night_portion(double angle) const;
-    // compute_time with the sun's position at julian_date + t and the sine and cosine
-    // of the latitude already known.
-    static double time_for_angle(double angle, const SunPosition& sun, double sin_lat, double cos_lat);
+    // compute_time with the angle's sine, the sun's position at julian_date + t and
+    // the sine and cosine of the latitude already known.
+    static double time_for_angle(double angle, double sine, const SunPosition& sun, double sin_lat, double cos_lat);
 };
