@@ -6,10 +6,12 @@
 
 class PrayerTimes {
 public:
-    enum CalculationMethod { IthnaAshari, Karachi, ISNA, MWL, UmmAlQura, Egyptian, Custom, CalculationMethodsCount };
-    enum JuristicMethod { Shafii, Hanafi };
-    enum AdjustingMethod { None, MidNight, OneSeventh, AngleBased };
-    enum TimeID { Fajr, Sunrise, Dhuhr, Asr, Sunset, Maghrib, Isha, TimesCount };
+    // Fixed underlying types: a stored number outside the lists is still a value the
+    // code can look at (and map), not undefined behaviour.
+    enum CalculationMethod : int { IthnaAshari, Karachi, ISNA, MWL, UmmAlQura, Egyptian, Custom, CalculationMethodsCount };
+    enum JuristicMethod : int { Shafii, Hanafi };
+    enum AdjustingMethod : int { None, MidNight, OneSeventh, AngleBased };
+    enum TimeID : int { Fajr, Sunrise, Dhuhr, Asr, Sunset, Maghrib, Isha, TimesCount };
 
     struct MethodConfig {
         double fajr_angle;

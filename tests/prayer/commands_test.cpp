@@ -108,6 +108,10 @@ TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
     EXPECT_NE(ics.find("UID:20240621-isha-51.5000_-0.1200@velmira\r\nDTSTAMP:"), std::string::npos);
     EXPECT_NE(ics.find("DTSTART;TZID=UTC+0100:20240622T010200\r\nSUMMARY:Isha"), std::string::npos) << ics;
     EXPECT_NE(ics.find("DTSTART;TZID=UTC+0100:20240621T130200\r\nSUMMARY:Dhuhr"), std::string::npos);
+
+    Outcome unwritable = velmira("times --ics " + dir.file("no/such/folder/x.ics") + " --days 1 --lat 0 --lon 0 --tz 0");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
 
 TEST(PrayerCalendar, SkipsTimesTheSunNeverReaches) {
