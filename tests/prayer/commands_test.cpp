@@ -109,7 +109,8 @@ TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
     EXPECT_NE(ics.find("DTSTART;TZID=UTC+0100:20240622T010200\r\nSUMMARY:Isha"), std::string::npos) << ics;
     EXPECT_NE(ics.find("DTSTART;TZID=UTC+0100:20240621T130200\r\nSUMMARY:Dhuhr"), std::string::npos);
 
-    Outcome unwritable = velmira("times --ics " + dir.file("no/such/folder/x.ics") + " --days 1 --lat 0 --lon 0 --tz 0");
+    // A folder that cannot be made: its parent is the file just written.
+    Outcome unwritable = velmira("times --ics " + file + "/x.ics --days 1 --lat 0 --lon 0 --tz 0");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
