@@ -48,6 +48,13 @@ void loadSettings() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     loadSettings();
+    // Resources and the platform side serve the sub-commands as they serve the
+    // application: the desktop host answers the bridge, whose native methods take its
+    // answers back.
+    setResourcePaths();
+    ORV_Bridge::getInstance();
+    host::DesktopHost desktopHost;
+    desktopHost.install();
     if (!args.empty()) {
         if (args[0] == "--help" || args[0] == "-h") { printHelp(); return 0; }
         if (args[0] == "--version") { std::printf("velmira %s\n", VELMIRA_VERSION); return 0; }
@@ -61,12 +68,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmira: %s (see velmira --help)\n", error.c_str());
         return 2;
     }
-    setResourcePaths();
-    // The platform side: the desktop host answers the bridge, whose native methods
-    // take its answers back. A headless run is silent, with simulated playback time.
-    ORV_Bridge::getInstance();
-    host::DesktopHost desktopHost;
-    desktopHost.install();
+    // A headless run is silent, with simulated playback time.
     if (options->headless) ve::AudioEngine::getInstance().useNullBackend();
     AppDelegate app;
     if (options->headless) return ve::runHeadless(app, *options);

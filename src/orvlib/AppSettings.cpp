@@ -50,6 +50,7 @@ void AppSettings::define() {
          "Base of the prayer and hadith recitations (holding rizavedoz/ and hadith/)"},
         {"share.picture_base", "", "Base address of the pictures of shared collection posts"},
         {"share.ayah_page", "", "Address of the ayah share page; the program appends /Qirvano/?c=..."},
+        {"share.name", "Velmira", "The name under which an ayah is shared (the post's name)"},
         {"link.store_page", "", "The application's store page (rate button, shared posts)"},
     });
 }
@@ -86,4 +87,5 @@ std::string AppSettings::translationBase() { return expandResources(get("downloa
 std::string AppSettings::collectionBase() { return expandResources(get("download.collection_base")); }
 std::string AppSettings::sharePictureBase() { return get("share.picture_base"); }
 std::string AppSettings::ayahSharePage() { return get("share.ayah_page"); }
+std::string AppSettings::shareName() { return get("share.name"); }
 std::string AppSettings::storePage() { return get("link.store_page"); }

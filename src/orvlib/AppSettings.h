@@ -23,6 +23,7 @@ public:
     static std::string collectionBase();       // + "rizavedoz/" or "hadith/" + file
     static std::string sharePictureBase();     // + "vx/..."
     static std::string ayahSharePage();        // + "/Qirvano/?c=..."
+    static std::string shareName();            // name of a shared ayah post
     static std::string storePage();
 
     // "file://{resources}/x/" with the resource folder that holds x (or the first one).

@@ -3,20 +3,12 @@
 #include <cstdio>
 
 #include "core/command_options.h"
-#include "engine/services/file_utils.h"
 #include "quran/QuranGenerator.h"
 #include "quran/QuranVariable.h"
 
 namespace velmira {
 
 namespace {
-
-// Resources are looked up in the generated tree first, then in the authored one.
-void ensureResourcePaths() {
-    auto& files = ve::FileUtils::instance();
-    if (!files.searchPaths().empty()) return;
-    files.setSearchPaths({VELMIRA_GENERATED_RESOURCES, VELMIRA_SOURCE_RESOURCES, VELMIRA_INSTALLED_RESOURCES});
-}
 
 std::string flagsOf(const NewAyat& a) {
     std::string flags;
@@ -51,7 +43,6 @@ int runQuranCommand(const std::vector<std::string>& args) {
     if (!error.empty()) return commandError(cmd, error);
     if (!surah) return commandError(cmd, "needs --surah S (1 to 114)");
 
-    ensureResourcePaths();
     QuranVariable* qv = QuranVariable::getInstance();
     const SurahEntity* row = qv->getSurah(*surah);
     auto ayah = options->integer("ayah", 1, row->ayahCount, error);

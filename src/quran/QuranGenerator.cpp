@@ -7,22 +7,19 @@
 #include "core/function.h"
 #include "engine/base/log.h"
 #include "engine/services/file_utils.h"
+#include "orvlib/ORV_FileUtils.h"
 #include "quran/MushafPages.h"
 #include "quran/QuranTables.h"
 #include "quran/QuranVariable.h"
 
 namespace {
 
-// The host's external storage folder, without a trailing "/".
+// The host's external storage folder without its trailing "/"; empty when the host
+// gives none.
 std::string writableExternalPath() {
-    std::string path = ve::FileUtils::instance().externalPath();
+    std::string path = ORV_FileUtils::getWriteablePathExternal();
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
-}
-
-// Creates the directory dir under the external storage folder.
-bool createDirectoryInPath(const std::string& dir) {
-    return ve::FileUtils::instance().createDirectories(writableExternalPath() + "/" + dir);
 }
 
 std::string readWhole(const std::string& name) {
@@ -110,18 +107,21 @@ std::string QuranGenerator::translationFileForSurah(int surah) {
     auto& files = ve::FileUtils::instance();
     std::string path;
     bool exists = false;
-    if (qv->getTranslation(qv->translationId)) {
+    const std::string external = writableExternalPath();
+    if (!qv->getTranslation(qv->translationId)) {
+        ve::log("Translation %d is not in the catalogue", qv->translationId);
+    } else if (external.empty()) {
+        ve::log("No external storage: translation %d cannot be on the device", qv->translationId);
+    } else {
         const std::string id = std::to_string(qv->translationId);
-        const std::string folder = writableExternalPath() + "/" + "Qirvano/trans/" + id;
+        const std::string folder = external + "/" + "Qirvano/trans/" + id;
         if (!files.isDirectoryExist(folder)) {
-            createDirectoryInPath("Qirvano");
-            createDirectoryInPath("Qirvano/trans");
-            createDirectoryInPath("Qirvano/trans/" + id);
+            ORV_FileUtils::createDirectoryInPath("Qirvano");
+            ORV_FileUtils::createDirectoryInPath("Qirvano/trans");
+            ORV_FileUtils::createDirectoryInPath(("Qirvano/trans/" + id).c_str());
         }
         path = folder + "/" + nnn + ".dat";
         exists = files.isFileExist(path);
-    } else {
-        ve::log("Translation %d is not in the catalogue", qv->translationId);
     }
     if (!exists) {
         qv->translationId = quran_tables::kBuiltInIndonesianTranslation;

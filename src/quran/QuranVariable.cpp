@@ -7,13 +7,11 @@
 #include "engine/base/log.h"
 #include "engine/services/system_locale.h"
 #include "engine/services/user_default.h"
+#include "orvlib/AppSettings.h"
 #include "quran/MushafPages.h"
 #include "quran/QuranTables.h"
 
 namespace {
-
-// The name the application gives to shared posts.
-std::string applicationShareName() { return "Velmira"; }
 
 ve::UserDefault& store() { return ve::UserDefault::instance(); }
 
@@ -63,7 +61,7 @@ QuranVariable::QuranVariable() {
     labelFontPath = "fonts/arial.ttf";
     transliterationFontPath = "fonts/arial.fnt";
     transliterationAltFontPath = "fonts/arialTrans.fnt";
-    shareName = applicationShareName();
+    shareName = AppSettings::shareName();
     totalReadCount = 0;
 
     loadAllSetting();

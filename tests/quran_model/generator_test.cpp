@@ -259,6 +259,16 @@ TEST_F(GeneratorTest, TranslationIdOutsideTheCatalogueFallsBackToIndonesian) {
     EXPECT_FALSE(std::filesystem::exists(external("Qirvano"))) << "no folder is made for an id that names nothing";
 }
 
+TEST_F(GeneratorTest, WithoutExternalStorageADownloadedTranslationFallsBack) {
+    ve::setNativeHost(nullptr);  // no host: no external storage folder
+    writeDownloadedTranslation(33, 1, numberedLines("deutsch 1:", 7));
+    qv->translationId = 33;
+    auto ayahs = g->generateSurah(1);
+    ASSERT_EQ(ayahs.size(), 7u);
+    EXPECT_EQ(ayahs[0]->translation, "indonesia 1:1");
+    EXPECT_EQ(qv->translationId, 40);
+}
+
 TEST_F(GeneratorTest, TranslationOfAListIsReReadSurahBySurah) {
     qv->translationId = 40;
     AyatList list = g->generateSurah(1);

@@ -1,6 +1,7 @@
 #pragma once
 // A clean Quran environment for one test: its own store, external storage folder and
-// resource tree (the fixture tree, behind a writable one for streams a test makes).
+// resource tree (the fixture tree, behind a writable one for streams a test makes),
+// with the desktop host answering the bridge as in the program.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
+#include "host/desktop_host.h"
 #include "quran/QuranVariable.h"
 #include "support/temp_dir.h"
 
@@ -19,6 +21,7 @@ protected:
         files.setExternalPath(dir.path() + "external/");
         files.setSearchPaths({dir.path() + "res/", std::string(VELMIRA_TEST_FIXTURES) + "/quran/"});
         ve::UserDefault::resetInstance();
+        host.install();
         qv = QuranVariable::getInstance();
         qv->loadAllSetting();  // the process-wide object reads this test's empty store
     }
@@ -34,5 +37,6 @@ protected:
     std::string external(const std::string& name) const { return dir.path() + "external/" + name; }
 
     testing_support::TempDir dir;
+    host::DesktopHost host;
     QuranVariable* qv = nullptr;
 };

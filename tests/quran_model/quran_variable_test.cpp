@@ -8,6 +8,7 @@
 
 #include "core/global_variables.h"
 #include "core/i18n.h"
+#include "engine/services/config.h"
 #include "quran/MushafPages.h"
 #include "quran/QuranGenerator.h"
 #include "quran_env.h"
@@ -213,7 +214,13 @@ TEST_F(QuranVariableTest, FixedTablesAndFonts) {
     EXPECT_EQ(qv->transliterationFontPath, "fonts/arial.fnt");
     EXPECT_EQ(qv->transliterationAltFontPath, "fonts/arialTrans.fnt");
     EXPECT_EQ(qv->selectedSurahIndex, -1);
-    EXPECT_FALSE(qv->shareName.empty());
+}
+
+TEST_F(QuranVariableTest, ShareNameIsASetting) {
+    EXPECT_EQ(QuranVariable().shareName, "Velmira");
+    ve::Config::instance().set("share.name", "Velmira Quran");
+    EXPECT_EQ(QuranVariable().shareName, "Velmira Quran");
+    ve::Config::instance().clear("share.name");
 }
 
 // The settings fields a fresh start reads from the store.
