@@ -12,6 +12,7 @@
 #include <hb.h>
 
 #include "arabic_text.h"
+#include "cairo_support.h"
 #include "engine/image/atlas_writer.h"
 
 namespace quran {
@@ -30,34 +31,13 @@ constexpr Rgb kPale{225 / 255.0, 234 / 255.0, 208 / 255.0};
 
 void setColour(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-// Cairo's premultiplied ARGB into straight RGBA.
-ve::Image fromSurface(cairo_surface_t* surface) {
-    cairo_surface_flush(surface);
-    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    ve::Image img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-            uint8_t a = px >> 24;
-            uint8_t* p = img.pixel(x, y);
-            auto un = [&](int shift) { return a ? uint8_t(std::min(255, int(((px >> shift) & 255) * 255 + a / 2) / a)) : 0; };
-            p[0] = un(16);
-            p[1] = un(8);
-            p[2] = un(0);
-            p[3] = a;
-        }
-    return img;
-}
-
 template <typename Draw>
 ve::Image paint(int w, int h, Draw draw) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     draw(cr);
     cairo_destroy(cr);
-    ve::Image img = fromSurface(surface);
+    ve::Image img = art::imageFromSurface(surface);
     cairo_surface_destroy(surface);
     return img;
 }
@@ -287,10 +267,13 @@ bool writeQuranPictures(const std::filesystem::path& out, const std::string& qur
                         std::string* error) {
     namespace fs = std::filesystem;
     fs::create_directories(out / "suraharabic");
-    // The word surah, 56 wide with its side space, and the names at the same size.
+    // The word surah, unvocalised like the names and at their size, in a picture 56
+    // wide (the width the header places it by) with the space before the name at its left.
     const double namePixels = 34;
-    ve::Image word = drawArabicText(namesFont, U"سُورَة", namePixels, 2, error);
+    ve::Image word = drawArabicText(namesFont, U"سورة", namePixels, 2, error);
     if (word.empty()) return false;
+    const int wordRoom = 46;  // leaves 10 for the space
+    if (word.width() > wordRoom) word = drawArabicText(namesFont, U"سورة", namePixels * wordRoom / word.width(), 2, error);
     {
         ve::Image padded(56, word.height());
         padded.blit(word, std::max(0, 56 - word.width()), 0);
