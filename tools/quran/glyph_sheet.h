@@ -19,7 +19,7 @@ namespace quran {
 // Sizes of the sheet, in design units at zoom 1 (one unit is one pixel of the sheet).
 struct GlyphScale {
     static constexpr int Em = 60;         // the font's em
-    static constexpr int BoxTop = 54;     // baseline below the top of a letter's box
+    static constexpr int BoxTop = 57;     // baseline below the top of a letter's box
     static constexpr int BoxHeight = 96;  // a letter box's height
     static constexpr int PauseDrop = 20;  // pause signs are drawn this much lower than the font sets them
 };
