@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/texture.h"
 
@@ -10,26 +13,101 @@ namespace ve {
 
 namespace {
 
-inline uint32_t div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }  // exact for v ≤ 255·255
+// Pixels are RGBA bytes; as 32-bit words (little endian) r | g << 8 | b << 16 | a << 24.
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
-// Source-over with straight alpha: dst = src·a + dst·(1 − a); alpha likewise.
-inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    if (a == 0) return;
-    if (a == 255) { d[0] = uint8_t(r); d[1] = uint8_t(g); d[2] = uint8_t(b); d[3] = 255; return; }
-    uint32_t ia = 255 - a;
-    d[0] = uint8_t(div255(r * a + d[0] * ia));
-    d[1] = uint8_t(div255(g * a + d[1] * ia));
-    d[2] = uint8_t(div255(b * a + d[2] * ia));
-    d[3] = uint8_t(a + div255(d[3] * ia));
+// Two 8-bit lanes (bits 0–7 and 16–23) each divided by 255, rounded to nearest.
+inline uint32_t lanesDiv255(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-// The span [x0, x1) of pixel columns whose centres satisfy 0 ≤ a + b·xc < 1 (xc = x + 0.5).
-inline void narrowSpan(double a, double b, double& lo, double& hi) {
+// Source-over with straight alpha: rgb = s·a + d·(1 − a), alpha = a + d.a·(1 − a).
+inline uint32_t over(uint32_t d, uint32_t s, uint32_t a) {
+    const uint32_t ia = 255 - a;
+    uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia;
+    uint32_t ga = (((s >> 8) & 0xFFu) | 0x00FF0000u) * a + ((d >> 8) & 0x00FF00FFu) * ia;
+    return lanesDiv255(rb) | (lanesDiv255(ga) << 8);
+}
+
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+    uint32_t x = a * b + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+enum class Mode { Copy, Plain, Tint };
+
+// One row of texels: from texel (u, v) in 16.16 fixed point, stepping per pixel.
+template <Mode M, bool Clamp>
+void texturedSpan(uint32_t* d, int n, const uint32_t* tex, int texW, int64_t u, int64_t v, int64_t uStep,
+                  int64_t vStep, int uMin, int uMax, int vMin, int vMax, uint32_t tr, uint32_t tg, uint32_t tb,
+                  uint32_t ta) {
+    auto put = [&](uint32_t* px, uint32_t s) {
+        if (M == Mode::Copy) { *px = s; return; }
+        uint32_t a = s >> 24;
+        if (M == Mode::Tint) {
+            a = mul255(a, ta);
+            if (a == 0) return;
+            s = pack(mul255(s & 0xFF, tr), mul255((s >> 8) & 0xFF, tg), mul255((s >> 16) & 0xFF, tb), 0);
+        }
+        if (a == 0) return;
+        *px = a == 255 ? (s | 0xFF000000u) : over(*px, s, a);
+    };
+#ifdef __SSE2__
+    if (M != Mode::Copy && !Clamp && vStep == 0 && uStep == 65536) {
+        // Upright and unscaled: texels are contiguous. Groups of four that are all clear
+        // are skipped and (untinted) all opaque ones copied; the rest pixel by pixel.
+        const uint32_t* src = tex + static_cast<size_t>(v >> 16) * texW + (u >> 16);
+        const __m128i opaque = _mm_set1_epi32(255), clear = _mm_setzero_si128();
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            __m128i a4 = _mm_srli_epi32(s4, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a4, clear)) == 0xFFFF) continue;
+            if (M == Mode::Plain && _mm_movemask_epi8(_mm_cmpeq_epi32(a4, opaque)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), s4);
+                continue;
+            }
+            for (int k = 0; k < 4; ++k) put(d + i + k, src[i + k]);
+        }
+        for (; i < n; ++i) put(d + i, src[i]);
+        return;
+    }
+#endif
+    if (vStep == 0) {  // upright quads: one texel row for the whole span
+        int tv = static_cast<int>(v >> 16);
+        if (Clamp) tv = std::clamp(tv, vMin, vMax);
+        const uint32_t* row = tex + static_cast<size_t>(tv) * texW;
+        for (int i = 0; i < n; ++i, u += uStep) {
+            int tu = static_cast<int>(u >> 16);
+            if (Clamp) tu = std::clamp(tu, uMin, uMax);
+            put(d + i, row[tu]);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i, u += uStep, v += vStep) {
+        int tu = static_cast<int>(u >> 16), tv = static_cast<int>(v >> 16);
+        if (Clamp) { tu = std::clamp(tu, uMin, uMax); tv = std::clamp(tv, vMin, vMax); }
+        put(d + i, tex[static_cast<size_t>(tv) * texW + tu]);
+    }
+}
+
+using SpanFn = void (*)(uint32_t*, int, const uint32_t*, int, int64_t, int64_t, int64_t, int64_t, int, int, int, int,
+                        uint32_t, uint32_t, uint32_t, uint32_t);
+
+inline int64_t floorToInt(double x) {
+    int64_t i = static_cast<int64_t>(x);
+    return x < static_cast<double>(i) ? i - 1 : i;
+}
+inline int ceilToInt(double x) { return static_cast<int>(-floorToInt(-x)); }
+
+// Narrows [lo, hi) to the pixel centres xc with 0 ≤ a + b·xc < 1; `inv` is 1/b.
+inline void narrowSpan(double a, double b, double inv, double& lo, double& hi) {
     if (b == 0) {
         if (!(a >= 0 && a < 1)) { lo = 1; hi = 0; }
         return;
     }
-    double e0 = (0 - a) / b, e1 = (1 - a) / b;
+    double e0 = -a * inv, e1 = (1 - a) * inv;
     if (b > 0) { lo = std::max(lo, e0); hi = std::min(hi, e1); }
     else { lo = std::max(lo, e1); hi = std::min(hi, e0); }
 }
@@ -51,10 +129,8 @@ void SoftwareRenderer::applyClip(const PixelRect* clip) {
 
 void SoftwareRenderer::clear(Color4B c) {
     Image& img = target();
-    uint8_t* p = img.pixels();
     size_t n = static_cast<size_t>(img.width()) * img.height();
-    if (c.r == c.g && c.g == c.b && c.b == c.a) { std::memset(p, c.r, n * 4); return; }
-    for (size_t i = 0; i < n; ++i) { p[i * 4] = c.r; p[i * 4 + 1] = c.g; p[i * 4 + 2] = c.b; p[i * 4 + 3] = c.a; }
+    std::fill_n(reinterpret_cast<uint32_t*>(img.pixels()), n, pack(c.r, c.g, c.b, c.a));
 }
 
 void SoftwareRenderer::beginOffscreen(int w, int h, Color4B c) {
@@ -86,15 +162,16 @@ void SoftwareRenderer::drawQuad(const Texture* texture, const Quad& q) {
     if (std::fabs(det) < 1e-9) return;
     // Local coordinates of a pixel centre: s = (yy·dx − yx·dy)/det, t = (−xy·dx + xx·dy)/det.
     const double sdx = yy / det, sdy = -yx / det, tdx = -xy / det, tdy = xx / det;
+    const double invSdx = sdx != 0 ? 1 / sdx : 0, invTdx = tdx != 0 ? 1 / tdx : 0;
 
     double minX = std::min({ox, ox + xx, ox + yx, ox + xx + yx});
     double maxX = std::max({ox, ox + xx, ox + yx, ox + xx + yx});
     double minY = std::min({oy, oy + xy, oy + yy, oy + xy + yy});
     double maxY = std::max({oy, oy + xy, oy + yy, oy + xy + yy});
-    int rowStart = std::max(clip_.y0, static_cast<int>(std::ceil(minY - 0.5)));
-    int rowEnd = std::min(clip_.y1, static_cast<int>(std::ceil(maxY - 0.5)));
-    int colMin = std::max(clip_.x0, static_cast<int>(std::ceil(minX - 0.5)));
-    int colMax = std::min(clip_.x1, static_cast<int>(std::ceil(maxX - 0.5)));
+    int rowStart = std::max(clip_.y0, ceilToInt(minY - 0.5));
+    int rowEnd = std::min(clip_.y1, ceilToInt(maxY - 0.5));
+    int colMin = std::max(clip_.x0, ceilToInt(minX - 0.5));
+    int colMax = std::min(clip_.x1, ceilToInt(maxX - 0.5));
     if (rowStart >= rowEnd || colMin >= colMax) return;
 
     const uint8_t* texels = texture ? texture->image().pixels() : nullptr;
@@ -103,53 +180,64 @@ void SoftwareRenderer::drawQuad(const Texture* texture, const Quad& q) {
     double du = 0, dv = 0;
     if (texture) {
         if (texture->width() == 0 || texture->height() == 0) return;
-        uMin = std::max(0, static_cast<int>(std::floor(std::min(q.u0, q.u1))));
-        uMax = std::min(texture->width() - 1, static_cast<int>(std::ceil(std::max(q.u0, q.u1))) - 1);
-        vMin = std::max(0, static_cast<int>(std::floor(std::min(q.v0, q.v1))));
-        vMax = std::min(texture->height() - 1, static_cast<int>(std::ceil(std::max(q.v0, q.v1))) - 1);
+        uMin = std::max(0, static_cast<int>(floorToInt(std::min(q.u0, q.u1))));
+        uMax = std::min(texture->width() - 1, ceilToInt(std::max(q.u0, q.u1)) - 1);
+        vMin = std::max(0, static_cast<int>(floorToInt(std::min(q.v0, q.v1))));
+        vMax = std::min(texture->height() - 1, ceilToInt(std::max(q.v0, q.v1)) - 1);
         if (uMax < uMin || vMax < vMin) return;
         du = q.u1 - q.u0;
         dv = q.v1 - q.v0;
     }
     const uint32_t cr = q.color.r, cg = q.color.g, cb = q.color.b, ca = q.color.a;
     const bool plainTint = cr == 255 && cg == 255 && cb == 255 && ca == 255;
-    const bool copyOpaque = texture && plainTint && texture->isOpaque();
-    const int stride = img.width() * 4;
-    uint8_t* base = img.pixels();
+    const int stride = img.width();
+    uint32_t* base = reinterpret_cast<uint32_t*>(img.pixels());
+    const uint32_t* tex = reinterpret_cast<const uint32_t*>(texels);
+    const uint32_t solid = pack(cr, cg, cb, 255);
+    SpanFn spanFast = nullptr, spanClamped = nullptr;
+    if (texture) {
+        if (plainTint && texture->isOpaque()) {
+            spanFast = texturedSpan<Mode::Copy, false>;
+            spanClamped = texturedSpan<Mode::Copy, true>;
+        } else if (plainTint) {
+            spanFast = texturedSpan<Mode::Plain, false>;
+            spanClamped = texturedSpan<Mode::Plain, true>;
+        } else {
+            spanFast = texturedSpan<Mode::Tint, false>;
+            spanClamped = texturedSpan<Mode::Tint, true>;
+        }
+    }
 
+    const int64_t uStep = floorToInt(sdx * du * 65536.0 + 0.5);
+    const int64_t vStep = floorToInt(tdx * dv * 65536.0 + 0.5);
     for (int y = rowStart; y < rowEnd; ++y) {
         const double py = y + 0.5 - oy;
         // s and t along this row as functions of the pixel centre xc: s = sa + sdx·xc.
         const double sa = sdy * py - sdx * ox, ta = tdy * py - tdx * ox;
         double lo = colMin + 0.5, hi = colMax + 0.5;  // centres allowed by bounds and clip
-        narrowSpan(sa, sdx, lo, hi);
-        narrowSpan(ta, tdx, lo, hi);
+        narrowSpan(sa, sdx, invSdx, lo, hi);
+        narrowSpan(ta, tdx, invTdx, lo, hi);
         if (!(lo < hi)) continue;
-        int x0 = std::max(colMin, static_cast<int>(std::ceil(lo - 0.5)));
-        int x1 = std::min(colMax, static_cast<int>(std::ceil(hi - 0.5)));
+        int x0 = std::max(colMin, ceilToInt(lo - 0.5));
+        int x1 = std::min(colMax, ceilToInt(hi - 0.5));
         if (x0 >= x1) continue;
-        uint8_t* d = base + static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 4;
+        uint32_t* d = base + static_cast<size_t>(y) * stride + x0;
+        const int n = x1 - x0;
         if (!texture) {
-            for (int x = x0; x < x1; ++x, d += 4) blendPixel(d, cr, cg, cb, ca);
+            if (ca == 255) std::fill_n(d, n, solid);
+            else for (int i = 0; i < n; ++i) d[i] = over(d[i], solid, ca);
             continue;
         }
         const double xc = x0 + 0.5;
         const double s0 = sa + sdx * xc, t0 = ta + tdx * xc;
         // Texel coordinates in 16.16 fixed point, stepping by one pixel.
-        int64_t u = std::llround((q.u0 + s0 * du) * 65536.0);
-        int64_t v = std::llround((q.v0 + t0 * dv) * 65536.0);
-        const int64_t uStep = std::llround(sdx * du * 65536.0);
-        const int64_t vStep = std::llround(tdx * dv * 65536.0);
-        for (int x = x0; x < x1; ++x, d += 4, u += uStep, v += vStep) {
-            int tu = std::clamp(static_cast<int>(u >> 16), uMin, uMax);
-            int tv = std::clamp(static_cast<int>(v >> 16), vMin, vMax);
-            const uint8_t* s = texels + (static_cast<size_t>(tv) * texW + tu) * 4;
-            if (copyOpaque) { std::memcpy(d, s, 4); continue; }
-            uint32_t a = s[3];
-            if (a == 0) continue;
-            if (plainTint) { blendPixel(d, s[0], s[1], s[2], a); continue; }
-            blendPixel(d, div255(s[0] * cr), div255(s[1] * cg), div255(s[2] * cb), div255(a * ca));
-        }
+        const int64_t u = floorToInt((q.u0 + s0 * du) * 65536.0 + 0.5);
+        const int64_t v = floorToInt((q.v0 + t0 * dv) * 65536.0 + 0.5);
+        // Clamping is needed only when the row's first or last texel falls outside the picture.
+        const int64_t uLast = u + uStep * (n - 1), vLast = v + vStep * (n - 1);
+        auto inside = [](int64_t a, int lo, int hi) { int t = static_cast<int>(a >> 16); return t >= lo && t <= hi; };
+        bool safe = inside(u, uMin, uMax) && inside(uLast, uMin, uMax) && inside(v, vMin, vMax) && inside(vLast, vMin, vMax);
+        (safe ? spanFast : spanClamped)(d, n, tex, texW, u, v, uStep, vStep, uMin, uMax, vMin, vMax, cr, cg, cb, ca);
     }
 }
 

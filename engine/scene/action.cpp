@@ -356,6 +356,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     auto actions = std::move(e->actions);
     e->actions.clear();
     e->dead = true;
+    dirty_ = true;
     byTarget_.erase(target);
     for (auto& a : actions) if (a && a->getTarget()) a->stop();
     if (!updating_) compact();
@@ -368,6 +369,7 @@ void ActionManager::removeAction(Action* action) {
             if (a.get() == action) {
                 RefPtr<Action> keep = a;
                 a = nullptr;
+                dirty_ = true;
                 if (keep->getTarget()) keep->stop();
                 if (!updating_) compact();
                 return;
@@ -410,6 +412,8 @@ void ActionManager::removeAllActions() {
 }
 
 void ActionManager::compact() {
+    if (!dirty_) return;
+    dirty_ = false;
     for (auto& e : entries_) {
         std::erase(e->actions, nullptr);
         if (e->actions.empty() && !e->dead) { e->dead = true; byTarget_.erase(e->target); }
@@ -432,6 +436,7 @@ void ActionManager::update(float dt) {
             if (e->dead) break;
             if (a->isDone() && j < e->actions.size() && e->actions[j] == a) {
                 e->actions[j] = nullptr;
+                dirty_ = true;
                 if (a->getTarget()) a->stop();
             }
         }

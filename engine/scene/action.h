@@ -333,6 +333,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
     int updating_ = 0;
+    bool dirty_ = false;
 };
 
 }  // namespace ve

@@ -30,7 +30,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, Callback fn, bo
     e.priority = priority;
     e.updateOrder = ++serial_;
     e.updateFn = std::move(fn);
-    if (wasListed) std::erase(updates_, &e);
+    if (wasListed) { std::erase(updates_, &e); e.hasUpdate = true; }
     auto at = std::upper_bound(updates_.begin(), updates_.end(), &e, [](const Entry* a, const Entry* b) {
         return a->priority != b->priority ? a->priority < b->priority : a->updateOrder < b->updateOrder;
     });
@@ -41,6 +41,7 @@ void Scheduler::unscheduleUpdate(const void* target) {
     Entry* e = find(target);
     if (!e || !e->hasUpdate) return;
     e->updateDead = true;
+    dirty_ = true;
     if (!updating_) compact();
 }
 
@@ -73,6 +74,7 @@ void Scheduler::unschedule(const void* target, const std::string& key) {
     Entry* e = find(target);
     if (!e) return;
     for (auto& t : e->timers) if (t->key == key) t->dead = true;
+    dirty_ = true;
     if (!updating_) compact();
 }
 
@@ -90,6 +92,7 @@ void Scheduler::unscheduleAll(const void* target) {
     e->updateDead = true;
     for (auto& t : e->timers) t->dead = true;
     byTarget_.erase(target);
+    dirty_ = true;
     if (!updating_) compact();
 }
 
@@ -100,10 +103,14 @@ void Scheduler::unscheduleEverything() {
         for (auto& t : e->timers) t->dead = true;
     }
     byTarget_.clear();
+    dirty_ = true;
     if (!updating_) compact();
 }
 
-void Scheduler::pauseTarget(const void* target) { entryFor(target, true).paused = true; }
+void Scheduler::pauseTarget(const void* target) {
+    // Targets without callbacks have no entry; what they schedule later says itself whether it starts paused.
+    if (Entry* e = find(target)) e->paused = true;
+}
 
 void Scheduler::resumeTarget(const void* target) {
     if (Entry* e = find(target)) e->paused = false;
@@ -115,6 +122,8 @@ bool Scheduler::isTargetPaused(const void* target) const {
 }
 
 void Scheduler::compact() {
+    if (!dirty_) return;
+    dirty_ = false;
     std::erase_if(updates_, [](Entry* e) {
         if (e->updateDead) { e->hasUpdate = false; e->updateFn = nullptr; return true; }
         return false;
@@ -149,7 +158,7 @@ void Scheduler::update(float rawDt) {
                 t->elapsed -= t->delay;
                 Callback fn = t->fn;
                 ++t->runs;
-                if (t->repeat != kForever && t->runs > t->repeat) t->dead = true;
+                if (t->repeat != kForever && t->runs > t->repeat) { t->dead = true; dirty_ = true; }
                 fn(static_cast<float>(t->delay + t->elapsed));
                 t->elapsed = 0;
                 continue;
@@ -158,7 +167,7 @@ void Scheduler::update(float rawDt) {
             float elapsed = static_cast<float>(t->elapsed);
             t->elapsed = 0;
             ++t->runs;
-            if (t->repeat != kForever && t->runs > t->repeat) t->dead = true;
+            if (t->repeat != kForever && t->runs > t->repeat) { t->dead = true; dirty_ = true; }
             Callback fn = t->fn;
             fn(elapsed);
         }

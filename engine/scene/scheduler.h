@@ -77,6 +77,7 @@ private:
     std::vector<Entry*> updates_;  // sorted by (priority, updateOrder)
     uint64_t serial_ = 0;
     int updating_ = 0;
+    bool dirty_ = false;  // something was marked dead since the last compaction
     float timeScale_ = 1;
 };
 
