@@ -20,14 +20,14 @@ bool toDouble(const std::string& s, double& out) {
 const char* runOptionsHelp() {
     return "Application options:\n"
            "  --headless                 run without a window (software drawing into memory)\n"
-           "  --frames N                 headless: run N frames (after the script, if any)\n"
-           "  --seconds S                headless: run S seconds of simulated time (after the script)\n"
+           "  --frames N                 run N frames (headless: after the script, if any), then end\n"
+           "  --seconds S                run S seconds (headless: simulated, after the script), then end\n"
            "  --dt S                     headless: seconds per frame (default 1/60)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  pin the clock at this local time; it then moves only with the frames\n"
            "  --tz ZONE                  use this IANA time zone (for example Asia/Jakarta)\n"
            "  --data-dir DIR             keep the store and downloads in DIR\n"
            "  --script FILE              headless: follow a script of inputs (docs/headless-script.md)\n"
-           "  --screenshot-at-end FILE   headless: write a PNG of the last frame\n"
+           "  --screenshot-at-end FILE   write a PNG of the last frame (a window run needs --frames or --seconds)\n"
            "  --dump-at-end FILE         headless: write the scene tree as JSON after the last frame\n"
            "  --size WxH                 picture (headless) or window size in pixels\n";
 }

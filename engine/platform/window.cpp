@@ -87,6 +87,10 @@ int runWindow(Application& app, const RunOptions& o) {
             std::fprintf(stderr, "velmira: the application did not launch\n");
             status = 1;
         }
+        // --frames / --seconds end a window run too (smoke runs); the last frame can be saved.
+        long frameLimit = -1;
+        if (o.frames) frameLimit = *o.frames;
+        else if (o.seconds) frameLimit = static_cast<long>(std::ceil(*o.seconds / d.getAnimationInterval() - 1e-6));
         MouseGestures mouse;
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -143,6 +147,17 @@ int runWindow(Application& app, const RunOptions& o) {
             double dt = std::clamp((now - last) / freq, 0.0, 0.25);
             last = now;
             d.mainLoop(static_cast<float>(dt));
+            if (frameLimit >= 0 && static_cast<long>(d.frameCount()) >= std::max(1L, frameLimit)) {
+                if (!o.screenshotAtEnd.empty()) {
+                    d.drawScene(renderer);  // the presented buffer cannot be read back: draw it once more
+                    std::string why;
+                    if (!renderer.readPixels().savePng(o.screenshotAtEnd, &why)) {
+                        std::fprintf(stderr, "velmira: cannot write screenshot '%s': %s\n", o.screenshotAtEnd.c_str(), why.c_str());
+                        status = 3;
+                    }
+                }
+                break;
+            }
             // Without vsync, keep to the frame interval.
             double spent = (SDL_GetPerformanceCounter() - now) / freq;
             double rest = d.getAnimationInterval() - spent;

@@ -4,7 +4,7 @@
 //
 // One frame (mainLoop):
 //   queued input → touches, back key, accelerometer, text   (dispatched in arrival order)
-//   → scheduler (per-frame callbacks) → actions
+//   → scheduler (per-frame callbacks) → actions → services (audio time, the host's timed answers)
 //   → main-thread tasks (finished HTTP answers, asynchronous texture loads)
 //   → scene switch (a scene replaced, pushed or popped during the frame takes over here)
 //   → draw → present → drain the autorelease pool.

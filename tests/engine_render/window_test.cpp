@@ -1,0 +1,113 @@
+// The window backend on SDL's offscreen video driver (no display needed): mouse and keys
+// become touches and the back key, and the window shows what the headless run draws.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform/headless.h"
+#include "engine/platform/window.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer.h"
+#include "support/temp_dir.h"
+
+using namespace ve;
+
+namespace {
+
+struct Recorder : Layer {
+    std::vector<std::string>* log;
+    explicit Recorder(std::vector<std::string>* l) : log(l) { setTouchEnabled(true); setKeypadEnabled(true); }
+    void onTouchesBegan(const TouchList& t) override { note("began", t); }
+    void onTouchesMoved(const TouchList& t) override { note("moved", t); }
+    void onTouchesEnded(const TouchList& t) override { note("ended", t); }
+    void keyBackClicked() override { log->push_back("back"); }
+    void note(const char* what, const TouchList& t) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%zu@%.0f,%.0f", what, t.size(), t[0]->location().x, t[0]->location().y);
+        log->push_back(buf);
+    }
+};
+
+struct WindowApp : Application {
+    std::vector<std::string> log;
+    bool pushInput = false;
+    bool applicationDidFinishLaunching() override {
+        Director& d = Director::instance();
+        d.setDesignResolutionSize(614, 1024);
+        Scene* s = Scene::create();
+        s->addChild(LayerColor::create({0, 0, 255, 255}, 307, 512));
+        s->addChild(makeAutoreleased<Recorder>(&log));
+        d.runWithScene(s);
+        if (pushInput) {
+            // The window is 307 × 512: half the design size.
+            auto mouse = [](Uint32 type, int x, int y) {
+                SDL_Event e{};
+                e.type = type;
+                if (type == SDL_MOUSEMOTION) { e.motion.x = x; e.motion.y = y; }
+                else { e.button.button = SDL_BUTTON_LEFT; e.button.x = x; e.button.y = y; }
+                SDL_PushEvent(&e);
+            };
+            mouse(SDL_MOUSEBUTTONDOWN, 10, 502);
+            mouse(SDL_MOUSEMOTION, 20, 492);
+            mouse(SDL_MOUSEBUTTONUP, 20, 492);
+            SDL_Event k{};
+            k.type = SDL_KEYDOWN;
+            k.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&k);
+            k.key.keysym.sym = SDLK_BACKSPACE;  // no text field has the keyboard: back as well
+            SDL_PushEvent(&k);
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
+        SDL_VideoQuit();
+    }
+    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+    AutoreleasePool pool_;
+};
+
+TEST_F(WindowTest, MouseIsTouchZeroAndEscapeAndBackspaceAreBack) {
+    WindowApp app;
+    app.pushInput = true;
+    RunOptions o;
+    o.frames = 3;
+    o.width = 307;
+    o.height = 512;
+    ASSERT_EQ(runWindow(app, o), 0);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"began1@20,20", "moved1@40,40", "ended1@40,40", "back", "back"}));
+}
+
+TEST_F(WindowTest, WindowShowsWhatTheHeadlessRunDraws) {
+    testing_support::TempDir dir;
+    WindowApp app;
+    RunOptions o;
+    o.frames = 2;
+    o.width = 307;
+    o.height = 512;
+    o.screenshotAtEnd = dir.file("window.png");
+    ASSERT_EQ(runWindow(app, o), 0);
+    o.headless = true;
+    o.screenshotAtEnd = dir.file("headless.png");
+    ASSERT_EQ(runHeadless(app, o), 0);
+    Image a, b;
+    ASSERT_TRUE(a.loadFile(dir.file("window.png")));
+    ASSERT_TRUE(b.loadFile(dir.file("headless.png")));
+    ASSERT_EQ(a.width(), b.width());
+    ASSERT_EQ(a.height(), b.height());
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(a.pixel(x, y)[k] - b.pixel(x, y)[k]) > 3) { ++differing; break; }
+    EXPECT_LT(differing, a.width() * 2);  // at most the edges of the shapes
+    EXPECT_EQ(a.pixel(10, 500)[2], 255);   // the blue quarter in the bottom-left
+}
