@@ -3,8 +3,22 @@
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
+#include "orvlib/AppSettings.h"
+#include "orvlib/ORV_ApplicationVariable.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // The share and link texts: the name and the store page; the rest stays empty.
+    ORV_ApplicationVariable* links = ORV_ApplicationVariable::getInstance();
+    links->appName = "Velmira";
+    links->storePageUrl = AppSettings::storePage();
+    links->shareDescription.clear();
+    links->shareUrl.clear();
+    links->sharePictureUrl.clear();
+    links->shareHashtag.clear();
+    links->rateUrl.clear();
+    links->facebookPageUrl.clear();
+    links->twitterPageUrl.clear();
+
     ve::Director& director = ve::Director::instance();
     // The design area is 614 × 1024 points, stretched to the whole window.
     director.setDesignResolutionSize(614, 1024, ve::ResolutionPolicy::ExactFit);
