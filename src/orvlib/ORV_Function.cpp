@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/base/base64.h"
+#include "engine/scene/layer.h"
 #include "engine/services/audio_engine.h"
 #include "engine/services/clock.h"
 #include "orvlib/ORV_Bridge.h"
@@ -318,6 +319,26 @@ int ORV_Function::getIndexFromVector(std::vector<int> values, int value) {
 
 float ORV_Function::degreeBetweenTwoPoints(ve::Point a, ve::Point b) {
     return static_cast<float>(-std::atan2(b.y - a.y, b.x - a.x) * 57.29577951308232);
+}
+
+void ORV_Function::recursivelyPause(ve::Node* node) {
+    if (!node) return;
+    node->pauseSchedulerAndActions();
+    if (auto* layer = dynamic_cast<ve::Layer*>(node)) {
+        layer->setTouchEnabled(false);
+        layer->setKeypadEnabled(false);
+    }
+    for (ve::Node* child : node->getChildren()) recursivelyPause(child);
+}
+
+void ORV_Function::recursivelyResume(ve::Node* node) {
+    if (!node) return;
+    node->resumeSchedulerAndActions();
+    if (auto* layer = dynamic_cast<ve::Layer*>(node)) {
+        layer->setTouchEnabled(true);
+        layer->setKeypadEnabled(true);
+    }
+    for (ve::Node* child : node->getChildren()) recursivelyResume(child);
 }
 
 std::string ORV_Function::base64encode(const unsigned char* data, unsigned int length) {

@@ -13,6 +13,10 @@
 #include "engine/base/geometry.h"
 #include "orvlib/ORVLib_Delegate.h"
 
+namespace ve {
+class Node;
+}
+
 
 class ORV_Function {
 public:
@@ -79,6 +83,10 @@ public:
     static std::vector<std::string> splitString(unsigned char* data, int length, char separator);
     static int getIndexFromVector(std::vector<int> values, int value);
     static float degreeBetweenTwoPoints(ve::Point a, ve::Point b);
+    // Pauses (resumes) the scheduled callbacks and actions of the node and all its
+    // descendants; layers among them also have touch and back-key input switched off (on).
+    static void recursivelyPause(ve::Node* node);
+    static void recursivelyResume(ve::Node* node);
 
     static std::string base64encode(const unsigned char* data, unsigned int length);
     static std::string base64decode(const std::string& text);
