@@ -1,5 +1,6 @@
 #include "host/desktop_host.h"
 
+#include <SDL.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -207,9 +208,28 @@ void DesktopHost::share(const std::string& page, bool bySocialResponse) {
     open(page, report);
 }
 
+namespace {
+// The program's window, when one is open.
+SDL_Window* programWindow() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+    if (SDL_Window* w = SDL_GetKeyboardFocus()) return w;
+    return SDL_GetMouseFocus();
+}
+}  // namespace
+
 void DesktopHost::vibrate(float seconds) {
     ve::log("Vibration %.1f s", seconds);
-    if (vibrate_) vibrate_(seconds);
+    if (vibrate_) {
+        vibrate_(seconds);
+    } else if (SDL_Window* w = programWindow()) {
+        SDL_FlashWindow(w, SDL_FLASH_BRIEFLY);  // the desktop's nudge
+    }
+}
+
+void DesktopHost::copyToClipboard(const std::string& text) {
+    if (clipboard_) clipboard_(text);
+    else if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
+    else ve::log("Host: no clipboard in this session");
 }
 
 void DesktopHost::close() {
@@ -393,8 +413,7 @@ void DesktopHost::defineMethods() {
     };
     actions_["get_writable_external_path"] = [](const Fields&) { return ExternalStorage::root(); };
     actions_["copy_to_clipboard"] = [this](const Fields& f) {
-        if (clipboard_) clipboard_(f.text("data"));
-        else ve::log("Host: no clipboard in this session");
+        copyToClipboard(f.text("data"));
         return std::string();
     };
     actions_["send_email"] = [this](const Fields& f) {
@@ -523,8 +542,7 @@ void DesktopHost::defineMethods() {
         return ve::HostValue();
     };
     bridge_["copyToClipboardJNI (" + s + ")V"] = [this](const Args& a) {
-        if (clipboard_) clipboard_(argText(a, 0));
-        else ve::log("Host: no clipboard in this session");
+        copyToClipboard(argText(a, 0));
         return ve::HostValue();
     };
 

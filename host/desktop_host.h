@@ -13,7 +13,8 @@
 //   analytics              a local log (analytics.log); nothing leaves the machine
 //   close                  the shell's handler; by default the store is flushed and
 //                          the frame loop ends
-//   vibration, clipboard   the shell's handlers (logged when there are none)
+//   vibration, clipboard   the shell's handlers, else a flash of the program's window
+//                          and the desktop clipboard when a window is open, else logged
 // Answers the host reports through native methods (share results, gallery saves) come
 // in update(), as a device's would come later, never inside the call that caused them.
 #include <functional>
@@ -49,8 +50,8 @@ public:
     // The action channel: one JSON message in, the reply out.
     std::string handleAction(const std::string& message);
 
-    // The shell's parts: ending the program (default: flush the store and end the
-    // director's frame loop), nudging the window, the clipboard.
+    // The shell's parts, in place of the defaults: ending the program (flush the store
+    // and end the director's frame loop), the vibration (flash the window), the clipboard.
     void setCloseHandler(std::function<void()> handler) { close_ = std::move(handler); }
     void setVibrationHandler(std::function<void(float seconds)> handler) { vibrate_ = std::move(handler); }
     void setClipboardHandler(std::function<void(const std::string&)> handler) { clipboard_ = std::move(handler); }
@@ -70,6 +71,7 @@ private:
     void openLink(const std::string& url);
     void share(const std::string& page, bool bySocialResponse);
     void vibrate(float seconds);
+    void copyToClipboard(const std::string& text);
     void close();
     void analytics(const std::vector<std::string>& fields);
     std::string saveToGallery(const std::string& file, const std::string& folder, const std::string& prefix);

@@ -69,6 +69,7 @@ struct HttpClient::Worker {
         bool isFile = false;
         bool overCap = false;
         std::size_t cap = 0;
+        double connectLimit = 0, totalLimit = 0;  // seconds, as set when it started
         char errbuf[CURL_ERROR_SIZE] = {};
     };
 
@@ -159,6 +160,8 @@ struct HttpClient::Worker {
         t->job = std::move(job);
         t->isFile = scheme == "file";
         t->cap = cap;
+        t->connectLimit = connectT;
+        t->totalLimit = totalT;
         t->easy = e;
         curl_easy_setopt(e, CURLOPT_URL, t->job->url.c_str());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
@@ -190,11 +193,8 @@ struct HttpClient::Worker {
         curl_multi_remove_handle(multi, easy);
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-        double limit = 0;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            limit = timeout;
-        }
+        curl_off_t connectedAfter = 0;
+        curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
         std::shared_ptr<Job> job = std::move(t->job);
         std::string detail = t->errbuf[0] ? t->errbuf : curl_easy_strerror(result);
         curl_easy_cleanup(easy);
@@ -209,7 +209,10 @@ struct HttpClient::Worker {
             fail(std::move(job), "the answer is larger than " + std::to_string(t->cap) + " bytes");
         } else if (result == CURLE_OPERATION_TIMEDOUT) {
             char text[64];
-            std::snprintf(text, sizeof text, "no complete answer within %g s", limit);
+            if (connectedAfter == 0 && !t->isFile)
+                std::snprintf(text, sizeof text, "could not connect within %g s", std::min(t->connectLimit, t->totalLimit));
+            else
+                std::snprintf(text, sizeof text, "no complete answer within %g s", t->totalLimit);
             fail(std::move(job), std::string(text) + " (" + detail + ")");
         } else if (result == CURLE_PARTIAL_FILE) {
             fail(std::move(job), "the answer was cut off (" + detail + ")");

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <thread>
 
@@ -128,6 +133,34 @@ TEST_F(HttpClientTest, AnswersWaitForTheFrameThatHandsThemOver) {
     EXPECT_FALSE(a->done);
     ve::main_thread::runPending();
     EXPECT_TRUE(a->done);
+}
+
+// A listening socket whose queue is full: the connection is never made.
+TEST_F(HttpClientTest, AServerThatNeverAcceptsFailsAtTheConnectTimeout) {
+    int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(server, 0), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers.push_back(c);
+    }
+    auto& client = ve::HttpClient::getInstance();
+    client.setTimeoutForConnect(0.5);
+    client.setTimeoutForRead(20);
+    auto a = get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+    ASSERT_TRUE(pumpUntil([&] { return a->done; }));
+    EXPECT_FALSE(a->succeed);
+    EXPECT_EQ(a->code, 0);
+    EXPECT_NE(a->error.find("could not connect within 0.5 s"), std::string::npos) << a->error;
+    for (int c : fillers) ::close(c);
+    ::close(server);
 }
 
 TEST_F(HttpClientTest, FileAddressesCountAsStatus200) {
