@@ -85,6 +85,7 @@ std::optional<GeoPosition> geoclueFix(double timeoutSeconds) {
                    setProperty(bus, client.c_str(), "DesktopId", g_variant_new_string("velmira"), left()) &&
                    setProperty(bus, client.c_str(), "RequestedAccuracyLevel", g_variant_new_uint32(kStreetLevel),
                                left());
+    bool askedToStart = started;
     if (started) {
         GVariant* r = call(bus, client.c_str(), "org.freedesktop.GeoClue2.Client", "Start", nullptr, nullptr, left());
         started = r != nullptr;
@@ -107,8 +108,10 @@ std::optional<GeoPosition> geoclueFix(double timeoutSeconds) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (started) {
-        if (GVariant* r = call(bus, client.c_str(), "org.freedesktop.GeoClue2.Client", "Stop", nullptr, nullptr, left()))
+    // A client asked to start is stopped, even when its start or the wait ran out of
+    // time; the stop has its own short allowance.
+    if (askedToStart) {
+        if (GVariant* r = call(bus, client.c_str(), "org.freedesktop.GeoClue2.Client", "Stop", nullptr, nullptr, 1000))
             g_variant_unref(r);
     }
     g_object_unref(bus);
