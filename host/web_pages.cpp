@@ -9,23 +9,9 @@
 #include <vector>
 
 #include "engine/services/config.h"
+#include "engine/services/http_client.h"
 
 namespace host {
-
-std::string percentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::string fillTemplate(const std::string& pattern, const std::map<std::string, std::string>& values) {
     std::string out;
@@ -35,7 +21,7 @@ std::string fillTemplate(const std::string& pattern, const std::map<std::string,
             if (close != std::string::npos) {
                 auto v = values.find(pattern.substr(i + 1, close - i - 1));
                 if (v != values.end()) {
-                    out += percentEncode(v->second);
+                    out += ve::urlEncode(v->second);
                     i = close + 1;
                     continue;
                 }
@@ -55,7 +41,7 @@ std::string facebookSharePage(const std::string& url, const std::string& message
 }
 
 std::string mailPage(const std::string& subject, const std::string& body) {
-    return "mailto:?subject=" + percentEncode(subject) + "&body=" + percentEncode(body);
+    return "mailto:?subject=" + ve::urlEncode(subject) + "&body=" + ve::urlEncode(body);
 }
 
 namespace {

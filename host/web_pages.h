@@ -7,9 +7,7 @@
 
 namespace host {
 
-// Percent-encoding of everything but letters, digits and "-._~" (UTF-8 bytes kept whole).
-std::string percentEncode(const std::string& text);
-// The template with each "{name}" replaced by the encoded value of name.
+// The template with each "{name}" replaced by the percent-encoded value of name.
 std::string fillTemplate(const std::string& pattern, const std::map<std::string, std::string>& values);
 
 std::string twitterSharePage(const std::string& message);

@@ -345,6 +345,21 @@ void HttpClient::unregisterBuiltinHandler(const std::string& prefix) {
 
 int HttpClient::pendingCount() const { return worker_->pending; }
 
+std::string urlEncode(const std::string& text, const char* keep) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || (c && std::strchr(keep, c))) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 std::string maskedUrl(const std::string& url) {
     std::string out = url;
     size_t q = out.find('?');

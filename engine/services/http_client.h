@@ -120,6 +120,10 @@ private:
     std::unique_ptr<Worker> worker_;
 };
 
+// Percent-encoding for addresses: every byte but letters, digits, "-._~" and the
+// characters of `keep` (for example "/" for a path) as %XX.
+std::string urlEncode(const std::string& text, const char* keep = "");
+
 // The address with the values of its "key" query parameters and of every secret
 // setting replaced by "***": the form in which an address may be logged.
 std::string maskedUrl(const std::string& url);

@@ -1,29 +1,11 @@
 #include "orvlib/AppSettings.h"
 
-#include <cctype>
-
 #include "engine/services/config.h"
 #include "engine/services/file_utils.h"
+#include "engine/services/http_client.h"
 
 namespace {
 const char* const kResources = "file://{resources}/";
-
-// A path as the path of a file:// address: characters other than letters, digits,
-// "/", "-", ".", "_" and "~" percent-encoded.
-std::string fileUrlPath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 }  // namespace
 
 void AppSettings::define() {
@@ -73,7 +55,7 @@ std::string AppSettings::expandResources(const std::string& value) {
             break;
         }
     }
-    return "file://" + fileUrlPath(root) + rest;
+    return "file://" + ve::urlEncode(root, "/") + rest;
 }
 
 std::string AppSettings::timezoneService() { return get("service.timezone"); }

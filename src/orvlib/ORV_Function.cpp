@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/base/base64.h"
+#include "engine/platform/scene_dump.h"
 #include "engine/scene/layer.h"
 #include "engine/services/audio_engine.h"
 #include "engine/services/clock.h"
@@ -58,32 +59,7 @@ private:
 
 }  // namespace
 
-std::string ORV_Function::jsonString(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char esc[8];
-                    std::snprintf(esc, sizeof esc, "\\u%04X", c);
-                    out += esc;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
-    return out;
-}
+std::string ORV_Function::jsonString(const std::string& text) { return ve::jsonQuote(text); }
 
 int ORV_Function::leadingInteger(const std::string& reply) {
     size_t i = 0;
@@ -321,25 +297,21 @@ float ORV_Function::degreeBetweenTwoPoints(ve::Point a, ve::Point b) {
     return static_cast<float>(-std::atan2(b.y - a.y, b.x - a.x) * 57.29577951308232);
 }
 
-void ORV_Function::recursivelyPause(ve::Node* node) {
+namespace {
+void setPausedRecursively(ve::Node* node, bool paused) {
     if (!node) return;
-    node->pauseSchedulerAndActions();
+    if (paused) node->pauseSchedulerAndActions();
+    else node->resumeSchedulerAndActions();
     if (auto* layer = dynamic_cast<ve::Layer*>(node)) {
-        layer->setTouchEnabled(false);
-        layer->setKeypadEnabled(false);
+        layer->setTouchEnabled(!paused);
+        layer->setKeypadEnabled(!paused);
     }
-    for (ve::Node* child : node->getChildren()) recursivelyPause(child);
+    for (ve::Node* child : node->getChildren()) setPausedRecursively(child, paused);
 }
+}  // namespace
 
-void ORV_Function::recursivelyResume(ve::Node* node) {
-    if (!node) return;
-    node->resumeSchedulerAndActions();
-    if (auto* layer = dynamic_cast<ve::Layer*>(node)) {
-        layer->setTouchEnabled(true);
-        layer->setKeypadEnabled(true);
-    }
-    for (ve::Node* child : node->getChildren()) recursivelyResume(child);
-}
+void ORV_Function::recursivelyPause(ve::Node* node) { setPausedRecursively(node, true); }
+void ORV_Function::recursivelyResume(ve::Node* node) { setPausedRecursively(node, false); }
 
 std::string ORV_Function::base64encode(const unsigned char* data, unsigned int length) {
     return ve::base64Encode(data, length);

@@ -7,6 +7,7 @@
 #include "engine/base/main_thread.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
+#include "bridge/recording_delegates.h"
 #include "host/recording_host.h"
 #include "orvlib/ORV_Bridge.h"
 #include "orvlib/ORV_FileUtils.h"
@@ -17,36 +18,10 @@ namespace {
 
 using host::RecordingHost;
 
-// What a delegate heard, as one line per callback.
-struct Heard {
-    std::vector<std::string> lines;
-};
-
-struct Social : SocialDelegate {
-    explicit Social(Heard* h) : heard(h) {}
-    void socialSuccessed(std::string m, int c) override { heard->lines.push_back("socialSuccessed " + m + " " + std::to_string(c)); }
-    void socialFailed(std::string m, int c) override { heard->lines.push_back("socialFailed " + m + " " + std::to_string(c)); }
-    Heard* heard;
-};
-
-struct Standard : StandardDelegate {
-    explicit Standard(Heard* h) : heard(h) {}
-    void standardSuccessed(std::string a, std::string b, int c) override {
-        heard->lines.push_back("standardSuccessed " + a + " " + b + " " + std::to_string(c));
-    }
-    void standardFailed(std::string a, std::string b, int c) override {
-        heard->lines.push_back("standardFailed " + a + " " + b + " " + std::to_string(c));
-    }
-    Heard* heard;
-};
-
-struct Download : FileDownloadDelegate {
-    explicit Download(Heard* h) : heard(h) {}
-    void fileDownloadFailed(std::string m) override { heard->lines.push_back("failed " + m); }
-    void fileDownloadProgress(std::string m) override { heard->lines.push_back("progress " + m); }
-    void fileDownloadFinished(std::string m) override { heard->lines.push_back("finished " + m); }
-    Heard* heard;
-};
+using testing_support::Heard;
+using Social = testing_support::HeardSocial;
+using Standard = testing_support::HeardStandard;
+using Download = testing_support::HeardDownload;
 
 // A screen that is several things at once, so the delegate part sits at an offset.
 struct Screen {
@@ -241,6 +216,30 @@ TEST(FileUtilityCalls, GenericCallsOnAHostClass) {
     EXPECT_EQ(recorder.calls()[2].signature, "()I");
     EXPECT_EQ(recorder.calls()[3].signature, "(Ljava/lang/String;)I");
     ve::main_thread::runPending();  // the frame's hand-over releases the texts
+}
+
+TEST(RecordingHostScript, TimedAnswersArriveWithFrameTime) {
+    testing_support::TempDir dir;
+    std::string saved = ve::FileUtils::instance().writablePath();
+    ve::FileUtils::instance().setWritablePath(dir.path());
+    ve::UserDefault::resetInstance();
+    RecordingHost recorder;
+    recorder.answerWith("updateLocationJNI", [&](const RecordingHost::Call&) {
+        recorder.after(0.3, [] {
+            RecordingHost::saveInteger("latitude_int", -6175030);
+            RecordingHost::saveInteger("retrievelocationstatus", 1);
+        });
+        return ve::HostValue(std::string());
+    });
+    ORV_FileUtils::getStringJava("org/velmira/host/VelmiraActivity", "updateLocationJNI");
+    auto& store = ve::UserDefault::instance();
+    recorder.update(0.2);
+    EXPECT_FALSE(store.hasKey("retrievelocationstatus"));
+    recorder.update(0.2);
+    EXPECT_EQ(store.getInteger("retrievelocationstatus"), 1);
+    EXPECT_EQ(store.getInteger("latitude_int"), -6175030);
+    ve::UserDefault::resetInstance();
+    ve::FileUtils::instance().setWritablePath(saved);
 }
 
 TEST(StoreEntryPoint, WritesTheIntegerAndFlushesAtOnce) {

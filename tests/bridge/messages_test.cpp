@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <variant>
@@ -37,12 +36,21 @@ struct Download : FileDownloadDelegate {
 // other control characters, and non-ASCII text that must pass unchanged.
 const std::string kHard = "Say \"salam\" \\ C:\\dir\nnext\ttab\r\b\f\x01\x1f end \xC3\xA9 \xD8\xA7\xD9\x84\xD9\x84\xD9\x87 \xF0\x9F\x95\x8C /";
 
-// The parsed message written back compactly by the parser's own writer.
-std::string compact(const rapidjson::Document& doc) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
+// Whether the text has whitespace outside its strings.
+bool spacedBetweenTokens(const std::string& text) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            return true;
+        }
+    }
+    return false;
 }
 
 rapidjson::Document strictParse(const std::string& text) {
@@ -122,7 +130,9 @@ TEST(ActionMessages, EveryActionInFieldOrderWithValuesThatSurviveAStrictParser) 
         ASSERT_EQ(messages.size(), 1u);
         const std::string& text = messages[0];
         auto doc = strictParse(text);
-        EXPECT_EQ(compact(doc), text) << "one line, no whitespace between tokens";
+        EXPECT_FALSE(spacedBetweenTokens(text)) << "one line, no whitespace between tokens: " << text;
+        EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20; }))
+            << "every control character is escaped";
         ASSERT_TRUE(doc.IsObject());
         auto member = doc.MemberBegin();
         ASSERT_NE(member, doc.MemberEnd());

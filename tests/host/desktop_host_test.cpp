@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bridge/recording_delegates.h"
 #include "engine/base/main_thread.h"
 #include "engine/services/clock.h"
 #include "engine/services/config.h"
@@ -55,28 +56,10 @@ std::string percentDecode(const std::string& s) {
     return out;
 }
 
-struct Heard {
-    std::vector<std::string> lines;
-};
-struct Social : SocialDelegate {
-    explicit Social(Heard* h) : heard(h) {}
-    void socialSuccessed(std::string m, int) override { heard->lines.push_back("ok " + m); }
-    void socialFailed(std::string m, int) override { heard->lines.push_back("failed " + m); }
-    Heard* heard;
-};
-struct Standard : StandardDelegate {
-    explicit Standard(Heard* h) : heard(h) {}
-    void standardSuccessed(std::string a, std::string b, int) override { heard->lines.push_back("ok " + a + " " + b); }
-    void standardFailed(std::string a, std::string b, int) override { heard->lines.push_back("failed " + a + " " + b); }
-    Heard* heard;
-};
-struct Download : FileDownloadDelegate {
-    explicit Download(Heard* h) : heard(h) {}
-    void fileDownloadFailed(std::string m) override { heard->lines.push_back("failed " + m); }
-    void fileDownloadProgress(std::string m) override { heard->lines.push_back("progress " + m); }
-    void fileDownloadFinished(std::string m) override { heard->lines.push_back("finished " + m); }
-    Heard* heard;
-};
+using testing_support::Heard;
+using Social = testing_support::HeardSocial;
+using Standard = testing_support::HeardStandard;
+using Download = testing_support::HeardDownload;
 
 class DesktopHostTest : public ::testing::Test {
 protected:
@@ -215,7 +198,7 @@ TEST_F(DesktopHostTest, SharesOpenTheNetworksSharePagesAndReportBack) {
     std::string message = "Al-Fatihah 1:1 \"Bismillah\" & #quran";
     ORV_Function::shareFeedToTwitter(message, &social);
     ASSERT_TRUE(frames([&] { return !heard.lines.empty(); }));
-    EXPECT_EQ(heard.lines, (std::vector<std::string>{"ok shared"}));
+    EXPECT_EQ(heard.lines, (std::vector<std::string>{"socialSuccessed shared 0"}));
     ASSERT_EQ(lines(opened()).size(), 1u);
     std::string page = lines(opened())[0];
     EXPECT_EQ(page.rfind("https://twitter.com/intent/tweet?text=", 0), 0u) << page;
@@ -230,7 +213,7 @@ TEST_F(DesktopHostTest, SharesOpenTheNetworksSharePagesAndReportBack) {
     setOpener(1);  // the browser could not be started
     ORV_Bridge::getInstance()->shareToTwitter("direct", &social);
     ASSERT_TRUE(frames([&] { return heard.lines.size() == 3; }));
-    EXPECT_EQ(heard.lines[2], "failed the share page could not be opened") << "through the social response";
+    EXPECT_EQ(heard.lines[2], "socialFailed the share page could not be opened 0") << "through the social response";
 }
 
 TEST_F(DesktopHostTest, SaveToGalleryAndShareFile) {
@@ -246,13 +229,13 @@ TEST_F(DesktopHostTest, SaveToGalleryAndShareFile) {
     std::string gallery = data_.path() + "Pictures/Velmira/";
     EXPECT_EQ(slurp(gallery + "KartuUcapan_20240621_103000.jpg"), slurp(shot));
     EXPECT_TRUE(fs::exists(gallery + "KartuUcapan_20240621_103000_2.jpg"));
-    EXPECT_EQ(heard.lines[0], "ok saved ");
+    EXPECT_EQ(heard.lines[0], "standardSuccessed saved  1");
 
     ORV_Function::saveToGallery("screenshot.jpg", "../../escape", "x", &standard);
     ORV_Function::saveToGallery("screenshot.jpg", "", "../x", &standard);
     ORV_Function::saveToGallery("missing.jpg", "", "x", &standard);
     ASSERT_TRUE(frames([&] { return heard.lines.size() == 5; }));
-    for (int i = 2; i < 5; ++i) EXPECT_EQ(heard.lines[static_cast<size_t>(i)].rfind("failed ", 0), 0u) << heard.lines[static_cast<size_t>(i)];
+    for (size_t i = 2; i < 5; ++i) EXPECT_EQ(heard.lines[i].rfind("standardFailed ", 0), 0u) << heard.lines[i];
     EXPECT_FALSE(fs::exists(data_.path() + "escape"));
 
     ORV_Function::shareFileDialog("image/jpg", shot);
@@ -460,7 +443,7 @@ TEST_F(DesktopHostTest, CloseVibrationPermissionsDistanceAndUnknownActions) {
     Standard standard(&heard);
     ORV_Function::requestPermissions({"LOCATION", "STORAGE"}, &standard);
     ASSERT_TRUE(frames([&] { return !heard.lines.empty(); }));
-    EXPECT_EQ(heard.lines[0], "ok LOCATION,STORAGE granted");
+    EXPECT_EQ(heard.lines[0], "standardSuccessed LOCATION,STORAGE granted 1");
 
     EXPECT_EQ(ORV_Function::getDistanceBetween(0, 100, 1, 100), 111195) << "one degree of a meridian";
     EXPECT_EQ(ORV_Function::isPackageAvailable("com.facebook.katana"), false);

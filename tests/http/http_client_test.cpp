@@ -261,6 +261,14 @@ TEST_F(HttpClientTest, TlsPeersAreVerified) {
     EXPECT_EQ(trusted->body, "secure");
 }
 
+TEST(UrlEncode, EverythingButTheUnreservedCharacters) {
+    EXPECT_EQ(ve::urlEncode("Ayat \"1\" & #quran/2:255"), "Ayat%20%221%22%20%26%20%23quran%2F2%3A255");
+    EXPECT_EQ(ve::urlEncode("a-b.c_d~e"), "a-b.c_d~e");
+    EXPECT_EQ(ve::urlEncode("\xC3\xA9\n"), "%C3%A9%0A") << "UTF-8 bytes one by one";
+    EXPECT_EQ(ve::urlEncode("/tmp/with space/", "/"), "/tmp/with%20space/");
+    EXPECT_EQ(ve::urlEncode(std::string("a\0b", 3)), "a%00b");
+}
+
 TEST(MaskedUrl, KeysAndSecretSettingsNeverReachTheLog) {
     ve::Config::instance().define({"test.service_key", "", "a key", true});
     ve::Config::instance().set("test.service_key", "S3CRET-TOKEN");
