@@ -15,6 +15,7 @@
 #include "engine/base/geometry_text.h"
 #include "engine/base/plist.h"
 #include "engine/image/image.h"
+#include "quran/AyahModel.h"
 #include "source.h"
 #include "support/temp_dir.h"
 
@@ -174,11 +175,30 @@ TEST_F(QuranResources, StreamsDecodeWithTheHafsAyahCounts) {
     for (const char* folder : {"chapsEnNew", "chapsInaNew"}) {
         int total = 0;
         for (int s = 1; s <= 114; ++s) {
-            std::string fault;
-            auto ayahs = decode(readAll(kResources / folder / (std::to_string(s) + ".res")), fault);
+            std::string fault, bytes = readAll(kResources / folder / (std::to_string(s) + ".res"));
+            auto ayahs = decode(bytes, fault);
             EXPECT_EQ(fault, "") << folder << "/" << s;
             EXPECT_EQ(int(ayahs.size()), kHafsCounts[s - 1]) << folder << "/" << s;
             total += int(ayahs.size());
+            // The reader's own decoder reads the same ayahs, with nothing to drop or ignore.
+            GlyphStreamReport report;
+            auto model = decodeGlyphStream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &report);
+            EXPECT_EQ(report.droppedMarks, 0);
+            EXPECT_FALSE(report.endsInsideRecord);
+            EXPECT_EQ(report.trailingBytes, 0u);
+            ASSERT_EQ(model.size(), ayahs.size());
+            for (size_t a = 0; a < ayahs.size(); ++a) {
+                ASSERT_EQ(model[a].size(), ayahs[a].size()) << folder << " " << s << ":" << a + 1;
+                for (size_t w = 0; w < ayahs[a].size(); ++w) {
+                    ASSERT_EQ(model[a][w].letters.size(), ayahs[a][w].size());
+                    for (size_t l = 0; l < ayahs[a][w].size(); ++l) {
+                        const NewHuruf& h = model[a][w].letters[l];
+                        EXPECT_EQ(h.code, ayahs[a][w][l].code);
+                        EXPECT_EQ(h.colourClass, ayahs[a][w][l].colour);
+                        ASSERT_EQ(h.marks.size(), ayahs[a][w][l].marks.size());
+                    }
+                }
+            }
         }
         EXPECT_EQ(total, 6236) << folder;
     }
