@@ -128,9 +128,7 @@ int main(int argc, char** argv) {
                 for (const Word& w : words) {
                     std::string problem;
                     ShapedWord sw = shaper.shape(w, &problem);
-                    // The alef before a madda is moved by the font to make room; the sheet
-                    // keeps that room with its own spacing rule.
-                    if (!problem.empty() && problem.find("moved") == std::string::npos) problems[problem]++;
+                    if (!problem.empty()) problems[problem]++;
                     sheet.add(sw, w);
                     shaped.set[set].push_back(std::move(sw));
                 }

@@ -130,7 +130,11 @@ ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
         if (info[i].codepoint == 0 && problem) *problem += "no glyph for " + toUtf8(text[cluster]) + "; ";
         if (!mark) {
             if (pos[i].x_advance <= 0 && problem) *problem += "letter glyph " + glyphName(info[i].codepoint) + " without advance; ";
-            if ((pos[i].x_offset != 0 || pos[i].y_offset != 0) && problem)
+            // The font moves an alef that carries a madda to make room for the sign: the
+            // sheet keeps that room with a spacing rule of its own (codes 62 and 251).
+            bool maddaRoom = pos[i].y_offset == 0 && (word[src.letter].has(cp::Maddah) ||
+                                                      word[src.letter].has(cp::SmallHighMadda));
+            if ((pos[i].x_offset != 0 || pos[i].y_offset != 0) && !maddaRoom && problem)
                 *problem += "letter glyph " + glyphName(info[i].codepoint) + " moved by " +
                             std::to_string(pos[i].x_offset) + "," + std::to_string(pos[i].y_offset) + "; ";
             ShapedLetter letter;
