@@ -28,6 +28,8 @@ const Case kCases[] = {
     {"disjoined letters", "الٓمٓ", "Alif lām mīm"},
     {"sy for sheen, hamza after the article unwritten", "وَٱلشَّمۡسِ وَٱلۡأَرۡضِ", "Wasy-syamsi wal-arḍ"},
     {"long vowel shortened before a joined article", "فِي ٱلۡأَرۡضِ", "Fil-arḍ"},
+    {"the vocative yā written apart", "يَٰٓأَيُّهَا ٱلنَّاسُ", "Yā ayyuhan-nās"},
+    {"the vocative yā on a tatweel", "يَـٰٓأَيُّهَا ٱلنَّاسُ ٱعۡبُدُوا۟ رَبَّكُمُ", "Yā ayyuhan-nāsu'budū rabbakum"},
 };
 
 }  // namespace

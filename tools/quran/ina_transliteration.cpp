@@ -139,7 +139,11 @@ WordOut transliterateWord(const Word& w, bool ayahStart) {
         if (isHamzaLetter(l)) {
             resetFinal();
             bool initial = out.empty() || endsWith(out, U'-');
-            if (!initial && i == 1 && prev && (prev->c == cp::Waw || prev->c == cp::Feh) && prev->has(cp::Fatha)) {
+            // wa, fa, and the vocative yā (written with the dagger alef, on a tatweel or not).
+            bool prefix = (i == 1 && (prev->c == cp::Waw || prev->c == cp::Feh) && prev->has(cp::Fatha)) ||
+                          (i == 1 && prev->c == cp::Yeh && prev->has(cp::DaggerAlef)) ||
+                          (i == 2 && w[0].c == cp::Yeh && prev->c == cp::Tatweel && prev->has(cp::DaggerAlef));
+            if (!initial && prefix) {
                 o.prefixSpace = true;
                 out += U' ';
                 initial = true;
