@@ -47,6 +47,7 @@ public:
 
 protected:
     float crossPosition() const override { return centerPoint.y; }
+    float leadOf(ORV_ListViewItem* item) const override { return item->getWidth() / 2; }
     // Taps are measured against pages centred on their positions, 50 points of slack.
     void tapRows(ve::Point point) override;
 

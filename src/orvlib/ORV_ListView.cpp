@@ -58,6 +58,9 @@ float ORV_ListView::extentOf(ORV_ListViewItem* item) const {
     return isHorizontal ? item->getWidth() : item->getHeight();
 }
 
+float ORV_ListView::coverStart(ORV_ListViewItem* item) const { return depthOf(item) - leadOf(item); }
+float ORV_ListView::coverEnd(ORV_ListViewItem* item) const { return coverStart(item) + extentOf(item); }
+
 float ORV_ListView::viewStart() const { return isHorizontal ? viewRect.minX() : -viewRect.maxY(); }
 float ORV_ListView::viewEnd() const { return isHorizontal ? viewRect.maxX() : -viewRect.minY(); }
 
@@ -203,7 +206,7 @@ bool ORV_ListView::addItemAfter(bool wrap) {
 // the filling, so that a looping list of empty rows cannot spin.
 void ORV_ListView::fillAfter(bool wrap) {
     unsigned flat = 0, n = itemCount();
-    while (!items->empty() && depthOf(items->last()) + extentOf(items->last()) <= viewEnd()) {
+    while (!items->empty() && coverEnd(items->last()) <= viewEnd()) {
         if (!addItemAfter(wrap)) break;
         flat = extentOf(items->last()) > 0 ? 0 : flat + 1;
         if (flat > n) break;
@@ -212,7 +215,7 @@ void ORV_ListView::fillAfter(bool wrap) {
 
 void ORV_ListView::fillBefore(bool wrap) {
     unsigned flat = 0, n = itemCount();
-    while (!items->empty() && depthOf(items->first()) >= viewStart()) {
+    while (!items->empty() && coverStart(items->first()) >= viewStart()) {
         if (!addItemBefore(wrap)) break;
         flat = extentOf(items->first()) > 0 ? 0 : flat + 1;
         if (flat > n) break;
@@ -263,7 +266,7 @@ void ORV_ListView::showEmptyLabel(bool on) {
 
 ORV_ListViewItem* ORV_ListView::firstVisibleItem() {
     for (ORV_ListViewItem* item : *items)
-        if (depthOf(item) + extentOf(item) > viewStart()) return item;
+        if (coverEnd(item) > viewStart()) return item;
     return items->first();
 }
 
@@ -271,6 +274,18 @@ ORV_ListViewItem* ORV_ListView::findItem(int index) {
     for (ORV_ListViewItem* item : *items)
         if (item->index == index) return item;
     return nullptr;
+}
+
+float ORV_ListView::totalExtent() const {
+    float total = 0;
+    for (ORV_ListViewItem* item : *items) total += extentOf(item);
+    return total;
+}
+
+void ORV_ListView::fillToCover() {
+    while (!items->empty() && !isDataStart(items->first()) && totalExtent() < viewEnd() - viewStart() &&
+           addItemBefore(false)) {
+    }
 }
 
 float ORV_ListView::getVisibleNodeHeight() {
@@ -331,6 +346,7 @@ void ORV_ListView::resetListView() {
     items->push(item);
     fillAfter(false);
     if (delegate) delegate->firstItemIndex(this, item->index);
+    fillToCover();
     bounceBack();
 }
 
@@ -343,6 +359,7 @@ void ORV_ListView::jumpToIndex(int index) {
     clearItems();
     firstIndex = index;
     firstCreate();
+    fillToCover();
     bounceBack();
 }
 
@@ -437,10 +454,11 @@ void ORV_ListView::bounceBack() {
     if (depthOf(first) > viewStart()) {
         startBounce(first, pointAt(viewStart()), firstRowBounceDirection(), BounceHold::First);
     } else if (depthOf(last) + extentOf(last) < viewEnd()) {
-        float total = 0;
-        for (ORV_ListViewItem* item : *items) total += extentOf(item);
-        float depth = total < viewEnd() - viewStart() ? viewStart() + total - extentOf(last)
-                                                       : viewEnd() - extentOf(last);
+        // Rows that end short of the view sit from its start edge, but only when they
+        // are all the rows there are: otherwise the last row goes to the end edge.
+        const float total = totalExtent();
+        float depth = isDataStart(first) && total < viewEnd() - viewStart() ? viewStart() + total - extentOf(last)
+                                                                             : viewEnd() - extentOf(last);
         startBounce(last, pointAt(depth), -firstRowBounceDirection(), BounceHold::Last);
     }
 }

@@ -58,7 +58,8 @@ public:
     // the stopping rule near the end of the list). Touches are ignored meanwhile.
     virtual void scrollToIndex(int index);
     virtual void updateScrollToIndex(float dt);
-    // Recreates the rows from the index (kept within the rows) and springs into place.
+    // Recreates the rows from the index (kept within the rows) and springs into place;
+    // an index near the end shows the last rows with the last one on the bottom edge.
     virtual void jumpToIndex(int index);
     virtual void bounceBack();
     // Rebuilds the rows in view from the data source, keeping the first row's index
@@ -141,9 +142,13 @@ public:
 protected:
     // ---- geometry along the list's axis
     // "Depth" grows in reading order: downward (-y) for vertical lists, rightward (x)
-    // for horizontal ones. A row covers [depth, depth + extent) from its position.
+    // for horizontal ones. A row at depth d covers [d - lead, d - lead + extent): rows
+    // hang from their position (lead 0) or, as pages, are centred on it.
     float depthOf(ORV_ListViewItem* item) const;
     float extentOf(ORV_ListViewItem* item) const;
+    virtual float leadOf(ORV_ListViewItem* item) const { return 0; }
+    float coverStart(ORV_ListViewItem* item) const;
+    float coverEnd(ORV_ListViewItem* item) const;
     float viewStart() const;  // depth of the view's top (left) edge
     float viewEnd() const;    // depth of the view's bottom (right) edge
     // Where rows sit across the axis: the view's left (vertical) or bottom (horizontal).
@@ -182,6 +187,12 @@ protected:
     // the first one while the view's start is not covered (fillBefore).
     void fillAfter(bool wrap);
     void fillBefore(bool wrap);
+    // Sum of the extents of the rows in items.
+    float totalExtent() const;
+    // When the rows end before the view's end edge, the earlier rows are brought in
+    // before the first one until the view could be filled (or the data starts), so
+    // that the bounce can put the last row on the end edge.
+    void fillToCover();
     // Adds one row at either end; false when there is no neighbour.
     bool addItemBefore(bool wrap);
     bool addItemAfter(bool wrap);

@@ -27,25 +27,26 @@ TEST_F(ListOperationsTest, AnEmptySourceShowsTheEmptyLabelCentred) {
 }
 
 TEST_F(ListOperationsTest, JumpToIndexStartsFromTheRowAndKeepsTheIndexWithinTheRows) {
-    struct Case { int asked, first; };
-    for (Case c : {Case{5, 5}, Case{0, 0}, Case{-1, 0}, Case{40, 39}}) {
+    struct Case { int asked, first, shown; };
+    // Near the end the last rows are shown, the last one on the bottom edge.
+    for (Case c : {Case{5, 5, 5}, Case{0, 0, 0}, Case{-1, 0, 0}, Case{40, 39, 32}, Case{36, 36, 32}}) {
         Rows rows;
         rows.count = 40;
         Calls calls;
         ORV_ListView* list = makeList(kView, rows, &calls);
         list->updateContent();
         list->jumpToIndex(c.asked);
-        EXPECT_EQ(list->items->first()->index, c.first) << c.asked;
+        // The rows are made from the index at the top edge.
         EXPECT_EQ(calls.firsts.back(), c.first) << c.asked;
-        EXPECT_FLOAT_EQ(list->items->first()->getPositionY(), 900) << c.asked;
+        EXPECT_EQ(list->firstIndex, c.first) << c.asked;
         for (unsigned i : rows.asked) EXPECT_LT(i, 40u);
         frames(14);
-        // Even the last row stays at the top: the rows shown are shorter than the view.
-        EXPECT_EQ(list->firstVisibleItem()->index, c.first) << c.asked;
+        EXPECT_EQ(list->firstVisibleItem()->index, c.shown) << c.asked;
         EXPECT_FLOAT_EQ(list->firstVisibleItem()->getPositionY(), 900) << c.asked;
-        // It can be pulled back down to the earlier rows, and no further up.
-        EXPECT_EQ(list->move(0, 1), c.first < 32) << c.asked;
-        if (c.first > 0)
+        // It can be pulled back down to the earlier rows; at the end only 50 points up.
+        EXPECT_EQ(list->move(0, 51), c.shown < 32) << c.asked;
+        if (c.shown < 32) list->move(0, -51);
+        if (c.shown > 0)
             for (int i = 0; i < 10; ++i) EXPECT_TRUE(list->move(0, -30)) << c.asked;
         list->removeFromParent();
     }
@@ -68,18 +69,12 @@ TEST_F(ListOperationsTest, ResetKeepsTheFirstRowsIndexAndPlaceAndAsksTheSourceAg
     EXPECT_EQ(rows.asked.front(), static_cast<unsigned>(firstIndex));
     EXPECT_EQ(calls.firsts.back(), firstIndex);
 
-    // A source that shrank below the remembered row: the list goes on from its last row,
-    // which springs to the top; the rows above come in as the list is pulled down.
+    // A source that shrank below the remembered row: the list goes on from its last row
+    // and, all five rows being shorter than the view, springs to show them from the top.
     rows.count = 5;
+    rows.asked.clear();
     list->resetListView();
-    for (unsigned i : rows.asked) EXPECT_LT(i, 40u);
-    EXPECT_EQ(list->items->first()->index, 4);
-    frames(14);
-    EXPECT_EQ(list->firstVisibleItem()->index, 4);
-    EXPECT_FLOAT_EQ(list->firstVisibleItem()->getPositionY(), 900);
-    down({300, 800});
-    for (int i = 1; i <= 8; ++i) moveTo({300, 800.0f - 50 * i});
-    up({300, 400});
+    for (unsigned i : rows.asked) EXPECT_LT(i, 5u);
     frames(14);
     EXPECT_EQ(indices(list), (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_FLOAT_EQ(list->items->first()->getPositionY(), 900);
