@@ -2,26 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "engine/base/log.h"
 #include "engine/render/clip_node.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/action.h"
-#include "engine/services/clock.h"
+#include "orvlib/ORV_Function.h"
 
 using namespace ve;
 
 namespace {
 
 constexpr int kBounceActionTag = 0x4f52;  // the bounce animation on a row
-
-// Milliseconds of the engine's clock, truncated to 32 bits: the touch timer.
-int nowMilliseconds() {
-    TimePoint t = Clock::instance().now();
-    return static_cast<int>(static_cast<uint32_t>(t.seconds * 1000 + t.micros / 1000));
-}
 
 }  // namespace
 
@@ -705,7 +698,7 @@ void ORV_ListView::onTouchesBegan(const TouchList& touches) {
     if (touches.size() != 1) return;
     const Point p = touches[0]->location();
     touchBeganPoint = p;
-    touchBeganTime = nowMilliseconds();
+    touchBeganTime = ORV_Function::getMilisecond();
     if (jumpEnabled && !isJumpPending && !isJumpScrolling) startJumpTimer();
     touchBeganInArea = isTouchInArea(p);
 }
@@ -755,7 +748,7 @@ void ORV_ListView::onTouchesEnded(const TouchList& touches) {
         if (std::fabs(d) < tapThreshold_) {
             tapRows(p);
             bounceBack();
-        } else if (!flingAt(d, nowMilliseconds() - touchBeganTime)) {
+        } else if (!flingAt(d, ORV_Function::getMilisecond() - touchBeganTime)) {
             bounceBack();
         }
     }

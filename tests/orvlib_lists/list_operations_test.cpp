@@ -297,7 +297,6 @@ TEST_F(ListOperationsTest, DrawingIsClippedToTheViewInWorldPoints) {
 }
 
 TEST_F(ListOperationsTest, DestroyingAListWritesItsCounts) {
-    LogCapture captured;
     Rows rows;
     rows.count = 9;
     ORV_ListView* list = makeList(kView, rows);
@@ -305,6 +304,7 @@ TEST_F(ListOperationsTest, DestroyingAListWritesItsCounts) {
     list->move(0, 150);  // row 0 leaves and no row comes
     const size_t shown = list->items->count(), pooled = list->reusePool->count();
     ASSERT_GT(pooled, 0u);
+    LogCapture captured;
     list->removeFromParent();
     pool_.drain();
     EXPECT_EQ(captured.lines(), (std::vector<std::string>{"listview di release ", "node count : " + std::to_string(shown),
