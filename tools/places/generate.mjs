@@ -64,6 +64,21 @@ function writeFile(relative, lines) {
 const places = cities.map((c) => ({ name: clean(c.name), latText: c.lat, lonText: c.lng, lat: +c.lat, lon: +c.lng,
   country: c.country, admin1: c.admin1, admin2: c.admin2 })).filter((p) => p.name && Number.isFinite(p.lat) && Number.isFinite(p.lon));
 
+// A few of GeoNames' Indonesian divisions carry English names ("South Tapanuli
+// Regency"); they are given the Indonesian form of the others ("Kabupaten Tapanuli Selatan").
+const DIRECTIONS = { West: 'Barat', East: 'Timur', North: 'Utara', South: 'Selatan', Central: 'Tengah',
+  Southeast: 'Tenggara', Southwest: 'Barat Daya', Northeast: 'Timur Laut', Northwest: 'Barat Laut' };
+function indonesianDivisionName(name) {
+  const m = name.match(/^(.*) (Regency|City)$/);
+  if (!m) return name;
+  let base = m[1];
+  const d = base.match(/^(\w+) (.*)$/);
+  if (d && d[1] in DIRECTIONS) base = `${d[2]} ${DIRECTIONS[d[1]]}`;
+  const islands = base.match(/^(.*) Islands$/);
+  if (islands) base = `Kepulauan ${islands[1]}`;
+  return `${m[2] === 'City' ? 'Kota' : 'Kabupaten'} ${base}`;
+}
+
 // Regencies and cities (kabupaten, kota) of Indonesia: each placed at its populated
 // place of the same name, else at the place nearest the middle of its places.
 function regencies(provincePlaces) {
@@ -73,7 +88,7 @@ function regencies(provincePlaces) {
     if (country !== 'ID') continue;
     const inside = provincePlaces.filter((p) => p.admin1 === a1 && p.admin2 === a2);
     if (inside.length === 0) continue;  // GeoNames knows no place in it
-    const name = clean(division.name);
+    const name = indonesianDivisionName(clean(division.name));
     const base = name.replace(/^(Kabupaten|Kota)( Administrasi)? /i, '').toLowerCase();
     let seat = inside.find((p) => p.name.toLowerCase() === base);
     if (!seat) {
