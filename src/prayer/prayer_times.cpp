@@ -14,6 +14,16 @@ double darccos(double x) { return std::acos(x) * kDeg; }
 double darctan2(double y, double x) { return std::atan2(y, x) * kDeg; }
 double darccot(double x) { return std::atan(1.0 / x) * kDeg; }
 
+// The day's computation and the formatting are built for three instruction sets, and
+// the best one the processor has is chosen at load time (mostly for the rounding
+// instructions behind floor); each copy has the functions it calls inlined. Without
+// multiply-add contraction (see CMakeLists.txt) every copy gives the same results.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VELMIRA_MATH_CLONES __attribute__((flatten, target_clones("arch=x86-64-v3", "sse4.1", "default")))
+#else
+#define VELMIRA_MATH_CLONES
+#endif
+
 // Starting guesses of the one iteration, in hours.
 constexpr double kGuesses[PrayerTimes::TimesCount] = {5, 6, 12, 13, 18, 18, 18};
 }  // namespace
@@ -55,7 +65,7 @@ void PrayerTimes::get_float_time_parts(double time, int& hours, int& minutes) {
     minutes = static_cast<int>(std::floor((time - hours) * 60.0));
 }
 
-void PrayerTimes::append_time24(std::string& out, double time) {
+VELMIRA_MATH_CLONES void PrayerTimes::append_time24(std::string& out, double time) {
     if (std::isnan(time)) return;
     int hours, minutes;
     get_float_time_parts(time, hours, minutes);
@@ -233,7 +243,7 @@ void PrayerTimes::compute_times(double* times) const {
     times[Isha] = m.isha_is_minutes ? times[Maghrib] : at(m.isha_value, sun[Isha]);
 }
 
-void PrayerTimes::compute_day_times(double* times) const {
+VELMIRA_MATH_CLONES void PrayerTimes::compute_day_times(double* times) const {
     for (int i = 0; i < TimesCount; ++i) times[i] = kGuesses[i];
     compute_times(times);
     adjust_times(times);
