@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -46,9 +50,12 @@ void texturedSpan(uint32_t* d, int n, const uint32_t* tex, int texW, int64_t u, 
         if (M == Mode::Copy) { *px = s; return; }
         uint32_t a = s >> 24;
         if (M == Mode::Tint) {
-            a = mul255(a, ta);
+            // Texel × tint per channel, two channels per multiply.
+            uint32_t rb = lanesDiv255((s & 0xFFu) * tr | (((s >> 16) & 0xFFu) * tb) << 16);
+            uint32_t ga = lanesDiv255(((s >> 8) & 0xFFu) * tg | (a * ta) << 16);
+            a = ga >> 16;
             if (a == 0) return;
-            s = pack(mul255(s & 0xFF, tr), mul255((s >> 8) & 0xFF, tg), mul255((s >> 16) & 0xFF, tb), 0);
+            s = rb | (ga & 0xFFu) << 8;
         }
         if (a == 0) return;
         *px = a == 255 ? (s | 0xFF000000u) : over(*px, s, a);
@@ -92,6 +99,16 @@ void texturedSpan(uint32_t* d, int n, const uint32_t* tex, int texW, int64_t u, 
     }
 }
 
+// Writes n copies of a pixel.
+inline void fillSpan(uint32_t* d, int n, uint32_t v) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i v4 = _mm_set1_epi32(static_cast<int>(v));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v4);
+#endif
+    for (; i < n; ++i) d[i] = v;
+}
+
 using SpanFn = void (*)(uint32_t*, int, const uint32_t*, int, int64_t, int64_t, int64_t, int64_t, int, int, int, int,
                         uint32_t, uint32_t, uint32_t, uint32_t);
 
@@ -114,13 +131,115 @@ inline void narrowSpan(double a, double b, double inv, double& lo, double& hi) {
 
 }  // namespace
 
+// Worker threads that run one job per band and wait for the next flush.
+struct SoftwareRenderer::Pool {
+    explicit Pool(int n) {
+        for (int i = 0; i < n; ++i) threads.emplace_back([this, i] { loop(i); });
+    }
+    ~Pool() {
+        {
+            std::lock_guard<std::mutex> l(m);
+            quit = true;
+        }
+        wake.notify_all();
+        for (auto& t : threads) t.join();
+    }
+    // Runs job(0 .. count-1) on the workers and the calling thread; returns when all are done.
+    void run(int count, const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> l(m);
+            work = &job;
+            total = count;
+            next = 0;
+            done = 0;
+            ++generation;
+        }
+        wake.notify_all();
+        take();
+        std::unique_lock<std::mutex> l(m);
+        finished.wait(l, [&] { return done == total; });
+        work = nullptr;
+    }
+
+private:
+    void take() {
+        for (;;) {
+            int i;
+            const std::function<void(int)>* job;
+            {
+                std::lock_guard<std::mutex> l(m);
+                if (!work || next >= total) return;
+                i = next++;
+                job = work;
+            }
+            (*job)(i);
+            std::lock_guard<std::mutex> l(m);
+            if (++done == total) finished.notify_all();
+        }
+    }
+    void loop(int) {
+        unsigned long seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> l(m);
+                wake.wait(l, [&] { return quit || generation != seen; });
+                if (quit) return;
+                seen = generation;
+            }
+            take();
+        }
+    }
+    std::vector<std::thread> threads;
+    std::mutex m;
+    std::condition_variable wake, finished;
+    const std::function<void(int)>* work = nullptr;
+    int total = 0, next = 0, done = 0;
+    unsigned long generation = 0;
+    bool quit = false;
+};
+
 SoftwareRenderer::SoftwareRenderer(int width, int height) : frame_(width, height) {
     clip_ = {0, 0, width, height};
+    unsigned cores = std::thread::hardware_concurrency();
+    setWorkers(static_cast<int>(std::clamp(cores, 1u, 8u)));
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+void SoftwareRenderer::setWorkers(int n) {
+    flush();
+    workers_ = std::max(1, n);
+    pool_.reset();
+    if (workers_ > 1) pool_ = std::make_unique<Pool>(workers_ - 1);  // the caller is one of them
 }
 
 void SoftwareRenderer::resize(int width, int height) {
+    pending_.clear();
     frame_ = Image(width, height);
     clip_ = {0, 0, width, height};
+}
+
+void SoftwareRenderer::drawBand(int y0, int y1) {
+    for (const Command& c : pending_) {
+        PixelRect clip = c.clip.intersect({c.clip.x0, y0, c.clip.x1, y1});
+        if (!clip.empty()) drawQuad(c.texture.get(), c.quad, clip);
+    }
+}
+
+void SoftwareRenderer::flush() {
+    if (pending_.empty()) return;
+    const int h = target().height();
+    // Bands of at least 32 rows; a small batch is not worth waking the workers.
+    int bands = std::min(workers_ * 2, std::max(1, h / 32));
+    if (!pool_ || pending_.size() < 8) bands = 1;
+    if (bands == 1) {
+        drawBand(0, h);
+    } else {
+        const int rows = (h + bands - 1) / bands;
+        std::function<void(int)> job = [&](int b) { drawBand(b * rows, std::min(h, (b + 1) * rows)); };
+        pool_->run(bands, job);
+    }
+    pending_.clear();
 }
 
 void SoftwareRenderer::applyClip(const PixelRect* clip) {
@@ -128,12 +247,17 @@ void SoftwareRenderer::applyClip(const PixelRect* clip) {
 }
 
 void SoftwareRenderer::clear(Color4B c) {
+    pending_.clear();  // covered by the clear
     Image& img = target();
-    size_t n = static_cast<size_t>(img.width()) * img.height();
-    std::fill_n(reinterpret_cast<uint32_t*>(img.pixels()), n, pack(c.r, c.g, c.b, c.a));
+    const size_t n = static_cast<size_t>(img.width()) * img.height();
+    if (n == 0) return;
+    uint32_t* p = reinterpret_cast<uint32_t*>(img.pixels());
+    fillSpan(p, img.width(), pack(c.r, c.g, c.b, c.a));
+    for (int y = 1; y < img.height(); ++y) std::memcpy(p + static_cast<size_t>(y) * img.width(), p, img.width() * 4u);
 }
 
 void SoftwareRenderer::beginOffscreen(int w, int h, Color4B c) {
+    flush();
     saveClipStack();
     offscreen_.emplace_back(w, h);
     clip_ = {0, 0, w, h};
@@ -142,6 +266,7 @@ void SoftwareRenderer::beginOffscreen(int w, int h, Color4B c) {
 
 Image SoftwareRenderer::endOffscreen() {
     if (offscreen_.empty()) return {};
+    flush();
     Image out = std::move(offscreen_.back());
     offscreen_.pop_back();
     restoreClipStack();
@@ -150,10 +275,13 @@ Image SoftwareRenderer::endOffscreen() {
 
 void SoftwareRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t count) {
     ++drawCalls_;
-    for (size_t i = 0; i < count; ++i) drawQuad(texture, quads[i]);
+    if (texture && (texture->width() == 0 || texture->height() == 0)) return;
+    RefPtr<Texture> keep(const_cast<Texture*>(texture));
+    for (size_t i = 0; i < count; ++i)
+        if (quads[i].color.a != 0 && !clip_.empty()) pending_.push_back({keep, quads[i], clip_});
 }
 
-void SoftwareRenderer::drawQuad(const Texture* texture, const Quad& q) {
+void SoftwareRenderer::drawQuad(const Texture* texture, const Quad& q, const PixelRect& clip) {
     if (q.color.a == 0) return;
     Image& img = target();
     const double ox = q.origin.x, oy = q.origin.y;
@@ -168,10 +296,10 @@ void SoftwareRenderer::drawQuad(const Texture* texture, const Quad& q) {
     double maxX = std::max({ox, ox + xx, ox + yx, ox + xx + yx});
     double minY = std::min({oy, oy + xy, oy + yy, oy + xy + yy});
     double maxY = std::max({oy, oy + xy, oy + yy, oy + xy + yy});
-    int rowStart = std::max(clip_.y0, ceilToInt(minY - 0.5));
-    int rowEnd = std::min(clip_.y1, ceilToInt(maxY - 0.5));
-    int colMin = std::max(clip_.x0, ceilToInt(minX - 0.5));
-    int colMax = std::min(clip_.x1, ceilToInt(maxX - 0.5));
+    int rowStart = std::max(clip.y0, ceilToInt(minY - 0.5));
+    int rowEnd = std::min(clip.y1, ceilToInt(maxY - 0.5));
+    int colMin = std::max(clip.x0, ceilToInt(minX - 0.5));
+    int colMax = std::min(clip.x1, ceilToInt(maxX - 0.5));
     if (rowStart >= rowEnd || colMin >= colMax) return;
 
     const uint8_t* texels = texture ? texture->image().pixels() : nullptr;
@@ -210,21 +338,26 @@ void SoftwareRenderer::drawQuad(const Texture* texture, const Quad& q) {
 
     const int64_t uStep = floorToInt(sdx * du * 65536.0 + 0.5);
     const int64_t vStep = floorToInt(tdx * dv * 65536.0 + 0.5);
+    // An upright quad covers the same columns on every row: its bounds already are the span.
+    const bool upright = xy == 0 && yx == 0;
     for (int y = rowStart; y < rowEnd; ++y) {
         const double py = y + 0.5 - oy;
         // s and t along this row as functions of the pixel centre xc: s = sa + sdx·xc.
         const double sa = sdy * py - sdx * ox, ta = tdy * py - tdx * ox;
-        double lo = colMin + 0.5, hi = colMax + 0.5;  // centres allowed by bounds and clip
-        narrowSpan(sa, sdx, invSdx, lo, hi);
-        narrowSpan(ta, tdx, invTdx, lo, hi);
-        if (!(lo < hi)) continue;
-        int x0 = std::max(colMin, ceilToInt(lo - 0.5));
-        int x1 = std::min(colMax, ceilToInt(hi - 0.5));
-        if (x0 >= x1) continue;
+        int x0 = colMin, x1 = colMax;
+        if (!upright) {
+            double lo = colMin + 0.5, hi = colMax + 0.5;  // centres allowed by bounds and clip
+            narrowSpan(sa, sdx, invSdx, lo, hi);
+            narrowSpan(ta, tdx, invTdx, lo, hi);
+            if (!(lo < hi)) continue;
+            x0 = std::max(colMin, ceilToInt(lo - 0.5));
+            x1 = std::min(colMax, ceilToInt(hi - 0.5));
+            if (x0 >= x1) continue;
+        }
         uint32_t* d = base + static_cast<size_t>(y) * stride + x0;
         const int n = x1 - x0;
         if (!texture) {
-            if (ca == 255) std::fill_n(d, n, solid);
+            if (ca == 255) fillSpan(d, n, solid);
             else for (int i = 0; i < n; ++i) d[i] = over(d[i], solid, ca);
             continue;
         }

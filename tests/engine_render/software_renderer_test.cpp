@@ -117,3 +117,37 @@ TEST_F(RenderTest, SameSceneSamePictureInBothBackends) {
     EXPECT_EQ(ours.pixel(44, 64 - 1 - 40)[0], 255);  // the scaled sprite's inside
     EXPECT_EQ(theirs.pixel(44, 64 - 1 - 40)[0], 255);
 }
+
+TEST(SoftwareRendererTest, SamePixelsWhateverTheNumberOfWorkers) {
+    Image tex(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = tex.pixel(x, y);
+            p[0] = static_cast<uint8_t>(x * 30); p[1] = static_cast<uint8_t>(y * 30); p[2] = 90;
+            p[3] = static_cast<uint8_t>((x + y) * 16);
+        }
+    RefPtr<Texture> t = RefPtr<Texture>::adopt(new Texture(tex));
+    std::vector<Quad> quads;
+    for (int i = 0; i < 300; ++i) {
+        Quad q;
+        q.origin = {float(i * 7 % 200), float(i * 13 % 300)};
+        q.axisX = {float(10 + i % 30), float(i % 5)};
+        q.axisY = {float(-(i % 4)), float(10 + i % 20)};
+        q.u0 = 0; q.u1 = 8; q.v0 = 8; q.v1 = 0;
+        q.color = {255, uint8_t(128 + i % 128), 255, uint8_t(100 + i % 156)};
+        quads.push_back(q);
+    }
+    Image pictures[3];
+    const int workers[3] = {1, 3, 8};
+    for (int k = 0; k < 3; ++k) {
+        SoftwareRenderer r(240, 360);
+        r.setWorkers(workers[k]);
+        r.clear({10, 20, 30, 255});
+        r.pushClip({5, 5, 230, 300});
+        for (auto& q : quads) r.drawQuads(t.get(), &q, 1);
+        r.popClip();
+        pictures[k] = r.readPixels();
+    }
+    EXPECT_EQ(pictures[0].encodePng(), pictures[1].encodePng());
+    EXPECT_EQ(pictures[0].encodePng(), pictures[2].encodePng());
+}
