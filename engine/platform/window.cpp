@@ -101,6 +101,13 @@ int runWindow(Application& app, const RunOptions& o) {
                 switch (e.type) {
                     case SDL_QUIT: d.end(); break;
                     case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouse.gesture != Gesture::None) {
+                            // The button may be released elsewhere: the touches are cancelled.
+                            int mx = 0, my = 0;
+                            SDL_GetMouseState(&mx, &my);
+                            d.queueTouches(TouchPhase::Cancelled, mouse.fingers({mx * pxPerWinX, my * pxPerWinY}));
+                            mouse.gesture = Gesture::None;
+                        }
                         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
                             minimised = true;
                             app.applicationDidEnterBackground();

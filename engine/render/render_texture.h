@@ -20,6 +20,7 @@ enum class ImageFormat { Jpeg, Png };
 class RenderTexture : public Node {
 public:
     static RenderTexture* create(int width, int height);
+    ~RenderTexture() override;
     const char* typeName() const override { return "RenderTexture"; }
 
     void setCaptureRect(const Rect& world) { capture_ = world; }
@@ -49,8 +50,6 @@ private:
     Renderer* ownRenderer_ = nullptr;
     Image image_;
     RefPtr<Texture> texture_;
-public:
-    ~RenderTexture() override;
 };
 
 }  // namespace ve

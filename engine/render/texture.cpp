@@ -1,6 +1,8 @@
 #include "engine/render/texture.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,6 +23,57 @@ Listeners& listeners() {
     static Listeners* l = new Listeners();
     return *l;
 }
+// The one worker that decodes images for asynchronous loads, in the order asked.
+// It is made after the main-thread queue exists, so it is stopped (and joined) before
+// that queue goes away at exit.
+class Loader {
+public:
+    Loader() {
+        main_thread::pendingCount();
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Loader() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            quit_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    void push(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            jobs_.push_back(std::move(job));
+        }
+        cv_.notify_one();
+    }
+
+private:
+    void run() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> l(m_);
+                cv_.wait(l, [&] { return quit_ || !jobs_.empty(); });
+                if (quit_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+    std::thread thread_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> jobs_;
+    bool quit_ = false;
+};
+
+Loader& loader() {
+    static Loader l;
+    return l;
+}
+
 bool allOpaque(const Image& img) {
     const uint8_t* p = img.pixels();
     size_t n = static_cast<size_t>(img.width()) * img.height();
@@ -94,7 +147,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
         return;
     }
     std::string full = FileUtils::instance().fullPathForFilename(file);
-    std::thread([this, file, key, full, done, pending] {
+    loader().push([this, file, key, full, done, pending] {
         auto img = std::make_shared<Image>();
         std::string error;
         bool ok = !full.empty() && img->loadFile(full, &error);
@@ -114,7 +167,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
             }
             if (done) done(t);
         });
-    }).detach();
+    });
 }
 
 int TextureCache::pendingAsyncLoads() const { return *pending_; }

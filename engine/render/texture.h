@@ -51,8 +51,8 @@ public:
     // The texture of an image file (resource name or path), loaded on first use; null
     // when it cannot be read (one log line names the file).
     Texture* addImage(const std::string& file);
-    // Loads a file on a worker thread; the texture is made and `done` called on the main
-    // thread during a later frame (with null when the file cannot be read). A file already
+    // Loads a file on the loader thread (one file after another, in the order asked); the
+    // texture is made and `done` called on the main thread during a later frame (with null when the file cannot be read). A file already
     // cached completes during the next frame too, never inside this call.
     void addImageAsync(const std::string& file, std::function<void(Texture*)> done);
     Texture* textureForKey(const std::string& file) const;
