@@ -138,7 +138,8 @@ uint8_t Node::getDisplayedOpacity() const {
 
 AffineTransform Node::nodeToParentTransform() const {
     Vec2 a = ignoreAnchor_ ? Vec2() : getAnchorPointInPoints();
-    AffineTransform t = AffineTransform::translation(position_.x, position_.y)
+    Vec2 o = parent_ ? parent_->childrenOrigin() : Vec2();
+    AffineTransform t = AffineTransform::translation(o.x + position_.x, o.y + position_.y)
                             .after(AffineTransform::rotationDegrees(rotation_))
                             .after(AffineTransform::scaling(scaleX_, scaleY_))
                             .after(AffineTransform::translation(-a.x, -a.y));

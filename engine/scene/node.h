@@ -4,7 +4,8 @@
 // per-node scheduled callbacks and running actions, and drawing by visit().
 //
 // Placement: a node's point (x, y) in its own space lands in its parent's space at
-// position + R·S·((x, y) − anchor·contentSize), where S is the scale and R the
+// origin + position + R·S·((x, y) − anchor·contentSize), where origin is the parent's
+// childrenOrigin() (0, 0 for plain nodes), S is the scale and R the
 // clockwise rotation in degrees; scale and rotation turn about the anchor point.
 // Layers and scenes ignore the anchor for placement (their origin sits at position).
 #include <cstdint>
@@ -114,6 +115,10 @@ public:
     void setUserData(void* d) { userData_ = d; }
 
     // ---- geometry
+    // Where this node's children measure their positions from, in its own space:
+    // (0, 0), the bottom-left corner, for plain nodes. Widgets place their children
+    // about their anchor point.
+    virtual Vec2 childrenOrigin() const { return {}; }
     AffineTransform nodeToParentTransform() const;
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
