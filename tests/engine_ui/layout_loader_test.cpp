@@ -115,8 +115,11 @@ TEST_F(LayoutLoaderTest, MalformedFilesNameTheFileAndThePlace) {
         SCOPED_TRACE(c.file);
         LogCapture log;
         EXPECT_EQ(loadLayout(c.file), nullptr);
-        ASSERT_EQ(log.lines().size(), 1u) << (log.lines().empty() ? "" : log.lines()[0]);
-        const std::string& line = log.lines()[0];
+        std::vector<std::string> lines;  // the loader's lines (a label made before the fault may note its font)
+        for (const std::string& l : log.lines())
+            if (l.rfind("layout '", 0) == 0) lines.push_back(l);
+        ASSERT_EQ(lines.size(), 1u) << (lines.size() > 1 ? lines[1] : "");
+        const std::string& line = lines[0];
         EXPECT_NE(line.find(std::string("layout '") + c.file + "'"), std::string::npos) << line;
         EXPECT_NE(line.find(c.place), std::string::npos) << line;
         EXPECT_NE(line.find(c.what), std::string::npos) << line;
