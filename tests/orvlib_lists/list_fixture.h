@@ -1,22 +1,18 @@
 #pragma once
-// Lists on a headless director with a pinned clock: every frame is 1/60 s and moves
-// the clock by the same step, so touch durations are exact. Rows are plain list rows
-// of a given height (or width) that count their layouts and departures.
+// Lists on the headless stage. Rows are plain list rows of a given height (or width)
+// that count their layouts and departures.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/scene/director.h"
-#include "engine/services/clock.h"
+#include "support/stage_fixture.h"
 #include "orvlib/ORV_CenterHorizontalListView.h"
 #include "orvlib/ORV_CenteredListView.h"
 #include "orvlib/ORV_ListView.h"
 
 namespace lists_test {
-
-constexpr float kFrame = 1.0f / 60;
 
 struct Row : ORV_ListViewItem {
     int layouts = 0;
@@ -75,22 +71,8 @@ struct PageCalls : ORV_CenterHorizontalListViewDelegate {
     void listItemClicked(ORV_ListView*, ORV_ListViewItem* i) override { clicked.push_back(i->index); }
 };
 
-class ListTest : public ::testing::Test {
+class ListTest : public testing_support::StageTest {
 protected:
-    void SetUp() override {
-        ve::Director& d = ve::Director::instance();
-        d.reset();
-        d.setDesignResolutionSize(614, 1024);
-        d.setFrameSize(614, 1024);
-        d.runWithScene(ve::Scene::create());
-        ve::Clock::instance().pin({1700000000, 0});
-    }
-    void TearDown() override {
-        ve::Director::instance().reset();
-        ve::Clock::instance().unpin();
-        pool_.drain();
-    }
-
     // A list of the kind on the stage with the view rectangle and the rows.
     template <class L = ORV_ListView>
     L* makeList(ve::Rect view, Rows& rows, ORV_ListViewDelegate* delegate = nullptr) {
@@ -102,35 +84,11 @@ protected:
         return list;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) ve::Director::instance().mainLoop(kFrame);
-    }
-    // One touch phase of finger 0 (or of fingers 0 and 1), dispatched in one frame.
-    void touch(ve::TouchPhase phase, std::vector<ve::Point> fingers) {
-        std::vector<std::pair<int, ve::Vec2>> t;
-        for (size_t i = 0; i < fingers.size(); ++i)
-            t.push_back({static_cast<int>(i), ve::Director::instance().convertToUI(fingers[i])});
-        ve::Director::instance().queueTouches(phase, t);
-        frames(1);
-    }
-    void down(ve::Point p) { touch(ve::TouchPhase::Began, {p}); }
-    void moveTo(ve::Point p) { touch(ve::TouchPhase::Moved, {p}); }
-    void up(ve::Point p) { touch(ve::TouchPhase::Ended, {p}); }
-    // A one-finger swipe that lasts `ms` milliseconds (whole frames): down, evenly spaced
-    // moves, and the lift `ms` after the touch began.
-    void swipe(ve::Point from, ve::Point to, int ms) {
-        int steps = static_cast<int>(ms * 60 / 1000);
-        down(from);
-        for (int i = 1; i < steps; ++i) moveTo(from + (to - from) * (static_cast<float>(i) / (steps - 1)));
-        up(to);
-    }
     static std::vector<int> indices(ORV_ListView* list) {
         std::vector<int> out;
         for (ORV_ListViewItem* i : *list->items) out.push_back(i->index);
         return out;
     }
-
-    ve::AutoreleasePool pool_;
 };
 
 }  // namespace lists_test

@@ -1,0 +1,43 @@
+#pragma once
+// The process-wide entry point of the dialogs, toasts and list dialogs: it builds them on
+// a screen's layer and remembers the last dialog and the last list dialog, so that the
+// back key can close what is open. A remembered dialog that closes or is destroyed (with
+// its screen) is forgotten.
+#include <string>
+
+#include "core/dialog.h"
+#include "core/dialog_list_view.h"
+#include "core/toast.h"
+
+class DialogUtils {
+public:
+    static DialogUtils* getInstance();
+
+    // A dialog on the layer, whose touch goes off until the dialog has closed.
+    void showDialog(ve::Layer* layer, int dialogId, std::string title, std::string message, bool yes, bool no,
+                    bool cancel, DialogDelegate* delegate, std::string imageFile, bool captions, bool rate);
+    void showToast(ve::Layer* layer, float seconds, std::string fontName, std::string text, int fontSize);
+    // A list dialog of the entities (retained while it is open) opening on initialIndex.
+    void showDialogListView(ve::Layer* layer, int dialogId, ve::Array<DialogListViewEntity>* entities,
+                            int initialIndex, DialogListViewDelegate* delegate);
+    // Starts closing the remembered dialog if it is still open (its delegate then hears
+    // button 0) and forgets it; otherwise nothing.
+    void closedDialog();
+    // Hides the remembered list dialog if it is showing and forgets it; otherwise nothing.
+    void closedDialogListView();
+
+    // Called by the dialogs when they close or are destroyed.
+    void forget(const Dialog* d);
+    void forget(const DialogListView* d);
+
+    bool listDialogShowing = false;
+    DialogListView* listDialog = nullptr;
+    bool dialogShowing = false;
+    Dialog* dialog = nullptr;
+
+    // Dialogs and toasts sit above everything else on their layer.
+    static constexpr int kOverlayZ = 1000;
+
+private:
+    DialogUtils() = default;
+};
