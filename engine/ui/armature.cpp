@@ -54,7 +54,7 @@ bool ArmatureCache::addFile(const std::string& file) {
         std::string format = top.string("format", "", true);
         if (!format.empty() && format != kFormat)
             top.fail("'format' must be \"" + std::string(kFormat) + "\" (this is \"" + format + "\")");
-        if (top.integer("version", 0, 0, 1000000, true) > kVersion && !errors.failed()) top.fail("newer version than this program reads");
+        if (top.integer("version", 1, 1, 1000000, true) > kVersion && !errors.failed()) top.fail("newer version than this program reads");
         if (const rapidjson::Value* sheets = top.array("sheets")) {
             for (rapidjson::SizeType i = 0; i < sheets->Size() && !errors.failed(); ++i) {
                 std::string place = "sheet #" + std::to_string(i);

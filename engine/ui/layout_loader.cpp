@@ -329,8 +329,8 @@ Widget* loadLayout(const std::string& file) {
             std::string format = top.string("format", "", true);
             if (!format.empty() && format != kFormat)
                 top.fail("'format' must be \"" + std::string(kFormat) + "\" (this is \"" + format + "\")");
-            if (top.integer("version", 0, 0, 1000000, true) > kVersion && !errors.failed())
-                top.fail("version " + std::to_string(top.integer("version", 0, 0, 1000000)) + " is newer than this program reads");
+            if (top.integer("version", 1, 1, 1000000, true) > kVersion && !errors.failed())
+                top.fail("version " + std::to_string(top.integer("version", 1, 1, 1000000)) + " is newer than this program reads");
             top.object("root", true);
         }
         auto timelines = errors.failed() ? nullptr : readTimelines(top, errors);

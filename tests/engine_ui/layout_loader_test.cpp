@@ -109,6 +109,7 @@ TEST_F(LayoutLoaderTest, MalformedFilesNameTheFileAndThePlace) {
         {"bad/falling_frames.ExportJson", "animation 'show' track 0 key 1", "frames must rise"},
         {"bad/other_format.ExportJson", "", "'format' must be \"velmira.layout\""},
         {"bad/not_object.ExportJson", "", "must be an object"},
+        {"bad/future.ExportJson", "", "version 2 is newer than this program reads"},
         {"no/such/file.ExportJson", "", "file not found"},
     };
     for (const Case& c : cases) {
