@@ -18,6 +18,7 @@ namespace {
 class AyatViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        ve::AutoreleasePool scope;
         ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, VELMIRA_SOURCE_RESOURCES});
         ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("glyphspacker.plist"));
         ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("ReadQuranImage.plist"));
