@@ -51,7 +51,7 @@ GlyphSheet::~GlyphSheet() {
     if (library_) FT_Done_FreeType(library_);
 }
 
-void GlyphSheet::add(const ShapedWord& word, const Word&) {
+void GlyphSheet::add(const ShapedWord& word) {
     auto note = [&](unsigned g, bool mark, const std::u32string& text) {
         auto [it, fresh] = glyphs_.try_emplace(g);
         if (fresh) {

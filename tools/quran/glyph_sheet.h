@@ -55,7 +55,7 @@ public:
     ~GlyphSheet();
 
     // Counts the glyphs of a shaped word and the characters each stands for.
-    void add(const ShapedWord& word, const Word& source);
+    void add(const ShapedWord& word);
     bool assignCodes(std::string* error);
     bool render(std::string* error);
 

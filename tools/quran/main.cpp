@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
                     std::string problem;
                     ShapedWord sw = shaper.shape(w, &problem);
                     if (!problem.empty()) problems[problem]++;
-                    sheet.add(sw, w);
+                    sheet.add(sw);
                     shaped.set[set].push_back(std::move(sw));
                 }
             }
