@@ -68,7 +68,21 @@ void Label::rebuild() {
         int x = 0;
         if (hAlign_ == TextHAlignment::Center) x = static_cast<int>(std::floor((boxW - widths[i]) / 2));
         else if (hAlign_ == TextHAlignment::Right) x = static_cast<int>(std::floor(boxW - widths[i]));
-        img.blit(line, x, top + static_cast<int>(i) * lineH);
+        // Lines may overlap by a pixel or two (tall accents, deep descenders): keep the
+        // stronger coverage instead of letting a later line cut into an earlier one.
+        const int y0 = top + static_cast<int>(i) * lineH;
+        for (int ly = 0; ly < line.height(); ++ly) {
+            int yy = y0 + ly;
+            if (yy < 0 || yy >= imgH) continue;
+            for (int lx = 0; lx < line.width(); ++lx) {
+                int xx = x + lx;
+                if (xx < 0 || xx >= imgW) continue;
+                uint8_t* d = img.pixel(xx, yy);
+                uint8_t a = line.pixel(lx, ly)[3];
+                d[0] = d[1] = d[2] = 255;
+                if (a > d[3]) d[3] = a;
+            }
+        }
     }
     texture_ = RefPtr<Texture>::adopt(new Texture(std::move(img)));
 }
