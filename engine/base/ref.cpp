@@ -9,6 +9,8 @@ std::vector<AutoreleasePool*>& poolStack() {
     static std::vector<AutoreleasePool*> stack;
     return stack;
 }
+// The base pool lives for the process; this pointer keeps it reachable to the end.
+AutoreleasePool* basePool = nullptr;
 }  // namespace
 
 void Ref::release() {
@@ -40,10 +42,7 @@ void AutoreleasePool::drain() {
 
 AutoreleasePool& AutoreleasePool::current() {
     auto& stack = poolStack();
-    if (stack.empty()) {
-        static AutoreleasePool* base = new AutoreleasePool();  // lives for the process
-        (void)base;
-    }
+    if (stack.empty() && !basePool) basePool = new AutoreleasePool();
     return *stack.back();
 }
 
