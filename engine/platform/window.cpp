@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/base/log.h"
 #include "engine/platform/headless.h"
@@ -44,6 +46,15 @@ int runWindow(Application& app, const RunOptions& o) {
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "velmira: no window can be opened (%s); use --headless\n", SDL_GetError());
+        return 1;
+    }
+    // Without a display SDL falls back to drivers that show nothing; only a run that asked
+    // for one (SDL_VIDEODRIVER, as tests do) may use them.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "velmira: no display found; run with --headless\n");
+        SDL_Quit();
         return 1;
     }
     Director& d = Director::instance();
