@@ -29,7 +29,8 @@ const char* runOptionsHelp() {
            "  --script FILE              headless: follow a script of inputs (docs/headless-script.md)\n"
            "  --screenshot-at-end FILE   write a PNG of the last frame (a window run needs --frames or --seconds)\n"
            "  --dump-at-end FILE         headless: write the scene tree as JSON after the last frame\n"
-           "  --size WxH                 picture (headless) or window size in pixels\n";
+           "  --size WxH                 picture (headless) or window size in pixels\n"
+           "  --scene NAME               start on the named scene instead of the first screen\n";
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string* error) {
@@ -49,7 +50,7 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--frames" || a == "--seconds" || a == "--dt" || a == "--now" || a == "--tz" ||
             a == "--data-dir" || a == "--script" || a == "--screenshot-at-end" || a == "--dump-at-end" ||
-            a == "--size") {
+            a == "--size" || a == "--scene") {
             if (!value(v)) return fail(a + " needs a value");
         } else {
             return fail("unknown option " + a);
@@ -72,6 +73,7 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         else if (a == "--script") o.script = v;
         else if (a == "--screenshot-at-end") o.screenshotAtEnd = v;
         else if (a == "--dump-at-end") o.dumpAtEnd = v;
+        else if (a == "--scene") o.scene = v;
         else if (a == "--size") {
             auto x = v.find('x');
             long w = 0, h = 0;

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/named_scenes.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
@@ -23,6 +24,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The design area is 614 × 1024 points, stretched to the whole window.
     director.setDesignResolutionSize(614, 1024, ve::ResolutionPolicy::ExactFit);
     director.setAnimationInterval(1.0 / 60);
+    if (!startScene.empty()) {
+        ve::Scene* named = velmira::createNamedScene(startScene);
+        if (!named) {
+            ve::log("Launch: there is no scene named '%s' (velmira --help lists them)", startScene.c_str());
+            return false;
+        }
+        director.runWithScene(named);
+        return true;
+    }
     // The splash screen is not part of the program yet: an empty scene stands in for it.
     ve::log("Launch: no splash screen yet, running an empty scene");
     director.runWithScene(ve::Scene::create());

@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/commands.h"
+#include "app/named_scenes.h"
 #include "engine/platform/headless.h"
 #include "engine/platform/run_options.h"
 #include "engine/platform/window.h"
@@ -25,6 +26,8 @@ void printHelp() {
     for (const auto& c : velmira::commands()) std::printf("  velmira %s\n", c.usage);
     std::printf("\n  velmira --help               this text\n  velmira --version            the version\n\n");
     std::printf("%s", ve::runOptionsHelp());
+    std::printf("\nNamed scenes (--scene NAME):\n");
+    for (const auto& s : velmira::namedScenes()) std::printf("  %-24s %s\n", s.name, s.about);
 }
 
 // Resources: the generated tree, then the authored one, then the installed copy.
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
     // A headless run is silent, with simulated playback time.
     if (options->headless) ve::AudioEngine::getInstance().useNullBackend();
     AppDelegate app;
+    app.startScene = options->scene;
     if (options->headless) return ve::runHeadless(app, *options);
     return ve::runWindow(app, *options);
 }

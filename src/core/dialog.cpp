@@ -53,7 +53,15 @@ void Dialog::layOut(const std::string& title, const std::string& message, bool y
     noButton = makeButton("dialog_button_no.png", "no", captions);
     cancelButton = makeButton("dialog_button_no.png", "cancel", captions);
     rateButton = makeButton("dialog_button_rate.png", "rate", captions);
-    if (!imageFile.empty()) imageSprite = ORV_ClickSprite::create(imageFile.c_str());
+    // Names for scripts and scene dumps.
+    yesButton->setName("dialogYes");
+    noButton->setName("dialogNo");
+    cancelButton->setName("dialogCancel");
+    rateButton->setName("dialogRate");
+    if (!imageFile.empty()) {
+        imageSprite = ORV_ClickSprite::create(imageFile.c_str());
+        imageSprite->setName("dialogPicture");
+    }
 
     const Size yesSize = yesButton->getContentSize();
     const Size t = titleLabel->getContentSize(), m = messageLabel->getContentSize();
@@ -64,6 +72,7 @@ void Dialog::layOut(const std::string& title, const std::string& message, bool y
     const float H = t.height + 30 + m.height + 15 + yesSize.height + 30 + 30 + pictureH;
 
     panel = Scale9Sprite::createWithSpriteFrameName("box_dialog.png");
+    panel->setName("dialogPanel");
     panel->setPreferredSize(Size(W, H));
     addChild(panel);
 

@@ -60,6 +60,7 @@ void DialogListView::build() {
     addChild(LayerColor::create(Color4B(0, 0, 0, 128), win.width, win.height));
 
     listView = ORV_CenteredListView::create();
+    listView->setName("listDialogList");
     listView->viewRect = Rect(0, 0, win.width, win.height);
     listView->centerPoint = Point(win.width / 2, win.height / 2);
     listView->setDataSource(this);
@@ -73,10 +74,12 @@ void DialogListView::build() {
     addChild(band);
 
     yesButton = ORV_ClickSprite::createWithSpriteFrameName("dialog_yes.png");
+    yesButton->setName("listDialogYes");
     const float half = yesButton->getContentSize().width / 2;
     yesButton->setPosition(half, win.height / 2);
     addChild(yesButton);
     noButton = ORV_ClickSprite::createWithSpriteFrameName("dialog_no.png");
+    noButton->setName("listDialogNo");
     noButton->setPosition(win.width - half, win.height / 2);
     addChild(noButton);
     Layer::setTouchEnabled(true);

@@ -1,0 +1,20 @@
+#include "app/named_scenes.h"
+
+#include "app/gallery/widget_gallery.h"
+
+namespace velmira {
+
+const std::vector<NamedScene>& namedScenes() {
+    static const std::vector<NamedScene> scenes = {
+        {"widgets", "the lists, the pager, a dialog, a toast and a list dialog", &WidgetGallery::scene},
+    };
+    return scenes;
+}
+
+ve::Scene* createNamedScene(const std::string& name) {
+    for (const auto& s : namedScenes())
+        if (name == s.name) return s.create();
+    return nullptr;
+}
+
+}  // namespace velmira
