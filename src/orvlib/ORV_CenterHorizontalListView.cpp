@@ -16,17 +16,7 @@ void ORV_CenterHorizontalListView::updateContent() {
 }
 
 void ORV_CenterHorizontalListView::firstCreate() {
-    if (!items->empty()) return;
-    if (itemCount() == 0) { showEmptyLabel(true); return; }
-    showEmptyLabel(false);
-    firstIndex = startIndex(firstIndex);
-    ORV_ListViewItem* item = fetchItem(firstIndex);
-    if (!item) return;
-    item->setPosition(centerPoint);
-    items->push(item);
-    fillAfter(true);
-    fillBefore(true);
-    if (delegate) delegate->firstItemIndex(this, firstIndex);
+    createAroundFirstIndex([this](ORV_ListViewItem*) { return centerPoint; });
 }
 
 ORV_ListViewItem* ORV_CenterHorizontalListView::getNearCenterItem() {
@@ -56,12 +46,7 @@ void ORV_CenterHorizontalListView::bounceBack() {
         d->centeredListViewItemOnCenter(this, centre);
 }
 
-void ORV_CenterHorizontalListView::followCenterItem() {
-    ORV_ListViewItem* centre = isBouncing && bouncingItem_ ? bouncingItem_ : getNearCenterItem();
-    if (!centre) return;
-    restackAround(centre);
-    updateContent();
-}
+void ORV_CenterHorizontalListView::followCenterItem() { followAround(getNearCenterItem()); }
 
 void ORV_CenterHorizontalListView::resetListView() {
     clearItems();

@@ -10,17 +10,9 @@ void ORV_CenteredListView::updateContent() {
 }
 
 void ORV_CenteredListView::firstCreate() {
-    if (!items->empty()) return;
-    if (itemCount() == 0) { showEmptyLabel(true); return; }
-    showEmptyLabel(false);
-    firstIndex = startIndex(firstIndex);
-    ORV_ListViewItem* item = fetchItem(firstIndex);
-    if (!item) return;
-    item->setPosition(crossPosition(), centerPoint.y + item->getHeight() / 2);
-    items->push(item);
-    fillAfter(true);
-    fillBefore(true);
-    if (delegate) delegate->firstItemIndex(this, firstIndex);
+    createAroundFirstIndex([this](ORV_ListViewItem* item) {
+        return Point(crossPosition(), centerPoint.y + item->getHeight() / 2);
+    });
 }
 
 ORV_ListViewItem* ORV_CenteredListView::getNearCenterItem() {
@@ -49,12 +41,7 @@ void ORV_CenteredListView::bounceBack() {
     if (auto* d = dynamic_cast<ORV_CenteredListViewDelegate*>(delegate)) d->centeredListViewItemOnCenter(this, centre);
 }
 
-void ORV_CenteredListView::followCenterItem() {
-    ORV_ListViewItem* centre = isBouncing && bouncingItem_ ? bouncingItem_ : getNearCenterItem();
-    if (!centre) return;
-    restackAround(centre);
-    updateContent();
-}
+void ORV_CenteredListView::followCenterItem() { followAround(getNearCenterItem()); }
 
 void ORV_CenteredListView::resetListView() {
     clearItems();

@@ -289,6 +289,27 @@ float ORV_ListView::getVisibleNodeHeight() {
 
 // ---- building and recycling
 
+void ORV_ListView::createAroundFirstIndex(const std::function<Point(ORV_ListViewItem*)>& placeFirst) {
+    if (!items->empty()) return;
+    if (itemCount() == 0) { showEmptyLabel(true); return; }
+    showEmptyLabel(false);
+    firstIndex = startIndex(firstIndex);
+    ORV_ListViewItem* item = fetchItem(firstIndex);
+    if (!item) return;
+    item->setPosition(placeFirst(item));
+    items->push(item);
+    fillAfter(true);
+    fillBefore(true);
+    if (delegate) delegate->firstItemIndex(this, firstIndex);
+}
+
+void ORV_ListView::followAround(ORV_ListViewItem* centre) {
+    if (isBouncing && bouncingItem_) centre = bouncingItem_;
+    if (!centre) return;
+    restackAround(centre);
+    updateContent();
+}
+
 void ORV_ListView::firstCreate() {
     if (itemCount() == 0) { showEmptyLabel(true); return; }
     showEmptyLabel(false);

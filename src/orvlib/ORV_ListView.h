@@ -16,6 +16,8 @@
 //
 // Touch timing is read from the millisecond clock of the host bridge, which follows
 // the engine's clock (pinned and stepped by the frames in headless runs).
+#include <functional>
+
 #include "engine/base/array.h"
 #include "engine/render/label.h"
 #include "engine/scene/layer.h"
@@ -196,6 +198,11 @@ protected:
     // Adds one row at either end; false when there is no neighbour.
     bool addItemBefore(bool wrap);
     bool addItemAfter(bool wrap);
+    // The centred lists' creation: the row of firstIndex placed by `place` (from its own
+    // size), then the rows after and before it until the view is covered.
+    void createAroundFirstIndex(const std::function<ve::Point(ORV_ListViewItem*)>& place);
+    // The centred lists' restack: around the row the bounce holds, or else the given row.
+    void followAround(ORV_ListViewItem* centre);
     // Restacks the rows after (before) the row at the position in items.
     void restackAfter(size_t position);
     void restackBefore(size_t position);

@@ -3,6 +3,7 @@
 #include "app/gallery/widget_gallery.h"
 #include "app/named_scenes.h"
 #include "core_dialogs/dialog_fixture.h"
+#include "engine/platform/run_options.h"
 #include "engine/platform/script.h"
 
 using namespace ve;
@@ -80,6 +81,15 @@ TEST_F(GalleryTest, AToastRisesAndGoes) {
     EXPECT_NEAR(toast->getPositionY(), 512, 1e-3);
     run("wait 2.5");
     for (Node* c : gallery->getChildren()) EXPECT_STRNE(c->typeName(), "Toast");
+}
+
+TEST_F(GalleryTest, TheRunnerTakesTheSceneByName) {
+    std::string error;
+    auto options = parseRunOptions({"--headless", "--scene", "widgets", "--frames", "3"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->scene, "widgets");
+    EXPECT_FALSE(parseRunOptions({"--headless", "--scene"}, &error));
+    EXPECT_NE(error.find("--scene"), std::string::npos);
 }
 
 TEST_F(GalleryTest, TheLaunchStartsOnANamedSceneAndRefusesAnUnknownOne) {

@@ -46,8 +46,9 @@ TEST_F(ListOperationsTest, JumpToIndexStartsFromTheRowAndKeepsTheIndexWithinTheR
         // It can be pulled back down to the earlier rows; at the end only 50 points up.
         EXPECT_EQ(list->move(0, 51), c.shown < 32) << c.asked;
         if (c.shown < 32) list->move(0, -51);
-        if (c.shown > 0)
+        if (c.shown > 0) {
             for (int i = 0; i < 10; ++i) EXPECT_TRUE(list->move(0, -30)) << c.asked;
+        }
         list->removeFromParent();
     }
 }

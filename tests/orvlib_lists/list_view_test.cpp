@@ -253,3 +253,19 @@ TEST_F(ListViewTest, AMoveFarBeyondTheViewKeepsTheListsPlace) {
     EXPECT_EQ(list->firstVisibleItem()->index, 10);
     EXPECT_FLOAT_EQ(list->firstVisibleItem()->getPositionY(), 950);
 }
+
+TEST_F(ListViewTest, ARowIsHitInsideItsBoxAsItsAnchorModePlacesIt) {
+    struct Case { int mode; float y; bool hit; };
+    // A 200 × 100 row at (100, 500): below it (400 ... 500), above it, or centred on it.
+    for (Case c : {Case{0, 450, true}, Case{0, 550, false}, Case{0, 400, true}, Case{1, 550, true},
+                   Case{1, 450, false}, Case{2, 460, true}, Case{2, 540, true}, Case{2, 560, false}}) {
+        Row* row = makeAutoreleased<Row>();
+        row->width = 200;
+        row->height = 100;
+        row->anchorMode = c.mode;
+        row->setPosition(100, 500);
+        ListTest::stage()->addChild(row);
+        EXPECT_EQ(row->isClicked({150, c.y}), c.hit) << c.mode << " " << c.y;
+        EXPECT_FALSE(row->isClicked({310, c.y})) << c.mode;
+    }
+}

@@ -198,7 +198,7 @@ TEST_F(PagerTest, DragsStopHalfAPagePastTheEndsAndReleasesSettleOnAPage) {
 TEST_F(PagerTest, TapsAllowFiftyPointsAndHitThePageUnderTheFinger) {
     Rows rows;
     rows.count = 5;
-    ORV_CenterHorizontalListView* list = pager(rows, 2);
+    pager(rows, 2);
     // Pages hang below their positions (their content lies below y 422).
     down({100, 300});
     moveTo({140, 300});
@@ -233,4 +233,43 @@ TEST_F(PagerTest, ScrollToIndexGlidesToThePageAndSaysWhereItStopped) {
     while (list->isScrollingToIndex && guard++ < 100) frames(1);
     frames(14);
     EXPECT_EQ(list->getNearCenterItem()->index, 9);
+}
+
+TEST_F(HorizontalListTest, ZoomSendsNoStartAndLeavesTheLayoutToADelegate) {
+    Rows rows;
+    rows.count = 20;
+    Calls calls;
+    ORV_HorizontalListView* list = strip(rows);
+    list->zoomEnabled = true;
+    list->setDelegate(&calls);
+    rows.asked.clear();
+    touch(TouchPhase::Began, {{200, 200}, {300, 200}});
+    touch(TouchPhase::Moved, {{190.25f, 200}, {310, 200}});  // 119.75 apart: 119 whole points
+    touch(TouchPhase::Ended, {{190.25f, 200}, {310, 200}});
+    EXPECT_TRUE(calls.log.empty());  // neither a start nor an end
+    ASSERT_EQ(calls.zoomDeltas.size(), 1u);
+    EXPECT_FLOAT_EQ(calls.zoomDeltas[0], 19.0f / 400);
+    EXPECT_FLOAT_EQ(list->zoomScale, 1 + 19.0f / 400);
+    EXPECT_TRUE(rows.asked.empty());  // the delegate lays out
+    EXPECT_FALSE(list->isZooming);
+}
+
+TEST_F(HorizontalListTest, AnyMovementCancelsAPendingJumpBoxAndGoingLeftCountsUp) {
+    Rows rows;
+    rows.count = 20;
+    ORV_HorizontalListView* list = strip(rows);
+    list->jumpEnabled = true;
+    down({300, 200});
+    moveTo({301, 200});
+    frames(70);
+    EXPECT_FALSE(list->isJumpScrolling);
+    up({301, 200});
+    down({300, 200});
+    frames(61);
+    ASSERT_TRUE(list->isJumpScrolling);
+    moveTo({260, 200});  // 40 points left: a step every half second, to later rows
+    frames(61);
+    EXPECT_EQ(list->jumpIndex, 2);
+    up({260, 200});
+    EXPECT_EQ(list->items->first()->index, 2);
 }
