@@ -749,6 +749,14 @@ void ORV_ListView::onTouchesMoved(const TouchList& touches) {
     }
 }
 
+void ORV_ListView::onTouchesCancelled(const TouchList&) {
+    if (isJumpScrolling && jumpBox) jumpBox->setVisible(false);
+    stopJumpTimer();
+    if (isZooming) endZoom();
+    touchBeganInArea = false;
+    if (!isScrollingToIndex && !isInertiaScrolling) bounceBack();
+}
+
 void ORV_ListView::onTouchesEnded(const TouchList& touches) {
     if (touches.empty()) return;
     if (scrollBarEnabled && scrollBar) {

@@ -97,6 +97,10 @@ public:
     void onTouchesBegan(const ve::TouchList& touches) override;
     void onTouchesMoved(const ve::TouchList& touches) override;
     void onTouchesEnded(const ve::TouchList& touches) override;
+    // A gesture the platform took away (the window lost focus): a pending or open jump
+    // box and a zoom end, and the content springs back into place; nothing is tapped or
+    // flung.
+    void onTouchesCancelled(const ve::TouchList& touches) override;
 
     float zoomScale = 1.0f;
     int touchBeganTime = 0;

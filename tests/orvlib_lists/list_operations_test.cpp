@@ -311,3 +311,30 @@ TEST_F(ListOperationsTest, DestroyingAListWritesItsCounts) {
     EXPECT_EQ(captured.lines(), (std::vector<std::string>{"listview di release ", "node count : " + std::to_string(shown),
                                                           "reuse node count : " + std::to_string(pooled)}));
 }
+
+TEST_F(ListOperationsTest, ACancelledGestureEndsTheZoomAndSpringsBackWithoutATap) {
+    Rows rows;
+    rows.count = 40;
+    Calls calls;
+    ORV_ListView* list = makeList(kView, rows, &calls);
+    list->zoomEnabled = true;
+    list->updateContent();
+    touch(TouchPhase::Began, {{250, 500}, {350, 500}});
+    touch(TouchPhase::Moved, {{240, 500}, {360, 500}});
+    ASSERT_TRUE(list->isZooming);
+    touch(TouchPhase::Cancelled, {{240, 500}, {360, 500}});
+    EXPECT_FALSE(list->isZooming);
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"zoom start", "zoom end"}));
+    // A drag past the first row, cut off: the content springs back, nothing is tapped.
+    down({300, 500});
+    moveTo({300, 460});
+    touch(TouchPhase::Cancelled, {{300, 460}});
+    frames(14);
+    EXPECT_FLOAT_EQ(list->items->first()->getPositionY(), 900);
+    EXPECT_EQ(calls.log.size(), 2u);
+    // A one-finger drag works again at once.
+    down({300, 500});
+    moveTo({300, 530});
+    EXPECT_FLOAT_EQ(list->items->first()->getPositionY(), 930);
+    up({300, 530});
+}
