@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/base/log.h"
 #include "engine/platform/script.h"
@@ -48,7 +49,9 @@ int runHeadless(Application& app, const RunOptions& o) {
     }
     std::vector<ScriptCommand> commands;
     if (!o.script.empty()) {
-        auto text = FileUtils::instance().getString(o.script);
+        // A script is the user's own file: a relative name means the working folder,
+        // not the resource folders.
+        auto text = FileUtils::instance().getString(std::filesystem::absolute(o.script).string());
         if (!text) {
             std::fprintf(stderr, "velmira: cannot read the script '%s'\n", o.script.c_str());
             return 2;

@@ -9,7 +9,5 @@ namespace ve {
 class Node;
 
 std::string dumpSceneJson(const Node* root);
-// Text as a JSON string literal (quotes included), UTF-8 kept as is.
-std::string jsonQuote(const std::string& text);
 
 }  // namespace ve

@@ -74,6 +74,7 @@ void Dialog::layOut(const std::string& title, const std::string& message, bool y
     panel = Scale9Sprite::createWithSpriteFrameName("box_dialog.png");
     panel->setName("dialogPanel");
     panel->setPreferredSize(Size(W, H));
+    panel->setScale(DialogUtils::scaleToFitWindow(W));
     addChild(panel);
 
     titleLabel->setAnchorPoint({0, 1});

@@ -1,6 +1,7 @@
 #include "core/dialog_utils.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/director.h"
 
 using namespace ve;
 
@@ -61,4 +62,9 @@ void DialogUtils::forget(const DialogListView* d) {
     if (d != listDialog) return;
     listDialog = nullptr;
     listDialogShowing = false;
+}
+
+float DialogUtils::scaleToFitWindow(float width) {
+    const float room = Director::instance().getWinSize().width - 2 * kWindowMargin;
+    return width > room && width > 0 ? room / width : 1.0f;
 }

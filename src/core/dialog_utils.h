@@ -37,6 +37,11 @@ public:
 
     // Dialogs and toasts sit above everything else on their layer.
     static constexpr int kOverlayZ = 1000;
+    // The scale that shows a box of this width whole on the window, with a small margin
+    // either side: 1 for boxes that fit. A long message or toast is laid out at its full
+    // width (the wrap widths stay as they are) and shown a little smaller.
+    static float scaleToFitWindow(float width);
+    static constexpr float kWindowMargin = 10;
 
 private:
     DialogUtils() = default;

@@ -22,6 +22,7 @@ Toast* Toast::create(Layer* layer, float seconds, const std::string& fontName, c
     t->panel->setPreferredSize(box);
     t->setAnchorPoint({0.5f, 0.5f});
     t->setContentSize(box);
+    t->setScale(DialogUtils::scaleToFitWindow(box.width));
     t->panel->setPosition(box.width / 2, box.height / 2);
     t->addChild(t->panel);
     t->label->setPosition(box.width / 2, box.height / 2);

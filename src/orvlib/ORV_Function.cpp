@@ -6,7 +6,7 @@
 #include <random>
 
 #include "engine/base/base64.h"
-#include "engine/platform/scene_dump.h"
+#include "engine/base/json_text.h"
 #include "engine/scene/layer.h"
 #include "engine/services/audio_engine.h"
 #include "engine/services/clock.h"

@@ -52,6 +52,20 @@ TEST_F(DialogBoxTest, IsAtLeastThreeButtonsWideAndOtherwiseAsWideAsItsTexts) {
     EXPECT_EQ(middle->titleLabel->getAnchorPoint(), Point(0, 1));
 }
 
+TEST_F(DialogBoxTest, ABoxWiderThanTheWindowIsShownWholeAndStillAnswersTaps) {
+    Dialog* narrow = show(true, false, false, false, "Hi");
+    EXPECT_FLOAT_EQ(narrow->panel->getScale(), 1);
+    Dialog* wide = show(true, true, false, false,
+                        "The prayer times of the coming days have been handed to the alarm service of the device, "
+                        "which will remind you of each prayer even when Velmira is closed.");
+    frames(kSettle);
+    const Rect onScreen = wide->panel->getParent()->nodeToWorldTransform().applyToRect(wide->panel->boundingBox());
+    EXPECT_FLOAT_EQ(onScreen.minX(), DialogUtils::kWindowMargin);
+    EXPECT_FLOAT_EQ(onScreen.maxX(), 614 - DialogUtils::kWindowMargin);
+    const Point yes = wide->yesButton->convertToWorldSpace(Point(10, 10));
+    EXPECT_TRUE(wide->yesButton->isClicked(yes));
+}
+
 TEST_F(DialogBoxTest, ButtonsLineUpFromTheRightAndHiddenOnesTakeNoRoom) {
     struct Case { bool yes, no, cancel, rate; std::vector<float> x; };  // right edges of yes, no, cancel, rate
     const float W = 462;
@@ -188,6 +202,9 @@ TEST_F(ToastTest, AShortTextKeepsOneLineAndALongOneWrapsAt640) {
     EXPECT_FLOAT_EQ(longToast->panel->getContentSize().width, 680);
     EXPECT_EQ(longToast->label->getPosition(),
               Point(longToast->panel->getContentSize().width / 2, longToast->panel->getContentSize().height / 2));
+    // Laid out 680 wide, shown whole on the 614-wide window.
+    EXPECT_FLOAT_EQ(shortToast->getScale(), 1);
+    EXPECT_FLOAT_EQ(longToast->getScale() * 680, 614 - 2 * DialogUtils::kWindowMargin);
 }
 
 TEST_F(ToastTest, RisesToTheMiddleStaysAndSinksAway) {

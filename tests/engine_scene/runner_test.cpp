@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 
 #include "engine/platform/headless.h"
@@ -180,6 +181,23 @@ TEST_F(ScriptRunTest, HeadlessRunWritesScreenshotAndDumpAndReportsFailures) {
     o.timeZone.clear();
     app.launch = false;
     EXPECT_EQ(runHeadless(app, o), 1);
+    FileUtils::instance().setWritablePath(writable);
+    UserDefault::resetInstance();
+}
+
+TEST_F(ScriptRunTest, ScriptNamedRelativeToTheWorkingFolderIsRead) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("steps.txt")) << "wait 0.1\n";
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    RunOptions o;
+    o.headless = true;
+    o.script = "steps.txt";
+    o.dataDir = dir.file("data");
+    const std::string writable = FileUtils::instance().writablePath();
+    TestApp app;
+    EXPECT_EQ(runHeadless(app, o), 0);
+    std::filesystem::current_path(previous);
     FileUtils::instance().setWritablePath(writable);
     UserDefault::resetInstance();
 }
