@@ -123,6 +123,8 @@ private:
 // Percent-encoding for addresses: every byte but letters, digits, "-._~" and the
 // characters of `keep` (for example "/" for a path) as %XX.
 std::string urlEncode(const std::string& text, const char* keep = "");
+// The reverse: %XX as its byte ("+" stays "+"); a "%" not followed by two hex digits is kept.
+std::string urlDecode(const std::string& text);
 
 // The address with the values of its "key" query parameters and of every secret
 // setting replaced by "***": the form in which an address may be logged.

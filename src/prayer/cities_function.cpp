@@ -29,10 +29,9 @@ const std::vector<const char*>* provincesOf(const char* countryId) {
     return nullptr;
 }
 
-// Cities of one province file ("name,latitude,longitude" lines), all in one zone
-// unless the country's zone depends on the province.
+// Cities of one province file ("name,latitude,longitude" lines), all in one zone.
 void readProvinceFile(ve::Array<CityEntity>& cities, const char* countryId, const std::string& file,
-                      const char* zone) {
+                      const std::string& zone) {
     ve::log("getCities %s", file.c_str());
     for (const auto& row : place_files::readTable(file)) {
         if (row.size() < 3) continue;
@@ -42,29 +41,42 @@ void readProvinceFile(ve::Array<CityEntity>& cities, const char* countryId, cons
 
 }  // namespace
 
+std::vector<CitiesFunction::ProvinceSource> CitiesFunction::provinceSources(const char* countryId) {
+    std::vector<ProvinceSource> out;
+    const auto* names = provincesOf(countryId);
+    if (!names) return out;
+    std::string id = countryId;
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        std::string n = std::to_string(i);
+        if (id == "ID") out.push_back({(*names)[i], "indonesia/" + n + ".dat", getTimeZone(static_cast<int>(i))});
+        else if (id == "MY") out.push_back({(*names)[i], "malaysia/" + n + ".dat", "Asia/Kuala_Lumpur"});
+        else if (id == "BN") out.push_back({(*names)[i], "brunei/" + n + ".dat", "Asia/Brunei"});
+        else out.push_back({(*names)[i], "", "Asia/Singapore"});
+    }
+    return out;
+}
+
 ve::RefPtr<ve::Array<ProvinceEntity>> CitiesFunction::getProvince(const char* countryId) {
     ve::log("getProvince with Country : %s", countryId ? countryId : "");
     auto provinces = ve::make<ve::Array<ProvinceEntity>>();
-    if (const auto* names = provincesOf(countryId)) {
-        for (std::size_t i = 0; i < names->size(); ++i)
-            provinces->push(ve::make<ProvinceEntity>(static_cast<int>(i), (*names)[i]).get());
-    }
+    int i = 0;
+    for (const auto& p : provinceSources(countryId)) provinces->push(ve::make<ProvinceEntity>(i++, p.name).get());
     return provinces;
 }
 
 ve::RefPtr<ve::Array<CityEntity>> CitiesFunction::getCities(const char* countryId, int provinceId) {
     auto cities = ve::make<ve::Array<CityEntity>>();
     if (!countryId) return cities;
-    std::string n = std::to_string(provinceId);
-    if (std::strcmp(countryId, "ID") == 0) {
-        readProvinceFile(*cities, countryId, "indonesia/" + n + ".dat", getTimeZone(provinceId));
-    } else if (std::strcmp(countryId, "MY") == 0) {
-        readProvinceFile(*cities, countryId, "malaysia/" + n + ".dat", "Asia/Kuala_Lumpur");
-    } else if (std::strcmp(countryId, "BN") == 0) {
-        readProvinceFile(*cities, countryId, "brunei/" + n + ".dat", "Asia/Brunei");
-    } else if (std::strcmp(countryId, "SG") == 0) {
-        cities->push(ve::make<CityEntity>("SG", "Singapura", "1.293780", "103.852997", "Asia/Singapore").get());
+    if (std::strcmp(countryId, "SG") == 0) {
+        // One city, whatever the province.
+        cities->push(ve::make<CityEntity>("SG", kSingaporeCity[0], kSingaporeCity[1], kSingaporeCity[2],
+                                          "Asia/Singapore").get());
+        return cities;
     }
+    auto sources = provinceSources(countryId);
+    if (provinceId < 0 || provinceId >= static_cast<int>(sources.size())) return cities;
+    const auto& source = sources[static_cast<std::size_t>(provinceId)];
+    readProvinceFile(*cities, countryId, source.file, source.zone);
     return cities;
 }
 

@@ -269,6 +269,15 @@ TEST(UrlEncode, EverythingButTheUnreservedCharacters) {
     EXPECT_EQ(ve::urlEncode(std::string("a\0b", 3)), "a%00b");
 }
 
+TEST(UrlDecode, UndoesTheEncodingAndKeepsStrayPercentSigns) {
+    EXPECT_EQ(ve::urlDecode(ve::urlEncode("Ayat \"1\" & #quran/2:255 \xC3\xA9")), "Ayat \"1\" & #quran/2:255 \xC3\xA9");
+    EXPECT_EQ(ve::urlDecode("-6.2%2c106.8"), "-6.2,106.8") << "lower-case hex digits";
+    EXPECT_EQ(ve::urlDecode("100%"), "100%");
+    EXPECT_EQ(ve::urlDecode("%4"), "%4");
+    EXPECT_EQ(ve::urlDecode("%zz1"), "%zz1");
+    EXPECT_EQ(ve::urlDecode("a+b"), "a+b");
+}
+
 TEST(MaskedUrl, KeysAndSecretSettingsNeverReachTheLog) {
     ve::Config::instance().define({"test.service_key", "", "a key", true});
     ve::Config::instance().set("test.service_key", "S3CRET-TOKEN");

@@ -1,0 +1,35 @@
+#pragma once
+// The two web look-ups of the automatic location: the addresses the home screen asks
+// and the readings of the answers. The bases are the settings "service.timezone" and
+// "service.geocode"; the paths and queries are fixed.
+#include <optional>
+#include <string>
+
+namespace location_lookups {
+
+// The time stamp sent with every time-zone request: only the raw (standard) offset of
+// the answer is used.
+constexpr const char* kTimeZoneTimestamp = "1331161200";
+
+// base + "/maps/api/timezone/xml?location=LAT,LON&timestamp=1331161200&sensor=false",
+// the coordinates with six significant digits.
+std::string timeZoneUrl(const std::string& base, float latitude, float longitude);
+// base + "/maps/api/geocode/json?latlng=LAT,LON&sensor=false".
+std::string placeNameUrl(const std::string& base, float latitude, float longitude);
+
+// The number between the first "<raw_offset>" and the first "</raw_offset>" of the
+// time-zone answer, in seconds east of UTC; nothing when the answer has no such
+// element or it does not hold a number.
+std::optional<double> rawOffsetSeconds(const std::string& xml);
+
+enum class PlaceNameResult {
+    Found,       // the name is set
+    NoMatch,     // a JSON answer without results or without a matching component
+    Unparsable,  // shorter than 6 characters, or not JSON
+};
+// The place name of a reverse-geocoding answer: in the first result's
+// "address_components", the "short_name" of the last component whose first type is
+// "locality" or "administrative_area_level_2".
+PlaceNameResult placeName(const std::string& json, std::string* name);
+
+}  // namespace location_lookups
