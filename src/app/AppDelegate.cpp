@@ -1,11 +1,27 @@
 #include "app/AppDelegate.h"
 
+#include "app/SplashScene.h"
 #include "app/named_scenes.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
-#include "engine/scene/layer.h"
+#include "engine/services/native_host.h"
 #include "orvlib/AppSettings.h"
 #include "orvlib/ORV_ApplicationVariable.h"
+#include "prayer/embedded_lookups.h"
+
+namespace {
+
+// The engine's sensor switch goes to the host's bridge class: "enableAccelerometer" and
+// "disableAccelerometer" with the layer's sensor selector (1 is the compass).
+void connectSensorSwitch() {
+    ve::Director::instance().accelerometerDispatcher().setSensorSwitch([](bool on, int sensor) {
+        if (ve::NativeHost* host = ve::nativeHost())
+            host->callStaticMethod(ve::hostBridgeClass(), on ? "enableAccelerometer" : "disableAccelerometer", "(I)V",
+                                   {static_cast<int32_t>(sensor)});
+    });
+}
+
+}  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
     // The share and link texts: the name and the store page; the rest stays empty.
@@ -20,6 +36,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     links->facebookPageUrl.clear();
     links->twitterPageUrl.clear();
 
+    // The default addresses of the time-zone and place-name look-ups are answered here.
+    embedded_lookups::registerHandlers();
+    connectSensorSwitch();
+
     ve::Director& director = ve::Director::instance();
     // The design area is 614 × 1024 points, stretched to the whole window.
     director.setDesignResolutionSize(614, 1024, ve::ResolutionPolicy::ExactFit);
@@ -33,8 +53,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director.runWithScene(named);
         return true;
     }
-    // The splash screen is not part of the program yet: an empty scene stands in for it.
-    ve::log("Launch: no splash screen yet, running an empty scene");
-    director.runWithScene(ve::Scene::create());
+    director.runWithScene(SplashScene::scene());
     return true;
 }

@@ -30,10 +30,13 @@ void printHelp() {
     for (const auto& s : velmira::namedScenes()) std::printf("  %-24s %s\n", s.name, s.about);
 }
 
-// Resources: the generated tree, then the authored one, then the installed copy.
+// Resources: the generated tree, then the authored one (with its layouts), then the
+// installed copy.
 void setResourcePaths() {
+    const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
+    const std::string installed = ve::withTrailingSlash(VELMIRA_INSTALLED_RESOURCES);
     ve::FileUtils::instance().setSearchPaths(
-        {VELMIRA_GENERATED_RESOURCES, VELMIRA_SOURCE_RESOURCES, VELMIRA_INSTALLED_RESOURCES});
+        {VELMIRA_GENERATED_RESOURCES, source, source + "layouts/", installed, installed + "layouts/"});
 }
 
 // Every setting declared, then the user's configuration file read.

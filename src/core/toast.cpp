@@ -13,9 +13,7 @@ Toast* Toast::create(Layer* layer, float seconds, const std::string& fontName, c
     t->parentLayer = layer;
     t->duration = seconds;
     t->label = Label::create(text, fontName, static_cast<float>(fontSize));
-    const float w = t->label->getContentSize().width;
-    t->label->setHorizontalAlignment(TextHAlignment::Center);
-    t->label->setDimensions(Size(w < kWrapBelow ? w + 40 : kLongWrap, 0));
+    wrapLabel(t->label);
     const Size l = t->label->getContentSize();
     const Size box(l.width + 40, std::max(l.height, 40.0f) + 40);
     t->panel = Scale9Sprite::createWithSpriteFrameName("box_toast.png");
@@ -30,6 +28,13 @@ Toast* Toast::create(Layer* layer, float seconds, const std::string& fontName, c
     t->setPosition(Director::instance().getWinSize().width / 2, -box.height);
     if (layer) layer->addChild(t, DialogUtils::kOverlayZ);
     return t;
+}
+
+void Toast::wrapLabel(Label* label) {
+    label->setDimensions(Size());
+    const float w = label->getContentSize().width;
+    label->setHorizontalAlignment(TextHAlignment::Center);
+    label->setDimensions(Size(w < kWrapBelow ? w + 40 : kLongWrap, 0));
 }
 
 void Toast::onEnter() {

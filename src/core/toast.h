@@ -20,6 +20,10 @@ public:
     float duration = 0;
     ve::Label* label = nullptr;
 
+    // A text narrower than kWrapBelow keeps its line (wrap width: its width + 40); a
+    // longer one wraps at kLongWrap. Centre aligned. The location-wait panel wraps so too.
+    static void wrapLabel(ve::Label* label);
+
     static constexpr float kWrapBelow = 600;  // texts narrower than this keep one line
     static constexpr float kLongWrap = 640;   // the wrap width of longer texts
 };

@@ -1,0 +1,14 @@
+#include "app/SceneController.h"
+
+#include "engine/scene/director.h"
+#include "prayer/main_scene.h"
+
+SceneController* SceneController::getInstance() {
+    static SceneController* instance = new SceneController();
+    return instance;
+}
+
+void SceneController::showDavazuRiruveScene() {
+    // The advertising client would prepare its offers here; this application has none.
+    ve::Director::instance().replaceScene(MainScene::scene());
+}

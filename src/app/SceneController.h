@@ -1,0 +1,17 @@
+#pragma once
+// The switchboard of the screens: every feature screen is entered through it and
+// every feature screen goes home through showDavazuRiruveScene(). Each operation
+// replaces the running scene at once, without a transition; there is no scene stack,
+// so going home always builds a new home screen (which re-reads the settings).
+//
+// The operations of the feature screens come with those screens.
+class SceneController {
+public:
+    static SceneController* getInstance();
+
+    // The prayer-schedule home screen.
+    void showDavazuRiruveScene();
+
+private:
+    SceneController() = default;
+};

@@ -1,0 +1,773 @@
+#include "prayer/main_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calendar/islamic_date.h"
+#include "core/dialog_utils.h"
+#include "core/function.h"
+#include "core/global_variables.h"
+#include "engine/base/log.h"
+#include "engine/scene/action.h"
+#include "engine/scene/director.h"
+#include "engine/services/user_default.h"
+#include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/layout_loader.h"
+#include "engine/ui/text.h"
+#include "engine/ui/touch_group.h"
+#include "engine/ui/widget.h"
+#include "orvlib/ORV_FileUtils.h"
+#include "orvlib/ORV_Function.h"
+
+using namespace ve;
+
+namespace {
+
+constexpr int kTitleActionTag = 41;
+constexpr int kNeedleActionTag = 42;
+
+// The five prayers of the schedule, Fajr (1) to Isha (5): layout names, store keys,
+// pictures and the notification switch of each.
+struct PrayerWidgets {
+    const char* name;       // "subuh" → subuhImage, subuhShadow, subuhClockText, subuhLabelText
+    const char* storeKey;   // the time the host's alarm service reads
+    const char* picture;
+    const char* highlighted;
+    const char* checkBox;
+    int GlobalVariables::*notify;
+};
+const PrayerWidgets kPrayers[5] = {
+    {"subuh", "fajr_time", "subuh.png", "subuh_on.png", "subuhCB", &GlobalVariables::notifyFajr},
+    {"zuhur", "dhuhr_time", "zuhur.png", "zuhur_on.png", "dzuhurCB", &GlobalVariables::notifyDhuhr},
+    {"ashar", "asr_time", "ashar_bg.png", "ashar_bg_on.png", "asharCB", &GlobalVariables::notifyAsr},
+    {"maghrib", "maghrib_time", "maghrib_bg.png", "maghrib_bg_on.png", "magribCB", &GlobalVariables::notifyMaghrib},
+    {"isya", "isha_time", "isya_bg.png", "isya_bg_on.png", "isyaCB", &GlobalVariables::notifyIsha},
+};
+
+// One animation per state of show(): its name and the menu mode it enters.
+struct StateAnimation {
+    const char* name;
+    int menuMode;
+};
+const StateAnimation kStates[12] = {
+    {"JadwalEnter", 0},
+    {"TessavornSceneToQiblatScene", 2},
+    {"QiblatSceneToTessavornScene", 0},
+    {"TessavornSceneToSettingScene", 1},
+    {"SettingSceneToTessavornScene", 0},
+    {"setingLokasi", 4},
+    {"setingLokasiBack", 1},
+    {"setingLokasiManualBack", 4},
+    {"setingLokasiManual", 5},
+    {"NotifikasiSholat", 6},
+    {"NotifSholatBack", 1},
+    {"TessavornToLokasiManual", 5},
+};
+
+// Buttons of the layout and what a tap on each does (lists and menus by kind).
+const char* const kSettingsListButtons[] = {"kalkulasiButton", "metAsarButton", "koreksiButton",
+                                            "bahasaButton", "notifAwalButton", "suaraAzanButton"};
+const int kSettingsListKinds[] = {MainScene::kMethodList, MainScene::kJuristicList, MainScene::kCorrectionList,
+                                  MainScene::kLanguageList, MainScene::kReminderList, MainScene::kSoundList};
+
+// Labels relabelled by refreshLanguageAll: widget, string key.
+const std::pair<const char*, const char*> kLocalizedLabels[] = {
+    {"countryLabel", "country"}, {"provinceLabel", "province"}, {"cityLabel", "city"},
+    {"kalkulasiLabel", "calculationmethod"}, {"metAsarLabel", "juristicmethod"}, {"lokasiLabel", "location"},
+    {"koreksiLabel", "hijricorrection"}, {"bahasaLabel", "language"}, {"notifAwalLabel", "earliernotification"},
+    {"suaraAzanLabel", "adhansound"}, {"notifSholatLabel", "notification"}, {"dayLabel", "day"},
+    {"labelMasjidfinder", "mosquefinder"}, {"labelCalculator", "zakatcalc"}, {"Label_27", "dailydoa"},
+    {"Label_32", "tasbihcounter"}, {"Label_30", "greetingcard"}, {"Label_31", "hijrcalendar"},
+    {"Label_29", "haditharbain"},
+    // The layout's own headings and the labels of the two menu entries without one above.
+    {"labelQuran", "quran"}, {"labelAsmaulHusna", "asmaulhusna"}, {"lokasiTitle", "location"},
+    {"manualTitle", "manual_mode"}, {"notifTitle", "notification"},
+};
+
+// A value in 0..size-1, else the fallback.
+int within(int value, size_t size, int fallback) {
+    return value >= 0 && value < static_cast<int>(size) ? value : fallback;
+}
+
+std::string piece(const std::vector<std::string>& pieces, size_t i) { return i < pieces.size() ? pieces[i] : ""; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+Scene* MainScene::scene() {
+    Scene* s = Scene::create();
+    s->setTag(kSceneTag);
+    MainScene* layer = MainScene::create();
+    layer->setTag(kLayerTag);
+    s->addChild(layer);
+    return s;
+}
+
+MainScene* MainScene::create() { return makeAutoreleased<MainScene>(); }
+
+MainScene::MainScene() {
+    ORV_Function::analyticsSendScreenName("davazu_riruve_screen_main");
+    GlobalVariables* settings = GlobalVariables::getInstance();
+    settings->loadSetting();
+
+    layoutGroup = ui::TouchGroup::create();
+    addChild(layoutGroup);
+    layout = ui::loadLayout("DavazuRiruve_1.ExportJson");
+    if (layout) {
+        layoutGroup->addWidget(layout);
+        // Every label takes the application font; every button reports to buttonEventListener.
+        std::vector<Node*> stack{layout};
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (auto* t = dynamic_cast<ui::Text*>(n)) t->setFontName(settings->fontName);
+            if (auto* b = dynamic_cast<ui::Button*>(n)) {
+                if (!b->getTitleText().empty()) b->setTitleFontName(settings->fontName);
+                b->addTouchEventListener([this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });
+            }
+            for (Node* c : n->getChildren()) stack.push_back(c);
+        }
+        for (int i = 0; i < 5; ++i) {
+            checkBoxes_[i] = layout->find<ui::CheckBox>(kPrayers[i].checkBox);
+            if (checkBoxes_[i])
+                checkBoxes_[i]->addEventListener(
+                    [this](ui::CheckBox* box, ui::CheckBoxEventType type) { checkBoxEventListener(box, type); });
+        }
+        counterText_ = layout->find<ui::Text>("counterText");
+    }
+    setKeypadEnabled(true);
+
+    std::string line = FunctionDaily::getPrayersTime(0);
+    log("sPrayersTime : %s", line.c_str());
+    prayerTimes = Function::splitString(line, '|');
+
+    auto titles = Function::splitString(GlobalVariables::getString("prayertimes"), ' ');
+    setText("jadwalTitle", piece(titles, 0));
+    setText("jadwalTitle2", piece(titles, 1));
+    layOutTitles();
+    setLocationText(settings->locationName);
+
+    qiblaDirection = static_cast<float>(Function::qibla(settings->latitude, settings->longitude));
+    showQiblaDegrees();
+
+    countries = FunctionDaily::getCountry();
+    selectedCountry = make<CountryEntity>("", "");
+    selectedProvince = make<ProvinceEntity>(-1, "");
+
+    methodNames = {"Ithna Ashari", "University of Islamic Sciences, Karachi", "Islamic Society of North America (ISNA)",
+                   "Muslim World League (MWL)", "Umm al-Qura, Makkah", "Egyptian General Authority of Survey"};
+    methodShortNames = {"Ithna Ashari", "Islamic Sciences", "ISNA", "MWL", "Umm al-Qura", "Egyptian"};
+    juristicNames = {"Shafii (standard)", "Hanafi"};
+    languageNames = {"Indonesia", "English"};
+    // The device's alarm sound, then the host's seventeen recorded calls to prayer.
+    adhanSoundNames = {"Alarm Default",
+                       "Adzan Makkah",
+                       "Adzan Madinah",
+                       "Adzan Al-Aqsa",
+                       "Adzan Mesir",
+                       "Adzan Turki",
+                       "Adzan Subuh Makkah",
+                       "Adzan Subuh Madinah",
+                       "Mishary Rashid Alafasy",
+                       "Abdul Basit Abdus Samad",
+                       "Ali Ahmad Mulla",
+                       "Nasser Al-Qatami",
+                       "Mahmoud Khalil Al-Husary",
+                       "Muhammad Refaat",
+                       "Hafiz Mustafa Ozcan",
+                       "Ahmad Al-Nafees",
+                       "Masjid Istiqlal",
+                       "Adzan Nusantara"};
+    buildWaitOverlay();
+
+    firstPlacePending = settings->firstRun;
+    setLanguage();
+    refreshLanguageAll();
+    loadSetting();
+
+    if (settings->firstRun) {
+        log("First Run");
+        autoMode();
+    } else {
+        log("Not First Run");
+        show(0);
+        refreshCounter();
+    }
+}
+
+MainScene::~MainScene() {
+    // The countdown label and the globe are released with the screen.
+    counterText_ = nullptr;
+    globe = nullptr;
+}
+
+// ---------------------------------------------------------------- widgets
+
+ui::Widget* MainScene::widget(const std::string& name) const { return layout ? layout->findWidget(name) : nullptr; }
+ui::Text* MainScene::text(const std::string& name) const { return dynamic_cast<ui::Text*>(widget(name)); }
+ui::Button* MainScene::button(const std::string& name) const { return dynamic_cast<ui::Button*>(widget(name)); }
+
+void MainScene::setText(const std::string& name, const std::string& value) {
+    if (ui::Text* t = text(name)) t->setString(value);
+}
+
+void MainScene::setTitle(const std::string& buttonName, const std::string& title) {
+    if (ui::Button* b = button(buttonName)) b->setTitleText(title);
+}
+
+// The place label with its marker just left of the text.
+void MainScene::setLocationText(const std::string& name) {
+    ui::Text* label = text("labelLocation");
+    if (!label) return;
+    label->setString(name);
+    if (ui::Widget* pin = widget("pinIcon"))
+        pin->setPositionX(label->getPositionX() - label->getContentSize().width / 2 - 22);
+}
+
+// The two title words side by side, the pair centred in the bar.
+void MainScene::layOutTitles() {
+    ui::Text* first = text("jadwalTitle");
+    ui::Text* second = text("jadwalTitle2");
+    if (!first || !second) return;
+    const float gap = second->getString().empty() ? 0 : 10;
+    const float w1 = first->getContentSize().width, w2 = second->getContentSize().width;
+    const float left = 307 - (w1 + gap + w2) / 2;
+    first->setAnchorPoint({1, 0.5f});
+    second->setAnchorPoint({0, 0.5f});
+    first->setPositionX(left + w1);
+    second->setPositionX(left + w1 + gap);
+}
+
+// ---------------------------------------------------------------- stage and input
+
+void MainScene::onEnter() {
+    ORV_ParentLayer::onEnter();
+    // No offer of an advertising client is ever waiting: ask whether to prompt for a rating.
+    ORV_Function::checkForRate();
+}
+
+void MainScene::onExit() {
+    unschedule(&MainScene::updateCounterPrayer);
+    ORV_ParentLayer::onExit();
+}
+
+void MainScene::onTouchesBegan(const TouchList& touches) {
+    ORV_ParentLayer::onTouchesBegan(touches);
+    if (!touches.empty()) touchStart = touches.front()->location();
+}
+
+void MainScene::onTouchesMoved(const TouchList& touches) { ORV_ParentLayer::onTouchesMoved(touches); }
+
+void MainScene::onTouchesEnded(const TouchList& touches) {
+    ORV_ParentLayer::onTouchesEnded(touches);
+    if (touches.empty()) return;
+    Point location = touches.front()->location();
+    log("startTouch.x %0.2f location.x %0.2f", touchStart.x, location.x);
+    if (touchStart.x - location.x > kSwipePoints && menuMode == 0) {
+        unschedule(&MainScene::updateCounterPrayer);
+        show(1);
+    } else if (location.x - touchStart.x > kSwipePoints && menuMode == 2) {
+        show(2);
+        schedule(&MainScene::updateCounterPrayer);
+    }
+}
+
+void MainScene::keyBackClicked() {
+    log("menuMode:%d", menuMode);
+    if (busy) return;
+    // An open chooser closes first, without a choice.
+    if (listDialogOpen()) {
+        DialogUtils::getInstance()->closedDialogListView();
+        return;
+    }
+    GlobalVariables* settings = GlobalVariables::getInstance();
+    switch (menuMode) {
+        case 0: showExitDialog(); break;
+        case 1:
+            settings->saveSetting();
+            show(4);
+            break;
+        case 2: show(2); break;
+        case 4: show(6); break;
+        case 5:
+            settings->autoMode = false;
+            show(7);
+            break;
+        case 6: show(10); break;
+        case 7:
+            menuMode = 0;
+            DialogUtils::getInstance()->closedDialog();
+            break;
+        default: break;
+    }
+}
+
+void MainScene::updateLayoutTouch() {
+    if (layoutGroup) layoutGroup->setTouchEnabled(!busy && !dialogOpen_ && !listDialogOpen());
+}
+
+bool MainScene::listDialogOpen() const { return listDialog_ != nullptr; }
+
+// ---------------------------------------------------------------- panels
+
+void MainScene::show(int state) {
+    log("MainScene::show %d", state);
+    if (animating || state < 0 || state > 11) return;
+    screenState = state;
+    animating = true;
+    const StateAnimation& s = kStates[state];
+    if (state == 1) setAccelerometerEnabled(true, 1);
+    if (state == 2) setAccelerometerEnabled(false, 1);
+    if (state == 3 || state == 11) {
+        if (ui::Widget* panel = widget("SettingPanel")) panel->setVisible(true);
+        loadSetting();
+    }
+    if (state == 7) setTitle("lokasiButton", GlobalVariables::getInstance()->locationName);
+    if ((state == 8 || state == 11) && selectedCountry && selectedCountry->id.empty()) preselectSavedChoice();
+    menuMode = s.menuMode;
+    bool playing = layout && layout->playAnimation(s.name, [this] { showFinished(); });
+    if (state == 0 || state == 2 || state == 4) firstPlacePending = false;
+    if (state == 2 || state == 4) {
+        unschedule(&MainScene::updateCounterPrayer);
+        refreshCounter();
+    }
+    if (state <= 4) applyTitles(state);
+    if (!playing) showFinished();
+}
+
+void MainScene::showFinished() {
+    if (screenState == 1) setQiblat();
+    if (screenState == 0 || screenState == 2 || screenState == 4) menuMode = 0;
+    animating = false;
+    screenState = -1;
+}
+
+// Both titles shrink away, change, and grow back with a bounce.
+void MainScene::applyTitles(int state) {
+    std::string first, second;
+    if (state == 3) {
+        first = GlobalVariables::getString("setting");
+    } else {
+        auto words = Function::splitString(GlobalVariables::getString(state == 1 ? "arah_kiblat" : "prayertimes"), ' ');
+        first = piece(words, 0);
+        second = piece(words, 1);
+    }
+    ui::Text* t1 = text("jadwalTitle");
+    ui::Text* t2 = text("jadwalTitle2");
+    if (!t1 || !t2) return;
+    auto change = CallFunc::create([this, first, second] {
+        setText("jadwalTitle", first);
+        setText("jadwalTitle2", second);
+        layOutTitles();
+    });
+    for (ui::Text* t : {t1, t2}) {
+        t->stopActionByTag(kTitleActionTag);
+        auto* shrink = ScaleTo::create(0.2f, 0);
+        auto* grow = EaseBounceOut::create(ScaleTo::create(0.2f, 1));
+        Action* a = t == t1 ? Sequence::create(shrink, change, grow) : Sequence::create(shrink, grow);
+        a->setTag(kTitleActionTag);
+        t->runAction(a);
+    }
+}
+
+// ---------------------------------------------------------------- the schedule
+
+void MainScene::refreshCounter() {
+    if (!firstPlacePending) {
+        std::string line = FunctionDaily::getPrayersTime(0);
+        prayerTimes = Function::splitString(line, '|');
+        if (prayerTimes.size() >= 6) {
+            UserDefault& store = UserDefault::instance();
+            for (int i = 0; i < 5; ++i) {
+                setText(std::string(kPrayers[i].name) + "ClockText", prayerTimes[i + 1]);
+                store.setString(kPrayers[i].storeKey, prayerTimes[i + 1]);
+            }
+            store.flush();
+        }
+        std::string countdown = FunctionDaily::countDownPrayer(line);
+        log("scountDownPrayer %s", countdown.c_str());
+        auto pieces = Function::splitString(countdown, '|');
+        if (pieces.size() == 2) {
+            remainingSeconds = Function::stringToSecond(pieces[0]);
+            nextPrayer = std::atoi(pieces[1].c_str());
+            log("refreshCounter Next = %d", nextPrayer);
+            animateNextSholah(0);
+            schedule(&MainScene::updateCounterPrayer);
+        }
+    }
+    showHijriDate();
+}
+
+void MainScene::showHijriDate() {
+    GlobalVariables* settings = GlobalVariables::getInstance();
+    // The user's correction moves the shown date; the weekday is the device's today.
+    IslamicDate shown(IslamicDate::todayAbsDay() + settings->hijriCorrection);
+    if (shown.month >= 1 && shown.month <= 12) {
+        setText("tanggalLabel", std::to_string(shown.day) + " " +
+                                    GlobalVariables::getString(settings->hijriMonthKeys[shown.month - 1]) + "\n" +
+                                    std::to_string(shown.year) + " H");
+    }
+    IslamicDate today;
+    int weekday = today.GetDayWeek();
+    if (weekday >= 0 && weekday < static_cast<int>(settings->dayKeys.size()))
+        setText("hariLabel", GlobalVariables::getString(settings->dayKeys[weekday]));
+
+    auto holiday = IslamicDate::getNextHoliday(shown.day, shown.month, &shown);
+    if (!holiday) return;
+    IslamicDate next(0);
+    next.day = holiday->day;
+    next.month = holiday->month;
+    next.year = holiday->year;
+    int days = next.getAbsDate() - shown.getAbsDate();
+    setText("countdownText", std::to_string(days));
+    setText("countdownLabelText", GlobalVariables::getString("counterto") + " " + GlobalVariables::getString(holiday->name));
+    log("IslamicDate %s %d", holiday->name.c_str(), days);
+    // The number and its unit side by side, centred under the holiday's name.
+    ui::Text* number = text("countdownText");
+    ui::Text* unit = text("dayLabel");
+    ui::Text* name = text("countdownLabelText");
+    if (number && unit && name) {
+        const float gap = 8, w1 = number->getContentSize().width, w2 = unit->getContentSize().width;
+        const float left = name->getPositionX() - (w1 + gap + w2) / 2;
+        number->setPositionX(left + w1);
+        unit->setPositionX(left + w1 + gap);
+    }
+}
+
+void MainScene::updateCounterPrayer(float dt) {
+    remainingSeconds -= dt;
+    if (counterText_) counterText_->setString(Function::secondToString(std::max(0.0f, remainingSeconds)));
+    if (remainingSeconds <= 0) {
+        unschedule(&MainScene::updateCounterPrayer);
+        refreshCounter();
+    }
+}
+
+void MainScene::stopAnimation() {
+    if (lastHighlighted < 1 || lastHighlighted > 5) return;
+    const PrayerWidgets& p = kPrayers[lastHighlighted - 1];
+    if (auto* picture = dynamic_cast<ui::ImageView*>(widget(std::string(p.name) + "Image"))) picture->loadTexture(p.picture);
+}
+
+void MainScene::animateNextSholah(int) {
+    stopAnimation();
+    if (nextPrayer < 1 || nextPrayer > 5) return;
+    const PrayerWidgets& p = kPrayers[nextPrayer - 1];
+    auto* picture = dynamic_cast<ui::ImageView*>(widget(std::string(p.name) + "Image"));
+    if (!picture) return;
+    picture->loadTexture(p.highlighted);
+    if (counterText_) {
+        counterText_->removeFromParent(false);
+        picture->addChild(counterText_.get());
+        counterText_->setPosition(0, -56);
+    }
+    const int before = nextPrayer == 1 ? 5 : nextPrayer - 1;
+    if (ui::Widget* shadow = widget(std::string(p.name) + "Shadow")) shadow->setVisible(false);
+    if (ui::Widget* shadow = widget(std::string(kPrayers[before - 1].name) + "Shadow")) shadow->setVisible(true);
+    lastHighlighted = nextPrayer;
+}
+
+// ---------------------------------------------------------------- settings
+
+std::string MainScene::correctionTitle(int days) const {
+    return std::to_string(days) + " " + GlobalVariables::getString("day");
+}
+
+std::string MainScene::reminderTitle(int minutes) const {
+    return std::to_string(minutes) + " " + GlobalVariables::getString("minutes");
+}
+
+void MainScene::loadSetting() {
+    GlobalVariables* s = GlobalVariables::getInstance();
+    // Stored values outside the lists show what the calculator and the tables use.
+    const std::string method = methodShortNames[within(s->calculationMethod, methodShortNames.size(), 5)];
+    setTitle("kalkulasiButton", method);
+    log("kalkulasiButton %d %s", s->calculationMethod, method.c_str());
+    const std::string juristic = s->juristicMethod == 1 ? juristicNames[1] : "Shafii";
+    setTitle("metAsarButton", juristic);
+    log("metAsarButton %d %s", s->juristicMethod, juristic.c_str());
+    const std::string correction = correctionTitle(s->hijriCorrection);
+    setTitle("koreksiButton", correction);
+    log("koreksiButton %d %s", s->hijriCorrection, correction.c_str());
+    const std::string language = languageNames[s->language == 0 ? 0 : 1];
+    setTitle("bahasaButton", language);
+    log("bahasaButton %d %s", s->language, language.c_str());
+    const std::string reminder = reminderTitle(s->notifEarlier);
+    setTitle("notifAwalButton", reminder);
+    log("notifAwalButton %d %s", s->notifEarlier, reminder.c_str());
+    const std::string sound = adhanSoundNames[within(s->adhanSound, adhanSoundNames.size(), 1)];
+    setTitle("suaraAzanButton", sound);
+    log("suaraAdzanButton %d %s", s->adhanSound, sound.c_str());
+    setTitle("lokasiButton", s->autoMode ? "Auto" : s->locationName);
+    for (int i = 0; i < 5; ++i)
+        if (checkBoxes_[i]) checkBoxes_[i]->setSelectedState(s->*kPrayers[i].notify == 1);
+}
+
+void MainScene::setLanguage() {
+    GlobalVariables* s = GlobalVariables::getInstance();
+    i18n* strings = i18n::getInstance();
+    strings->reset();
+    strings->setLanguage(s->language == 0 ? "ina" : "en");
+    strings->loadProperty("string");
+    s->refreshLanguage();
+    refreshLanguageAll();
+}
+
+void MainScene::refreshLanguageAll() {
+    log("STARTING refreshLanguageAll");
+    GlobalVariables* s = GlobalVariables::getInstance();
+    i18n::getInstance()->loadProperty("string");
+    prayerLabels = s->getPrayerLabel();
+    for (int i = 0; i < 5; ++i) {
+        setText(std::string(kPrayers[i].name) + "LabelText", prayerLabels[i + 1]);
+        setText(std::string(kPrayers[i].name) + "NotifLabel", prayerLabels[i + 1]);
+    }
+    setTitle("buttonAuto", GlobalVariables::getString("automatic_mode"));
+    setTitle("buttonManual", GlobalVariables::getString("manual_mode"));
+    for (const auto& [name, key] : kLocalizedLabels) setText(name, GlobalVariables::getString(key));
+    // The province row names initial letters for countries without provinces.
+    if (!s->countryId.empty() && !hasProvinceList(s->countryId) && selectedCountry && !selectedCountry->id.empty())
+        setText("provinceLabel", GlobalVariables::getString("cityprefix"));
+    setTitle("notifShalatButton", GlobalVariables::getString("touchtochange"));
+    setTitle("koreksiButton", correctionTitle(s->hijriCorrection));
+    setTitle("notifAwalButton", reminderTitle(s->notifEarlier));
+    if (menuMode == 1) {
+        setText("jadwalTitle", GlobalVariables::getString("setting"));
+        setText("jadwalTitle2", "");
+    } else if (menuMode == 2) {
+        auto words = Function::splitString(GlobalVariables::getString("arah_kiblat"), ' ');
+        setText("jadwalTitle", piece(words, 0));
+        setText("jadwalTitle2", piece(words, 1));
+    } else {
+        auto words = Function::splitString(GlobalVariables::getString("prayertimes"), ' ');
+        setText("jadwalTitle", piece(words, 0));
+        setText("jadwalTitle2", piece(words, 1));
+    }
+    layOutTitles();
+    refreshCounter();
+}
+
+void MainScene::showLocationDialog(int kind) {
+    log("MainScene::showLocationDialog %d", kind);
+    GlobalVariables* s = GlobalVariables::getInstance();
+    dialogKind = kind;
+    dialogEntries = make<Array<DialogListViewEntity>>();
+    int initial = 0;
+    auto add = [this](int key, const std::string& label) { dialogEntries->push(DialogListViewEntity::create(key, label)); };
+    switch (kind) {
+        case kMethodList:
+            for (size_t i = 0; i < methodNames.size(); ++i) add(static_cast<int>(i), methodNames[i]);
+            initial = s->calculationMethod;
+            break;
+        case kJuristicList:
+            for (size_t i = 0; i < juristicNames.size(); ++i) add(static_cast<int>(i), juristicNames[i]);
+            initial = s->juristicMethod;
+            break;
+        case kCorrectionList:
+            for (int n = -10; n <= 10; ++n) add(n, correctionTitle(n));
+            initial = s->hijriCorrection + 10;
+            break;
+        case kLanguageList:
+            for (size_t i = 0; i < languageNames.size(); ++i) add(static_cast<int>(i), languageNames[i]);
+            initial = s->language;
+            break;
+        case kReminderList:
+            for (int n = 0; n >= -29; --n) {
+                add(n, reminderTitle(n));
+                log("NOTIFAWAL : %s", reminderTitle(n).c_str());
+            }
+            initial = -s->notifEarlier;
+            break;
+        case kSoundList:
+            for (size_t i = 0; i < adhanSoundNames.size(); ++i) {
+                add(static_cast<int>(i), adhanSoundNames[i]);
+                log("adhanSoundList : %s", adhanSoundNames[i].c_str());
+            }
+            initial = s->adhanSound;
+            break;
+        default:
+            if (kind != kCountryList && kind != kProvinceList && kind != kCityList && kind != kLetterList) return;
+            addLocationRows(kind, &initial);
+            if (dialogEntries->empty() && kind != kCountryList) return;  // that list is not open yet
+            break;
+    }
+    // A stored value outside the list opens on its nearest row.
+    initial = dialogEntries->empty() ? 0 : std::clamp(initial, 0, static_cast<int>(dialogEntries->count()) - 1);
+    log("defaultKey : %d", initial);
+    DialogUtils* dialogs = DialogUtils::getInstance();
+    dialogs->showDialogListView(this, kind, dialogEntries.get(), initial, this);
+    listDialog_ = dialogs->listDialog;
+    updateLayoutTouch();
+}
+
+void MainScene::dialogListViewShowed(DialogListView*) {}
+
+void MainScene::dialogListViewClosed(DialogListView* dialog) {
+    if (dialog == listDialog_) listDialog_ = nullptr;
+    updateLayoutTouch();
+}
+
+void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
+    log("SELECTED INDEX %d", index);
+    if (index < 0 || !dialogEntries || index >= static_cast<int>(dialogEntries->count())) return;
+    GlobalVariables* s = GlobalVariables::getInstance();
+    switch (dialogKind) {
+        case kMethodList:
+            s->calculationMethod = index;
+            setTitle("kalkulasiButton", methodShortNames[static_cast<size_t>(index)]);
+            break;
+        case kJuristicList:
+            s->juristicMethod = index;
+            setTitle("metAsarButton", index == 0 ? "Shafii" : "Hanafi");
+            break;
+        case kCorrectionList:
+            s->hijriCorrection = index - 10;
+            setTitle("koreksiButton", correctionTitle(s->hijriCorrection));
+            break;
+        case kLanguageList:
+            s->language = index == 0 ? 0 : 1;
+            setTitle("bahasaButton", languageNames[static_cast<size_t>(s->language)]);
+            setLanguage();
+            break;
+        case kReminderList:
+            s->notifEarlier = -index;
+            setTitle("notifAwalButton", reminderTitle(s->notifEarlier));
+            break;
+        case kSoundList:
+            s->adhanSound = index;
+            setTitle("suaraAzanButton", adhanSoundNames[static_cast<size_t>(index)]);
+            break;
+        default: chooseLocation(dialogKind, index); break;
+    }
+}
+
+// ---------------------------------------------------------------- buttons
+
+void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
+    if (event != ui::TouchEventType::Ended || busy || !w) return;
+    log("buttonEventListener called");
+    const std::string& name = w->getName();
+    if (name == "kompasButton") {
+        if (menuMode == 1) return;
+        unschedule(&MainScene::updateCounterPrayer);
+        show(1);
+    } else if (name == "settingButton") {
+        log("Setting Clicked");
+        if (menuMode == 1) return;
+        show(3);
+    } else if (name == "SalatImageButton") {
+        show(2);
+        schedule(&MainScene::updateCounterPrayer);
+    } else if (name == "closeSetting") {
+        keyBackClicked();
+    } else if (name == "lokasiButton") {
+        show(5);
+    } else if (name == "notifShalatButton") {
+        show(9);
+    } else if (name == "buttonAuto") {
+        autoMode();
+    } else if (name == "buttonManual") {
+        show(8);
+    } else if (name == "countryButton") {
+        log("SHOW NEGARA CLICKED");
+        showLocationDialog(kCountryList);
+    } else if (name == "provinceButton") {
+        if (hasProvinceList(GlobalVariables::getInstance()->countryId)) {
+            log("SHOW PROVINSI CLICKED");
+            showLocationDialog(kProvinceList);
+        } else {
+            log("SHOW City Prefix CLICKED");
+            showLocationDialog(kLetterList);
+        }
+    } else if (name == "cityButton") {
+        log("SHOW KOTA CLICKED");
+        showLocationDialog(kCityList);
+    } else {
+        for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
+            if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);
+        // The menu's feature screens ("buttonQuran", "buttonDoa", ...) are entered through
+        // the scene controller once they are part of the program.
+    }
+}
+
+void MainScene::checkBoxEventListener(ui::CheckBox* box, ui::CheckBoxEventType event) {
+    GlobalVariables* s = GlobalVariables::getInstance();
+    for (int i = 0; i < 5; ++i) {
+        if (box != checkBoxes_[i]) continue;
+        s->*kPrayers[i].notify = event == ui::CheckBoxEventType::Selected ? 1 : 0;
+    }
+}
+
+// ---------------------------------------------------------------- exit
+
+void MainScene::showExitDialog() {
+    menuMode = 7;
+    dialogOpen_ = true;
+    updateLayoutTouch();
+    DialogUtils::getInstance()->showDialog(this, kExitDialog, GlobalVariables::getString("exit"),
+                                           GlobalVariables::getString("exit_message"), true, true, false, this, "",
+                                           false, true);
+}
+
+void MainScene::dialogClosed(int dialogId, int buttonCode) {
+    if (dialogId != kExitDialog) return;
+    dialogOpen_ = false;
+    if (menuMode == 7) menuMode = 0;
+    updateLayoutTouch();
+    if (buttonCode == Dialog::kYes) {
+        log("keluar");
+        exitApplication();
+    } else if (buttonCode == Dialog::kRate) {
+        ORV_Function::rate();
+    }
+}
+
+void MainScene::exitApplication() {
+    std::string today = FunctionDaily::getPrayersTime(0);
+    std::string tomorrow = FunctionDaily::getPrayersTime(86400);
+    UserDefault& store = UserDefault::instance();
+    store.setString("todayPrayersTime", today);
+    store.setString("tomorrowPrayersTime", tomorrow);
+    store.flush();
+    ORV_FileUtils::getIntegerJava(GlobalVariables::getClassName(), "callAlarmService");
+    ORV_Function::closeActivity();
+}
+
+// ---------------------------------------------------------------- Qibla
+
+void MainScene::setQiblat() {
+    GlobalVariables* s = GlobalVariables::getInstance();
+    qiblaDirection = static_cast<float>(Function::qibla(s->latitude, s->longitude));
+    log("KIBLAT = %.2f", qiblaDirection);
+    if (ui::Widget* needle = widget("kompas_jarum")) {
+        needle->stopActionByTag(kNeedleActionTag);
+        needle->setRotation(0);
+        Action* turn = RotateBy::create(qiblaDirection / 800, qiblaDirection);
+        turn->setTag(kNeedleActionTag);
+        needle->runAction(turn);
+    }
+    showQiblaDegrees();
+}
+
+// The direction as "%.2f", the degree sign just after it.
+void MainScene::showQiblaDegrees() {
+    ui::Text* label = text("degreeInfoLabel");
+    if (!label) return;
+    char degrees[32];
+    std::snprintf(degrees, sizeof degrees, "%.2f", qiblaDirection);
+    label->setFontName(GlobalVariables::getInstance()->fontName);
+    label->setString(degrees);
+    if (ui::Widget* unit = widget("degreeUnitLabel"))
+        unit->setPositionX(label->getPositionX() + label->getContentSize().width / 2 + 2);
+}
+
+void MainScene::didAccelerate(double x, double, double, double) {
+    if (animating) return;
+    float reading = static_cast<float>(x * 9.80665);
+    compass.addCompassRead(reading);
+    heading = compass.heading();
+    if (ui::Widget* dial = widget("kompas_arah")) dial->setRotation(heading);
+}

@@ -1,0 +1,206 @@
+#pragma once
+// The home screen: today's prayer times with the live countdown to the next prayer,
+// the Hijri date and the days to the next holiday, the Qibla compass, the settings
+// panel with its lists, the location panels (the automatic look-up and the manual
+// country, province or initial-letter and city lists), the notification switches and
+// the exit. One layout, "DavazuRiruve_1.ExportJson", holds every panel; panels slide
+// by the layout's named animations (docs/home-screen.md).
+//
+// Menu modes (which panel takes the back key):
+//   0 schedule, 1 settings, 2 Qibla, 3 automatic location running, 4 location
+//   settings, 5 manual location, 6 notification settings, 7 exit dialog open.
+#include <string>
+#include <vector>
+
+#include "core/dialog.h"
+#include "core/dialog_list_view.h"
+#include "engine/base/array.h"
+#include "engine/scene/layer.h"
+#include "engine/ui/armature.h"
+#include "engine/ui/text.h"
+#include "orvlib/ORV_ClickSprite.h"
+#include "orvlib/ORV_ParentLayer.h"
+#include "prayer/function_daily.h"
+#include "prayer/place_entities.h"
+
+namespace ve {
+class HttpClient;
+class HttpResponse;
+class LayerColor;
+class Scale9Sprite;
+class Label;
+namespace ui {
+class Button;
+class CheckBox;
+class ImageView;
+class TouchGroup;
+class Widget;
+enum class TouchEventType;
+enum class CheckBoxEventType;
+}  // namespace ui
+}  // namespace ve
+
+class MainScene : public ORV_ParentLayer,
+                  public DialogListViewDelegate,
+                  public DialogDelegate,
+                  public ORV_ClickSpriteDelegate {
+public:
+    static constexpr int kSceneTag = 7234;
+    static constexpr int kLayerTag = 1;
+    static constexpr int kExitDialog = 7;
+    // Settings lists (dialog ids): the location lists 0, 1, 2, 9 and the settings 3 … 8.
+    enum ListKind {
+        kCountryList = 0, kProvinceList = 1, kCityList = 2, kMethodList = 3, kJuristicList = 4,
+        kCorrectionList = 5, kLanguageList = 6, kReminderList = 7, kSoundList = 8, kLetterList = 9
+    };
+    // Progress of the automatic look-up.
+    enum LocationStep { kIdle = 0, kWaitingForDevice = 1, kWaitingForTimeZone = 2, kNetworkFailed = 3, kFinished = 9 };
+    // Why the automatic look-up ended.
+    enum CancelReason { kDone = 0, kHostFailed = 1, kTimedOut = 2, kNetworkFailure = 3 };
+
+    static constexpr float kFirstPollSeconds = 1.5f;
+    static constexpr float kLookupTimeoutSeconds = 25;
+    static constexpr float kSwipePoints = 50;
+
+    // A new scene tagged 7234 holding a new home screen tagged 1.
+    static ve::Scene* scene();
+    static MainScene* create();
+    MainScene();
+    ~MainScene() override;
+    const char* typeName() const override { return "MainScene"; }
+
+    // ---- the stage and input
+    void onEnter() override;
+    void onExit() override;
+    void onTouchesBegan(const ve::TouchList& touches) override;
+    void onTouchesMoved(const ve::TouchList& touches) override;
+    void onTouchesEnded(const ve::TouchList& touches) override;
+    void didAccelerate(double x, double y, double z, double timestamp) override;
+    void keyBackClicked() override;
+
+    // ---- delegates
+    void dialogListViewShowed(DialogListView* dialog) override;
+    void dialogListViewClosed(DialogListView* dialog) override;
+    void dialogListViewItemChoosed(DialogListView* dialog, int index) override;
+    void dialogShowed(int dialogId) override {}
+    void dialogClosed(int dialogId, int button) override;
+    void clickSpriteClicked(ORV_ClickSprite* sprite) override {}
+
+    // ---- panels
+    // Slides to a state (0 … 11) by its named animation; nothing while one runs.
+    void show(int state);
+    void showFinished();
+
+    // ---- the schedule
+    void refreshCounter();
+    void updateCounterPrayer(float dt);
+    void animateNextSholah(int unused);
+    void stopAnimation();
+
+    // ---- settings and language
+    void loadSetting();
+    void setLanguage();
+    void refreshLanguageAll();
+    void showLocationDialog(int kind);
+    void showExitDialog();
+    void buttonEventListener(ve::ui::Widget* widget, ve::ui::TouchEventType event);
+    void checkBoxEventListener(ve::ui::CheckBox* box, ve::ui::CheckBoxEventType event);
+
+    // ---- location (main_scene_location.cpp)
+    void autoMode();
+    void cancelAuto(int reason);
+    void updateLocation(float dt);
+    void removeBgAuto();
+    void startGetTimezone();
+    void getTimeZoneCallback(ve::HttpClient* client, ve::HttpResponse* response);
+    void startGetLocationName();
+    void getLocationNameCallback(ve::HttpClient* client, ve::HttpResponse* response);
+
+    // ---- Qibla
+    void setQiblat();
+
+    // ---- the exit procedure: both prayer-times lines stored and flushed, the host's
+    // alarm service called, the program closed.
+    void exitApplication();
+
+    // ---- state
+    ve::ui::Widget* layout = nullptr;
+    ve::Point touchStart;
+    std::vector<std::string> prayerLabels;
+    std::vector<std::string> prayerTimes;
+    int screenState = -1;
+    bool animating = false;
+    int nextPrayer = 0;
+    float remainingSeconds = 0;
+    int menuMode = 0;
+    FunctionDaily compass;
+    float qiblaDirection = 0;
+    float heading = 0;
+    ve::RefPtr<ve::Array<CountryEntity>> countries;
+    ve::RefPtr<CountryEntity> selectedCountry;
+    ve::RefPtr<ProvinceEntity> selectedProvince;
+    ve::RefPtr<CityEntity> selectedCity;
+    ve::RefPtr<ve::Array<ProvinceEntity>> provinces;
+    ve::RefPtr<ve::Array<CityEntity>> provinceCities;
+    ve::RefPtr<ve::Array<CityEntity>> countryCities;
+    ve::RefPtr<ve::Array<CityEntity>> prefixCities;
+    int cityPrefixIndex = 0;
+    int cityIndex = 0;
+    float pendingLatitude = 0;
+    float pendingLongitude = 0;
+    int locationStep = kIdle;
+    bool busy = false;
+    float elapsed = 0;
+    int dialogKind = -1;
+    ve::RefPtr<ve::Array<DialogListViewEntity>> dialogEntries;
+    std::vector<std::string> methodNames;
+    std::vector<std::string> methodShortNames;
+    std::vector<std::string> juristicNames;
+    std::vector<std::string> languageNames;
+    std::vector<std::string> adhanSoundNames;
+    int lastHighlighted = 0;
+
+    // The touch group that holds the layout.
+    ve::ui::TouchGroup* layoutGroup = nullptr;
+    // The location-wait overlay: the dim layer, its panel, its text and the globe.
+    ve::LayerColor* waitLayer = nullptr;
+    ve::Scale9Sprite* waitPanel = nullptr;
+    ve::Label* waitLabel = nullptr;
+    ve::RefPtr<ve::ui::Armature> globe;
+    // Until the first start's look-up has placed the user (or the user has come back
+    // to the schedule), the schedule shows no times.
+    bool firstPlacePending = false;
+
+private:
+    // Widgets of the layout by name (null when the layout lacks one).
+    ve::ui::Widget* widget(const std::string& name) const;
+    ve::ui::Text* text(const std::string& name) const;
+    ve::ui::Button* button(const std::string& name) const;
+    void setText(const std::string& name, const std::string& value);
+    void setTitle(const std::string& buttonName, const std::string& title);
+    void setLocationText(const std::string& name);
+    void applyTitles(int state);
+    void showQiblaDegrees();
+    void layOutTitles();
+    void showHijriDate();
+    void buildWaitOverlay();
+    void setWaitText(const std::string& text);
+    // The layout takes touches unless a look-up, a dialog or a list dialog holds the screen.
+    void updateLayoutTouch();
+    bool listDialogOpen() const;
+    std::string correctionTitle(int days) const;
+    std::string reminderTitle(int minutes) const;
+
+    // Manual location (main_scene_location.cpp)
+    void chooseLocation(int kind, int index);
+    void applyCity(CityEntity* city);
+    void preselectSavedChoice();
+    bool hasProvinceList(const std::string& countryId) const;
+    void addLocationRows(int kind, int* initialRow);
+
+    ve::ui::CheckBox* checkBoxes_[5] = {};
+    // Retained: it moves from picture to picture with the countdown's target.
+    ve::RefPtr<ve::ui::Text> counterText_;
+    bool dialogOpen_ = false;
+    DialogListView* listDialog_ = nullptr;
+};

@@ -1,0 +1,394 @@
+// The home screen's location: the automatic look-up (the host's position fix, then the
+// time zone and the place name from the web services) with its wait overlay, and the
+// manual choice from the country, province or initial-letter and city lists.
+#include <cstdlib>
+
+#include "core/dialog_utils.h"
+#include "core/global_variables.h"
+#include "core/toast.h"
+#include "engine/base/log.h"
+#include "engine/render/scale9_sprite.h"
+#include "engine/scene/action.h"
+#include "engine/scene/director.h"
+#include "engine/services/http_client.h"
+#include "engine/services/user_default.h"
+#include "engine/ui/armature.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/touch_group.h"
+#include "orvlib/AppSettings.h"
+#include "orvlib/ORV_FileUtils.h"
+#include "prayer/cities_function.h"
+#include "prayer/location_lookups.h"
+#include "prayer/main_scene.h"
+
+using namespace ve;
+
+namespace {
+
+constexpr float kToastSeconds = 2;
+constexpr int kToastFontSize = 30;
+constexpr int kWaitZ = 900;  // above the layout, below dialogs and toasts
+
+Point waitPanelHidden(const Size& win, const Size& panel) { return {win.width / 2, win.height + panel.height}; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the wait overlay
+
+void MainScene::buildWaitOverlay() {
+    const Size win = Director::instance().getWinSize();
+    waitLayer = LayerColor::create(Color4B{0, 0, 0, 144}, win.width, win.height);
+    waitLayer->setVisible(false);
+    addChild(waitLayer, kWaitZ);
+    waitPanel = Scale9Sprite::createWithSpriteFrameName("box_toast.png");
+    waitPanel->setPreferredSize(Size(win.width - 60, 400));
+    waitPanel->setPosition(win.width / 2, win.height / 2);
+    waitLayer->addChild(waitPanel);
+    const Size panel = waitPanel->getContentSize();
+    waitLabel = Label::create(GlobalVariables::getString("message_get_location"),
+                              GlobalVariables::getInstance()->fontName, 30);
+    Toast::wrapLabel(waitLabel);
+    waitLabel->setPosition(panel.width / 2, 80);
+    waitPanel->addChild(waitLabel);
+    globe = ui::Armature::create("GlobeAnimation.ExportJson", "NewAnimation2");
+    if (globe) {
+        globe->setPosition(panel.width / 2, 250);
+        waitPanel->addChild(globe.get(), 11);
+    }
+}
+
+void MainScene::setWaitText(const std::string& text) {
+    if (!waitLabel) return;
+    waitLabel->setString(text);
+    Toast::wrapLabel(waitLabel);
+}
+
+void MainScene::removeBgAuto() {
+    if (waitLayer) waitLayer->setVisible(false);
+    if (globe) globe->stop();
+}
+
+// ---------------------------------------------------------------- the automatic look-up
+
+void MainScene::autoMode() {
+    menuMode = 3;
+    locationStep = kWaitingForDevice;
+    busy = true;
+    updateLayoutTouch();
+
+    const Size win = Director::instance().getWinSize();
+    if (waitLayer) {
+        waitLayer->setVisible(true);
+        waitPanel->stopAllActions();
+        waitPanel->runAction(EaseBackOut::create(MoveTo::create(0.3f, Point(win.width / 2, win.height / 2))));
+    }
+    if (globe) globe->play(0);
+
+    UserDefault::instance().setInteger("retrievelocationstatus", 0);
+    ORV_FileUtils::getStringJava(GlobalVariables::getClassName(), "updateLocationJNI");
+    elapsed = 0;
+    schedule(&MainScene::updateLocation);
+    log("Getting location data...");
+}
+
+void MainScene::updateLocation(float dt) {
+    elapsed += dt;
+    if (elapsed < kFirstPollSeconds || locationStep != kWaitingForDevice) return;
+    UserDefault& store = UserDefault::instance();
+    int status = store.getInteger("retrievelocationstatus", 0);
+    if (status == -1) {
+        unschedule(&MainScene::updateLocation);
+        log("auto_fail");
+        cancelAuto(kHostFailed);
+    } else if (status == 1) {
+        pendingLatitude = static_cast<float>(store.getInteger("latitude_int", -6175030) / 1000000.0);
+        pendingLongitude = static_cast<float>(store.getInteger("longitude_int", 106826908) / 1000000.0);
+        log("Success getLocation : %0.2f / %0.2f", pendingLatitude, pendingLongitude);
+        GlobalVariables* s = GlobalVariables::getInstance();
+        s->latitude = pendingLatitude;
+        s->longitude = pendingLongitude;
+        unschedule(&MainScene::updateLocation);
+        setTitle("lokasiButton", "Auto");
+        locationStep = kWaitingForTimeZone;
+        startGetTimezone();
+    } else if (status == 0 && elapsed > kLookupTimeoutSeconds) {
+        unschedule(&MainScene::updateLocation);
+        cancelAuto(kTimedOut);
+        log("Auto fail");
+        show(8);
+    }
+}
+
+void MainScene::startGetTimezone() {
+    const char* progress = "Getting timezone...";
+    setWaitText(progress);
+    log("%s", progress);
+    std::string url = location_lookups::timeZoneUrl(AppSettings::timezoneService(), pendingLatitude, pendingLongitude);
+    log("Getting timezone... %s", maskedUrl(url).c_str());
+    auto* request = new HttpRequest();
+    request->setUrl(url);
+    request->setResponseCallback(this, [this](HttpClient* c, HttpResponse* r) { getTimeZoneCallback(c, r); });
+    HttpClient::getInstance().send(request);
+    request->release();
+}
+
+void MainScene::getTimeZoneCallback(HttpClient*, HttpResponse* response) {
+    std::string body = response ? response->getResponseDataString() : "";
+    // An answer without a readable offset is no answer: the time zone would become 0.
+    std::optional<double> seconds;
+    if (response && response->isSucceed() && response->getResponseCode() == 200)
+        seconds = location_lookups::rawOffsetSeconds(body);
+    if (!seconds) {
+        log("Please check your internet connection");
+        locationStep = kNetworkFailed;
+        cancelAuto(kNetworkFailure);
+        show(8);
+        return;
+    }
+    float hours = static_cast<float>(*seconds / 3600);
+    log("string timezone : %s", body.c_str());
+    UserDefault& store = UserDefault::instance();
+    const int zone = static_cast<int>(hours);  // whole hours, toward zero
+    store.setInteger("timeZone", zone);
+    store.flush();
+    GlobalVariables* s = GlobalVariables::getInstance();
+    s->latitude = pendingLatitude;
+    s->longitude = pendingLongitude;
+    s->timeZone = zone;
+    s->autoMode = true;
+    store.setInteger("isnew", 0);
+    store.flush();
+    cancelAuto(kDone);
+    locationStep = kFinished;
+    s->saveSetting();
+    firstPlacePending = false;
+    refreshCounter();
+    startGetLocationName();
+}
+
+void MainScene::startGetLocationName() {
+    const char* progress = "Getting location name...";
+    setWaitText(progress);
+    log("%s", progress);
+    GlobalVariables* s = GlobalVariables::getInstance();
+    std::string url = location_lookups::placeNameUrl(AppSettings::geocodeService(), s->latitude, s->longitude);
+    log("Getting location name... %s", maskedUrl(url).c_str());
+    auto* request = new HttpRequest();
+    request->setUrl(url);
+    request->setResponseCallback(this, [this](HttpClient* c, HttpResponse* r) { getLocationNameCallback(c, r); });
+    HttpClient::getInstance().send(request);
+    request->release();
+}
+
+void MainScene::getLocationNameCallback(HttpClient*, HttpResponse* response) {
+    if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
+        log("Please check your internet connection");
+        locationStep = kNetworkFailed;
+        cancelAuto(kNetworkFailure);
+        show(8);
+        return;
+    }
+    GlobalVariables* s = GlobalVariables::getInstance();
+    std::string body = response->getResponseDataString();
+    std::string name;
+    switch (location_lookups::placeName(body, &name)) {
+        case location_lookups::PlaceNameResult::Found:
+            s->locationName = name;
+            setLocationText(name);
+            break;
+        case location_lookups::PlaceNameResult::Unparsable: log("ERROR PARSE %s", body.c_str()); break;
+        case location_lookups::PlaceNameResult::NoMatch: break;
+    }
+    cancelAuto(kDone);
+    locationStep = kFinished;
+    s->saveSetting();
+    if (s->firstRun) {
+        menuMode = 0;
+    } else {
+        setTitle("lokasiButton", s->locationName);
+        show(6);
+    }
+}
+
+void MainScene::cancelAuto(int reason) {
+    if (reason == kHostFailed || reason == kTimedOut || reason == kNetworkFailure) {
+        DialogUtils::getInstance()->showToast(this, kToastSeconds, GlobalVariables::getInstance()->fontName,
+                                              GlobalVariables::getString(reason == kNetworkFailure ? "make_sure" : "auto_fail"),
+                                              kToastFontSize);
+    }
+    if (waitPanel) {
+        const Size win = Director::instance().getWinSize();
+        waitPanel->stopAllActions();
+        waitPanel->runAction(Sequence::create(
+            DelayTime::create(reason == kDone ? 0.2f : 2.4f),
+            EaseBackIn::create(MoveTo::create(0.3f, waitPanelHidden(win, waitPanel->getContentSize()))),
+            CallFunc::create([this] { removeBgAuto(); })));
+    }
+    busy = false;
+    menuMode = 4;
+    locationStep = kIdle;
+    updateLayoutTouch();
+
+    GlobalVariables* s = GlobalVariables::getInstance();
+    if (s->firstRun && (reason == kHostFailed || reason == kTimedOut)) {
+        menuMode = 5;
+        preselectSavedChoice();
+        show(11);
+    }
+}
+
+// ---------------------------------------------------------------- the manual choice
+
+bool MainScene::hasProvinceList(const std::string& countryId) const {
+    return !CitiesFunction::provinceSources(countryId.c_str()).empty();
+}
+
+// The saved country, its province at provinceId and that province's city at cityId, on
+// the buttons of the manual panel, when the country has a province list.
+void MainScene::preselectSavedChoice() {
+    GlobalVariables* s = GlobalVariables::getInstance();
+    if (!countries || !hasProvinceList(s->countryId)) return;
+    int index = FunctionDaily::getCountryIndexFromId(s->countryId, countries.get());
+    if (index < 0) return;
+    s->countryIndex = index;
+    selectedCountry = countries->at(static_cast<size_t>(index));
+    setTitle("countryButton", selectedCountry->name);
+    setText("provinceLabel", GlobalVariables::getString("province"));
+    provinces = CitiesFunction::getProvince(selectedCountry->id.c_str());
+    if (s->provinceId < 0 || s->provinceId >= static_cast<int>(provinces->count())) return;
+    selectedProvince = provinces->at(static_cast<size_t>(s->provinceId));
+    setTitle("provinceButton", selectedProvince->name);
+    provinceCities = CitiesFunction::getCities(selectedCountry->id.c_str(), selectedProvince->id);
+    if (s->cityId < 0 || s->cityId >= static_cast<int>(provinceCities->count())) return;
+    selectedCity = provinceCities->at(static_cast<size_t>(s->cityId));
+    setTitle("cityButton", selectedCity->name);
+}
+
+void MainScene::addLocationRows(int kind, int* initialRow) {
+    GlobalVariables* s = GlobalVariables::getInstance();
+    auto add = [this](int key, const std::string& label) { dialogEntries->push(DialogListViewEntity::create(key, label)); };
+    switch (kind) {
+        case kCountryList:
+            if (!countries) return;
+            for (size_t i = 0; i < countries->count(); ++i) add(static_cast<int>(i), countries->at(i)->name);
+            *initialRow = std::max(0, FunctionDaily::getCountryIndexFromId(s->countryId, countries.get()));
+            break;
+        case kProvinceList:
+            if (!provinces) return;
+            for (ProvinceEntity* p : *provinces) add(p->id, p->name);
+            *initialRow = selectedProvince && selectedProvince->id >= 0 ? selectedProvince->id : 0;
+            break;
+        case kCityList: {
+            if (s->countryId.empty() || !selectedProvince || selectedProvince->id < 0) return;
+            const auto& cities = hasProvinceList(s->countryId) ? provinceCities : prefixCities;
+            if (!cities) return;
+            for (CityEntity* c : *cities) add(0, c->name);
+            *initialRow = s->cityId;
+            break;
+        }
+        case kLetterList:
+            for (int c = 'A'; c <= 'Z'; ++c) add(c, std::string(1, static_cast<char>(c)));
+            *initialRow = std::max(0, selectedProvince ? selectedProvince->id : 0);
+            break;
+        default: break;
+    }
+}
+
+void MainScene::applyCity(CityEntity* city) {
+    if (!city) return;
+    GlobalVariables* s = GlobalVariables::getInstance();
+    setLocationText(city->name);
+    s->latitude = static_cast<float>(std::atof(city->latitude.c_str()));
+    s->longitude = static_cast<float>(std::atof(city->longitude.c_str()));
+    pendingLatitude = s->latitude;
+    pendingLongitude = s->longitude;
+    s->timeZone = static_cast<int>(FunctionDaily::getTimezoneOffset(city->timeZoneId));
+    s->locationName = city->name;
+    if (selectedCountry) s->countryId = selectedCountry->id;
+    // The schedule behind the panels follows the choice at once.
+    firstPlacePending = false;
+    refreshCounter();
+}
+
+void MainScene::chooseLocation(int kind, int index) {
+    GlobalVariables* s = GlobalVariables::getInstance();
+    const size_t i = static_cast<size_t>(index);
+    switch (kind) {
+        case kCountryList: {
+            if (!countries || i >= countries->count()) return;
+            selectedCountry = countries->at(i);
+            s->countryId = selectedCountry->id;
+            s->provinceId = 0;
+            s->cityId = 0;
+            setTitle("countryButton", selectedCountry->name);
+            if (hasProvinceList(selectedCountry->id)) {
+                provinces = CitiesFunction::getProvince(selectedCountry->id.c_str());
+                if (provinces->empty()) return;
+                selectedProvince = provinces->at(0);
+                setTitle("provinceButton", selectedProvince->name);
+                provinceCities = CitiesFunction::getCities(selectedCountry->id.c_str(), selectedProvince->id);
+                setText("provinceLabel", GlobalVariables::getString("province"));
+                if (provinceCities->empty()) return;
+                selectedCity = provinceCities->at(0);
+                setTitle("cityButton", selectedCity->name);
+                applyCity(selectedCity.get());
+            } else {
+                setText("provinceLabel", GlobalVariables::getString("cityprefix"));
+                setTitle("provinceButton", "-");
+                cityPrefixIndex = 0;
+                cityIndex = 0;
+                countryCities = FunctionDaily::getCitiesByCountry(selectedCountry->id);
+                selectedProvince = make<ProvinceEntity>(-1, "-");
+                if (countryCities->empty()) return;
+                selectedCity = countryCities->at(0);
+                setTitle("cityButton", selectedCity->name);
+                applyCity(selectedCity.get());
+            }
+            break;
+        }
+        case kProvinceList: {
+            if (!provinces || i >= provinces->count() || !selectedCountry) return;
+            selectedProvince = provinces->at(i);
+            setTitle("provinceButton", selectedProvince->name);
+            provinceCities = CitiesFunction::getCities(selectedCountry->id.c_str(), selectedProvince->id);
+            s->provinceId = index;
+            s->cityId = 0;
+            if (provinceCities->empty()) return;
+            selectedCity = provinceCities->at(0);
+            setTitle("cityButton", selectedCity->name);
+            applyCity(selectedCity.get());
+            break;
+        }
+        case kCityList: {
+            const auto& cities = hasProvinceList(s->countryId) ? provinceCities : prefixCities;
+            if (!cities || i >= cities->count()) return;
+            selectedCity = cities->at(i);
+            setTitle("cityButton", selectedCity->name);
+            log("selectedCity = %s|%s", selectedCity->latitude.c_str(), selectedCity->longitude.c_str());
+            applyCity(selectedCity.get());
+            s->provinceId = selectedProvince ? selectedProvince->id : 0;
+            s->cityId = index;
+            break;
+        }
+        case kLetterList: {
+            if (!countryCities || countryCities->empty()) return;
+            cityPrefixIndex = index;
+            cityIndex = 0;
+            s->provinceId = index;
+            s->cityId = 0;
+            selectedProvince = make<ProvinceEntity>(index, "");
+            const char upper = static_cast<char>('A' + index), lower = static_cast<char>('a' + index);
+            prefixCities = make<Array<CityEntity>>();
+            for (CityEntity* c : *countryCities)
+                if (!c->name.empty() && (c->name[0] == upper || c->name[0] == lower)) prefixCities->push(c);
+            if (prefixCities->empty()) prefixCities->push(countryCities->at(0));
+            selectedCity = prefixCities->at(0);
+            setTitle("provinceButton", std::string(1, upper));
+            setTitle("cityButton", selectedCity->name);
+            applyCity(selectedCity.get());
+            break;
+        }
+        default: break;
+    }
+}
