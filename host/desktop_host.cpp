@@ -60,6 +60,12 @@ std::string argText(const std::vector<ve::HostValue>& args, size_t i) {
     return {};
 }
 
+int argInt(const std::vector<ve::HostValue>& args, size_t i) {
+    if (i < args.size())
+        if (auto* n = std::get_if<int32_t>(&args[i])) return *n;
+    return 0;
+}
+
 float argFloat(const std::vector<ve::HostValue>& args, size_t i) {
     if (i < args.size())
         if (auto* f = std::get_if<float>(&args[i])) return *f;
@@ -119,6 +125,7 @@ ve::NativeMethods* native(const char* what) {
 
 void DesktopHost::defineSettings() {
     defineLocationSettings();
+    DesktopCompass::defineSettings();
     ve::Config::instance().define({
         {"host.opener", "xdg-open", "Program that opens links, pages and files for the user (run without a shell)"},
         {"share.twitter_page", "https://twitter.com/intent/tweet?text={text}",
@@ -171,6 +178,7 @@ std::optional<ve::HostValue> DesktopHost::callStaticMethod(const std::string& cl
 void DesktopHost::update(double dt) {
     opener_.poll();
     location_.update(dt);
+    compass_.update(dt);
     auto due = std::move(due_);
     due_.clear();
     for (auto& answer : due) answer();
@@ -539,6 +547,14 @@ void DesktopHost::defineMethods() {
     bridge_["getAvailableDiskSpaceJNI ()J"] = [](const Args&) { return ve::HostValue(ExternalStorage::freeMebibytes()); };
     bridge_["shareDialogJNI (" + s + ")V"] = [this](const Args& a) {
         open(mailPage("", argText(a, 0)));
+        return ve::HostValue();
+    };
+    bridge_["enableAccelerometer (I)V"] = [this](const Args& a) {
+        compass_.enable(argInt(a, 0));
+        return ve::HostValue();
+    };
+    bridge_["disableAccelerometer (I)V"] = [this](const Args& a) {
+        compass_.disable(argInt(a, 0));
         return ve::HostValue();
     };
     bridge_["copyToClipboardJNI (" + s + ")V"] = [this](const Args& a) {

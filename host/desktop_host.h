@@ -10,6 +10,8 @@
 //   position               configured → system location service → time zone → failure,
 //                          answered through the location store keys after a short delay
 //   alarm service          the request and what the store holds, kept in alarm-request.json
+//   compass                a configured heading turned by the arrow keys, sent through the
+//                          accelerometer channel while the program has the compass on
 //   analytics              a local log (analytics.log); nothing leaves the machine
 //   close                  the shell's handler; by default the store is flushed and
 //                          the frame loop ends
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "engine/services/native_host.h"
+#include "host/compass.h"
 #include "host/location.h"
 #include "host/system_opener.h"
 
@@ -57,6 +60,7 @@ public:
     void setClipboardHandler(std::function<void(const std::string&)> handler) { clipboard_ = std::move(handler); }
 
     static void defineSettings();
+    DesktopCompass& compass() { return compass_; }
     // Where the host keeps things.
     static std::string galleryFolder();
     static std::string analyticsLogPath();
@@ -86,6 +90,7 @@ private:
     std::vector<std::function<void()>> due_;
     SystemOpener opener_;
     LocationRequests location_;
+    DesktopCompass compass_;
     std::function<void()> close_;
     std::function<void(float)> vibrate_;
     std::function<void(const std::string&)> clipboard_;

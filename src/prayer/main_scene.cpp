@@ -382,7 +382,9 @@ void MainScene::refreshCounter() {
         if (prayerTimes.size() >= 6) {
             UserDefault& store = UserDefault::instance();
             for (int i = 0; i < 5; ++i) {
-                setText(std::string(kPrayers[i].name) + "ClockText", prayerTimes[i + 1]);
+                // A time the sun does not give (far north or south) shows as dashes.
+                const std::string& t = prayerTimes[i + 1];
+                setText(std::string(kPrayers[i].name) + "ClockText", t.empty() ? "--:--" : t);
                 store.setString(kPrayers[i].storeKey, prayerTimes[i + 1]);
             }
             store.flush();
@@ -463,6 +465,7 @@ void MainScene::animateNextSholah(int) {
         counterText_->removeFromParent(false);
         picture->addChild(counterText_.get());
         counterText_->setPosition(0, -56);
+        counterText_->setVisible(true);
     }
     const int before = nextPrayer == 1 ? 5 : nextPrayer - 1;
     if (ui::Widget* shadow = widget(std::string(p.name) + "Shadow")) shadow->setVisible(false);

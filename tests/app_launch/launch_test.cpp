@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
+#include "app/SplashScene.h"
+#include "engine/services/native_host.h"
+#include "host/recording_host.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "orvlib/ORV_ApplicationVariable.h"
 
-TEST(LaunchTest, SetsDesignAreaIntervalLinksAndRunsAScene) {
+TEST(LaunchTest, SetsDesignAreaIntervalLinksAndRunsTheSplash) {
     ve::AutoreleasePool pool;
     ve::Director& d = ve::Director::instance();
     d.reset();
@@ -21,6 +24,31 @@ TEST(LaunchTest, SetsDesignAreaIntervalLinksAndRunsAScene) {
     ASSERT_NE(d.getRunningScene(), nullptr);
     EXPECT_EQ(ORV_ApplicationVariable::getInstance()->appName, "Velmira");
     EXPECT_EQ(ORV_ApplicationVariable::getInstance()->shareUrl, "");
-    EXPECT_TRUE(capture.contains("empty scene"));
+    // The splash comes first.
+    d.mainLoop(1.0f / 60);
+    ve::Scene* scene = d.getRunningScene();
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_NE(dynamic_cast<SplashScene*>(scene->getChildren().front()), nullptr);
+    d.reset();
+}
+
+TEST(LaunchTest, TheSensorSwitchReachesTheHostsBridgeClass) {
+    ve::AutoreleasePool pool;
+    ve::Director& d = ve::Director::instance();
+    d.reset();
+    host::RecordingHost host;
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ve::Layer* layer = ve::Layer::create();
+    layer->setAccelerometerEnabled(true, 1);
+    layer->setAccelerometerEnabled(false, 1);
+    auto on = host.callsOf("enableAccelerometer");
+    auto off = host.callsOf("disableAccelerometer");
+    ASSERT_EQ(on.size(), 1u);
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_EQ(on[0]->className, ve::hostBridgeClass());
+    EXPECT_EQ(on[0]->signature, "(I)V");
+    EXPECT_EQ(std::get<int32_t>(on[0]->args.at(0)), 1);
+    EXPECT_EQ(std::get<int32_t>(off[0]->args.at(0)), 1);
     d.reset();
 }

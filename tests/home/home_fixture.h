@@ -1,0 +1,183 @@
+#pragma once
+// The home screen on a headless director: the real resources and layouts, a fresh
+// store in a temporary folder, the clock pinned at a local time of Asia/Jakarta (it
+// moves 1/60 s with every frame), the recording host in place of the desktop's, and
+// the embedded look-ups.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/dialog_list_view.h"
+#include "core/dialog_utils.h"
+#include "core/global_variables.h"
+#include "core/i18n.h"
+#include "engine/base/log.h"
+#include "engine/render/sprite_frame.h"
+#include "engine/scene/director.h"
+#include "engine/services/clock.h"
+#include "engine/services/config.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/user_default.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widget.h"
+#include "host/recording_host.h"
+#include "orvlib/AppSettings.h"
+#include "orvlib/ORV_Bridge.h"
+#include "prayer/embedded_lookups.h"
+#include "prayer/main_scene.h"
+#include "support/settings_sandbox.h"
+
+namespace home_test {
+
+constexpr float kFrame = 1.0f / 60;
+
+class HomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousPaths_ = ve::FileUtils::instance().searchPaths();
+        const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
+        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
+        sandbox_ = std::make_unique<testing_support::SettingsSandbox>();
+        ASSERT_TRUE(ve::Clock::setTimeZone("Asia/Jakarta"));
+        ve::Director& d = ve::Director::instance();
+        d.reset();
+        d.setDesignResolutionSize(614, 1024);
+        d.setFrameSize(614, 1024);
+        d.setAnimationInterval(1.0 / 60);
+        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist"));
+        ORV_Bridge::getInstance();
+        host_ = std::make_unique<host::RecordingHost>();
+        AppSettings::define();
+        embedded_lookups::registerHandlers();
+        d.accelerometerDispatcher().setSensorSwitch(
+            [this](bool on, int sensor) { sensorSwitches.push_back({on, sensor}); });
+        // A returning user of the Indonesian interface, unless a test says otherwise.
+        store().setBool("firstRun", false);
+        store().setInteger("language", 0);
+    }
+
+    void TearDown() override {
+        ve::Director& d = ve::Director::instance();
+        d.reset();
+        d.accelerometerDispatcher().setSensorSwitch(nullptr);
+        ve::Config::instance().clear("service.timezone");
+        ve::Config::instance().clear("service.geocode");
+        host_.reset();
+        sandbox_.reset();
+        ve::Clock::setTimeZone("UTC");
+        ve::FileUtils::instance().setSearchPaths(previousPaths_);
+        pool_.drain();
+    }
+
+    ve::UserDefault& store() { return ve::UserDefault::instance(); }
+    host::RecordingHost& host() { return *host_; }
+    GlobalVariables* settings() { return GlobalVariables::getInstance(); }
+
+    // The home screen as the splash leaves it, at a local time of the pinned clock.
+    MainScene* start(const std::string& localTime) {
+        testing_support::SettingsSandbox::pinLocal(localTime);
+        ve::Director& d = ve::Director::instance();
+        if (d.getRunningScene()) d.replaceScene(MainScene::scene());
+        else d.runWithScene(MainScene::scene());
+        frames(1);
+        return home();
+    }
+    MainScene* home() const {
+        ve::Scene* s = ve::Director::instance().getRunningScene();
+        return s ? dynamic_cast<MainScene*>(s->getChildByTag(MainScene::kLayerTag)) : nullptr;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) ve::Director::instance().mainLoop(kFrame);
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+    // Until the panels, titles and dialogs have settled.
+    void settle() { seconds(0.8); }
+
+    ve::ui::Widget* widget(const std::string& name) const {
+        MainScene* h = home();
+        return h && h->layout ? h->layout->findWidget(name) : nullptr;
+    }
+    std::string textOf(const std::string& name) const {
+        ve::ui::Widget* w = widget(name);
+        if (auto* t = dynamic_cast<ve::ui::Text*>(w)) return t->getString();
+        if (auto* b = dynamic_cast<ve::ui::Button*>(w)) return b->getTitleText();
+        ADD_FAILURE() << "no label or button named " << name;
+        return {};
+    }
+    bool shown(const std::string& name) const {
+        ve::ui::Widget* w = widget(name);
+        return w && w->isVisibleInTree();
+    }
+
+    void touch(ve::TouchPhase phase, ve::Point at) {
+        ve::Director& d = ve::Director::instance();
+        d.queueTouches(phase, {{0, d.convertToUI(at)}});
+        frames(1);
+    }
+    void tapAt(ve::Point at) {
+        touch(ve::TouchPhase::Began, at);
+        touch(ve::TouchPhase::Ended, at);
+    }
+    // A tap on the centre of a widget of the layout (it must be on screen).
+    void tap(const std::string& name) {
+        ve::ui::Widget* w = widget(name);
+        ASSERT_NE(w, nullptr) << name;
+        ve::Size s = w->getContentSize();
+        tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
+    }
+    void swipe(ve::Point from, ve::Point to) {
+        touch(ve::TouchPhase::Began, from);
+        touch(ve::TouchPhase::Moved, (from + to) * 0.5f);
+        touch(ve::TouchPhase::Moved, to);
+        touch(ve::TouchPhase::Ended, to);
+    }
+    void back() {
+        ve::Director::instance().queueBack();
+        frames(1);
+    }
+
+    // The list dialog the screen has open, or null.
+    DialogListView* listDialog() const {
+        DialogUtils* u = DialogUtils::getInstance();
+        return u->listDialogShowing ? u->listDialog : nullptr;
+    }
+    std::vector<std::string> listRows() const {
+        std::vector<std::string> rows;
+        if (DialogListView* l = listDialog())
+            for (DialogListViewEntity* e : *l->entities) rows.push_back(e->label);
+        return rows;
+    }
+    // Centres row `index` of the open list dialog and accepts it.
+    void choose(int index) {
+        DialogListView* l = listDialog();
+        ASSERT_NE(l, nullptr);
+        l->selectedIndex = index;
+        l->endSelected();
+        settle();
+    }
+    // Opens the settings panel from the schedule.
+    void openSettings() {
+        settle();
+        tap("settingButton");
+        settle();
+        ASSERT_EQ(home()->menuMode, 1);
+    }
+
+    struct Switch {
+        bool on;
+        int sensor;
+    };
+    std::vector<Switch> sensorSwitches;
+
+private:
+    std::vector<std::string> previousPaths_;
+    std::unique_ptr<testing_support::SettingsSandbox> sandbox_;
+    std::unique_ptr<host::RecordingHost> host_;
+    ve::AutoreleasePool pool_;
+};
+
+}  // namespace home_test

@@ -1,0 +1,246 @@
+// The settings panel of the home screen: every list's rows, initial row and effect, the
+// store after leaving the panel, the language switch, the notification switches.
+#include "home/home_fixture.h"
+
+#include "engine/ui/check_box.h"
+
+using namespace home_test;
+
+namespace {
+
+class Settings : public HomeTest {};
+
+std::vector<std::string> numbered(int from, int to, int step, const std::string& unit) {
+    std::vector<std::string> out;
+    for (int n = from; step > 0 ? n <= to : n >= to; n += step) out.push_back(std::to_string(n) + " " + unit);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
+    struct Case {
+        const char* button;
+        int kind;
+        std::vector<std::string> rows;
+        const char* storeKey;
+        int stored;       // the value in the store when the screen is built
+        int initialRow;   // the row the list opens on
+        int chosenRow;
+        int field;        // the setting after the choice
+        const char* title;
+    };
+    const std::vector<std::string> methods = {"Ithna Ashari", "University of Islamic Sciences, Karachi",
+                                              "Islamic Society of North America (ISNA)", "Muslim World League (MWL)",
+                                              "Umm al-Qura, Makkah", "Egyptian General Authority of Survey"};
+    const std::vector<Case> cases = {
+        {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 5, 5, 3, 3, "MWL"},
+        {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 1, 1, 0, 0, "Ithna Ashari"},
+        {"metAsarButton", MainScene::kJuristicList, {"Shafii (standard)", "Hanafi"}, "juristicMethod", 0, 0, 1, 1,
+         "Hanafi"},
+        {"metAsarButton", MainScene::kJuristicList, {"Shafii (standard)", "Hanafi"}, "juristicMethod", 1, 1, 0, 0,
+         "Shafii"},
+        {"koreksiButton", MainScene::kCorrectionList, numbered(-10, 10, 1, "hari"), "hijriCorrection", 0, 10, 12, 2,
+         "2 hari"},
+        {"koreksiButton", MainScene::kCorrectionList, numbered(-10, 10, 1, "hari"), "hijriCorrection", -3, 7, 0, -10,
+         "-10 hari"},
+        {"notifAwalButton", MainScene::kReminderList, numbered(0, -29, -1, "menit"), "notifEarlier", 0, 0, 10, -10,
+         "-10 menit"},
+        {"notifAwalButton", MainScene::kReminderList, numbered(0, -29, -1, "menit"), "notifEarlier", -29, 29, 0, 0,
+         "0 menit"},
+        {"suaraAzanButton", MainScene::kSoundList, {}, "adhanSound", 1, 1, 0, 0, "Alarm Default"},
+        {"suaraAzanButton", MainScene::kSoundList, {}, "adhanSound", 17, 17, 5, 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " stored " + std::to_string(c.stored));
+        store().setInteger(c.storeKey, c.stored);
+        start("2026-03-05T10:00:00");
+        openSettings();
+        tap(c.button);
+        settle();
+        ASSERT_NE(listDialog(), nullptr);
+        EXPECT_EQ(listDialog()->dialogId, c.kind);
+        std::vector<std::string> rows = listRows();
+        if (!c.rows.empty()) EXPECT_EQ(rows, c.rows);
+        if (c.kind == MainScene::kSoundList) {
+            ASSERT_EQ(rows.size(), 18u);
+            EXPECT_EQ(rows[0], "Alarm Default");
+        }
+        EXPECT_EQ(listDialog()->selectedIndex, c.initialRow);
+        std::string title = c.title ? c.title : rows[static_cast<size_t>(c.chosenRow)];
+        choose(c.chosenRow);
+        EXPECT_EQ(listDialog(), nullptr);
+        EXPECT_EQ(textOf(c.button), title);
+        EXPECT_EQ(store().getInteger(c.storeKey, 999), c.stored) << "stored only when the panel is left";
+        back();
+        settle();
+        EXPECT_EQ(home()->menuMode, 0);
+        EXPECT_EQ(store().getInteger(c.storeKey, 999), c.field);
+    }
+}
+
+TEST_F(Settings, TheRowsKeysAreTheValuesTheyStandFor) {
+    start("2026-03-05T10:00:00");
+    openSettings();
+    struct Case { const char* button; int first, last; };
+    for (const Case& c : std::vector<Case>{{"koreksiButton", -10, 10}, {"notifAwalButton", 0, -29}}) {
+        tap(c.button);
+        settle();
+        ASSERT_NE(listDialog(), nullptr);
+        auto* rows = listDialog()->entities;
+        EXPECT_EQ(rows->at(0)->key, c.first);
+        EXPECT_EQ(rows->at(rows->count() - 1)->key, c.last);
+        back();  // the back key closes the list without a choice
+        settle();
+        EXPECT_EQ(listDialog(), nullptr);
+        EXPECT_EQ(home()->menuMode, 1) << "and the settings panel stays";
+    }
+}
+
+TEST_F(Settings, StoredValuesOutsideTheListsOpenOnTheNearestRow) {
+    store().setInteger("hijriCorrection", 14);
+    store().setInteger("adhanSound", 40);
+    store().setInteger("calculationMethod", 9);
+    start("2026-03-05T10:00:00");
+    openSettings();
+    EXPECT_EQ(textOf("kalkulasiButton"), "Egyptian") << "the calculator's own reading of an unknown method";
+    EXPECT_EQ(textOf("suaraAzanButton"), "Adzan Makkah") << "the default sound";
+    tap("koreksiButton");
+    settle();
+    EXPECT_EQ(listDialog()->selectedIndex, 20);
+}
+
+TEST_F(Settings, LeavingTheSettingsStoresEveryKey) {
+    struct Case { const char* leaveBy; };
+    for (const Case& c : std::vector<Case>{{"back"}, {"closeSetting"}}) {
+        SCOPED_TRACE(c.leaveBy);
+        store().removeKey("firstRun");
+        store().setBool("firstRun", false);
+        start("2026-03-05T10:00:00");
+        openSettings();
+        tap("kalkulasiButton");
+        settle();
+        choose(2);
+        tap("notifShalatButton");
+        settle();
+        EXPECT_EQ(home()->menuMode, 6);
+        tap("asharCB");
+        back();
+        settle();
+        EXPECT_EQ(home()->menuMode, 1);
+        if (std::string(c.leaveBy) == "back") back();
+        else tap("closeSetting");
+        settle();
+        EXPECT_EQ(home()->menuMode, 0);
+        EXPECT_EQ(store().getInteger("calculationMethod", -1), 2);
+        EXPECT_EQ(store().getInteger("asr", -1), 0);
+        EXPECT_EQ(store().getInteger("fajr", -1), 1);
+        EXPECT_FALSE(store().getBool("firstRun", true));
+        EXPECT_EQ(store().getString("location_name"), "Jakarta");
+        EXPECT_EQ(store().getInteger("language", -1), 0);
+        store().setInteger("asr", 1);
+        store().setInteger("calculationMethod", 5);
+    }
+}
+
+TEST_F(Settings, AnUncheckedPrayerStaysUncheckedOnTheNextVisit) {
+    start("2026-03-05T10:00:00");
+    openSettings();
+    tap("notifShalatButton");
+    settle();
+    auto* ashar = dynamic_cast<ve::ui::CheckBox*>(widget("asharCB"));
+    ASSERT_TRUE(ashar->isSelected());
+    tap("asharCB");
+    EXPECT_FALSE(ashar->isSelected());
+    EXPECT_EQ(settings()->notifyAsr, 0);
+    tap("isyaCB");
+    tap("isyaCB");
+    EXPECT_EQ(settings()->notifyIsha, 1);
+    back();
+    settle();
+    back();
+    settle();
+    EXPECT_EQ(store().getInteger("asr", -1), 0);
+
+    start("2026-03-05T10:05:00");
+    openSettings();
+    EXPECT_FALSE(dynamic_cast<ve::ui::CheckBox*>(widget("asharCB"))->isSelected());
+    EXPECT_TRUE(dynamic_cast<ve::ui::CheckBox*>(widget("subuhCB"))->isSelected());
+}
+
+TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
+    struct Label { const char* widget; const char* ina; const char* en; };
+    const std::vector<Label> labels = {
+        {"jadwalTitle", "Pengaturan", "Settings"},
+        {"kalkulasiLabel", "Metode Perhitungan", "Calculation Method"},
+        {"bahasaLabel", "Bahasa", "Language"},
+        {"subuhLabelText", "Subuh", "Fajr"},
+        {"maghribLabelText", "Magrib", "Maghrib"},
+        {"labelMasjidfinder", "Cari Masjid", "Mosque Finder"},
+        {"Label_27", "Doa Harian", "Daily Prayers"},
+        {"buttonAuto", "Otomatis", "Automatic"},
+        {"countryLabel", "Negara", "Country"},
+        {"notifShalatButton", "Sentuh untuk mengubah", "Tap to change"},
+        {"koreksiButton", "0 hari", "0 days"},
+        {"dayLabel", "hari", "days"},
+        {"hariLabel", "Kamis", "Thursday"},
+        {"subuhNotifLabel", "Subuh", "Fajr"},
+    };
+    start("2026-03-05T10:00:00");
+    openSettings();
+    for (const Label& l : labels) EXPECT_EQ(textOf(l.widget), l.ina) << l.widget;
+    tap("bahasaButton");
+    settle();
+    EXPECT_EQ(listRows(), (std::vector<std::string>{"Indonesia", "English"}));
+    EXPECT_EQ(listDialog()->selectedIndex, 0);
+    choose(1);
+    for (const Label& l : labels) EXPECT_EQ(textOf(l.widget), l.en) << l.widget;
+    EXPECT_EQ(textOf("bahasaButton"), "English");
+    EXPECT_EQ(store().getInteger("language", -1), 0) << "stored only when the panel is left";
+
+    tap("bahasaButton");
+    settle();
+    EXPECT_EQ(listDialog()->selectedIndex, 1);
+    choose(0);
+    for (const Label& l : labels) EXPECT_EQ(textOf(l.widget), l.ina) << l.widget;
+
+    tap("bahasaButton");
+    settle();
+    choose(1);
+    back();
+    settle();
+    EXPECT_EQ(store().getInteger("language", -1), 1);
+    EXPECT_EQ(textOf("jadwalTitle"), "Prayer");
+    EXPECT_EQ(textOf("jadwalTitle2"), "Times");
+}
+
+TEST_F(Settings, TheQiblaButtonDoesNothingWhileTheSettingsAreOpen) {
+    start("2026-03-05T10:00:00");
+    openSettings();
+    EXPECT_FALSE(shown("kompasButton")) << "hidden in the settings";
+    home()->buttonEventListener(widget("kompasButton"), ve::ui::TouchEventType::Ended);
+    settle();
+    EXPECT_EQ(home()->menuMode, 1);
+    EXPECT_TRUE(sensorSwitches.empty());
+}
+
+TEST_F(Settings, TitlesOfTheSettingsFollowTheStore) {
+    store().setInteger("calculationMethod", 4);
+    store().setInteger("juristicMethod", 1);
+    store().setInteger("hijriCorrection", -2);
+    store().setInteger("notifEarlier", -15);
+    store().setInteger("adhanSound", 0);
+    store().setBool("isAutoMode", false);
+    store().setString("location_name", "Bandung");
+    start("2026-03-05T10:00:00");
+    openSettings();
+    EXPECT_EQ(textOf("kalkulasiButton"), "Umm al-Qura");
+    EXPECT_EQ(textOf("metAsarButton"), "Hanafi");
+    EXPECT_EQ(textOf("koreksiButton"), "-2 hari");
+    EXPECT_EQ(textOf("notifAwalButton"), "-15 menit");
+    EXPECT_EQ(textOf("suaraAzanButton"), "Alarm Default");
+    EXPECT_EQ(textOf("bahasaButton"), "Indonesia");
+    EXPECT_EQ(textOf("lokasiButton"), "Bandung");
+    EXPECT_EQ(textOf("jadwalTitle"), "Pengaturan");
+    EXPECT_EQ(textOf("jadwalTitle2"), "");
+}
