@@ -2,11 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/SplashScene.h"
-#include "engine/services/native_host.h"
-#include "host/recording_host.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
+#include "engine/services/native_host.h"
+#include "host/recording_host.h"
 #include "orvlib/ORV_ApplicationVariable.h"
 
 TEST(LaunchTest, SetsDesignAreaIntervalLinksAndRunsTheSplash) {
