@@ -29,7 +29,7 @@ float normalised(float degrees) {
 
 void DesktopCompass::defineSettings() {
     ve::Config::instance().define({
-        {"compass.heading", "0", "Heading of the desktop's compass in degrees from north (the arrow keys turn it)"},
+        {"compass.heading", "0", "Direction the desktop faces for the compass, degrees from north (the arrow keys turn it)"},
     });
 }
 
@@ -63,7 +63,9 @@ void DesktopCompass::update(double dt) {
     sinceReading_ += dt;
     if (sinceReading_ + 1e-9 < 1 / kReadingsPerSecond) return;
     sinceReading_ = 0;
-    if (sink_) sink_(heading_);
+    if (sink_) sink_(azimuthFor(heading_));
 }
+
+double DesktopCompass::azimuthFor(float heading) { return normalised(-heading); }
 
 }  // namespace host

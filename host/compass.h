@@ -1,9 +1,10 @@
 #pragma once
-// The desktop's compass. While the program has the compass sensor on (selector 1 of
-// "enableAccelerometer"), the heading goes to it through the accelerometer channel ten
-// times a second, as a phone's compass would: the azimuth in degrees as the raw x value.
-// The heading starts at the setting "compass.heading" (degrees clockwise from north)
-// and turns with the Left and Right arrow keys while the program has a window.
+// The desktop's compass. The desktop "faces" a heading (degrees clockwise from north):
+// the setting "compass.heading" at first, turned by the Left and Right arrow keys while
+// the program has a window. While the program has the compass sensor on (selector 1 of
+// "enableAccelerometer"), the azimuth goes to it through the accelerometer channel ten
+// times a second, as the raw x value in degrees: 360 - heading, so that the dial,
+// turned clockwise by it, shows north where north lies (facing east, north is on the left).
 #include <functional>
 
 namespace host {
@@ -21,6 +22,8 @@ public:
     void disable(int sensor);
     bool enabled() const { return enabled_; }
     float heading() const { return heading_; }
+    // What the program is sent for a heading.
+    static double azimuthFor(float heading);
 
     // Frame time: the keys turn the heading; readings go out at their rate.
     void update(double dt);

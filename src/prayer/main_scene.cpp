@@ -8,6 +8,7 @@
 #include "core/function.h"
 #include "core/global_variables.h"
 #include "engine/base/log.h"
+#include "engine/render/label.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
 #include "engine/services/user_default.h"
@@ -214,17 +215,29 @@ void MainScene::setText(const std::string& name, const std::string& value) {
     if (ui::Text* t = text(name)) t->setString(value);
 }
 
+// The title in the button's own size, smaller when it would not fit beside the chevron.
 void MainScene::setTitle(const std::string& buttonName, const std::string& title) {
-    if (ui::Button* b = button(buttonName)) b->setTitleText(title);
+    ui::Button* b = button(buttonName);
+    if (!b) return;
+    auto size = titleSizes_.find(buttonName);
+    if (size == titleSizes_.end()) size = titleSizes_.emplace(buttonName, b->getTitleFontSize()).first;
+    const float room = b->getContentSize().width - (b->getChildByName(buttonName + "Chevron") ? 64 : 28);
+    const float width = Label::create(title, b->getTitleFontName(), size->second)->getContentSize().width;
+    b->setTitleFontSize(width > room && width > 0 ? std::max(12.0f, std::floor(size->second * room / width)) : size->second);
+    b->setTitleText(title);
 }
 
-// The place label with its marker just left of the text.
+// The place's name, each label with its marker just left of the text: the schedule's,
+// the compass's and the location panel's.
 void MainScene::setLocationText(const std::string& name) {
-    ui::Text* label = text("labelLocation");
-    if (!label) return;
-    label->setString(name);
-    if (ui::Widget* pin = widget("pinIcon"))
-        pin->setPositionX(label->getPositionX() - label->getContentSize().width / 2 - 22);
+    for (const auto& [labelName, pinName] : {std::pair{"labelLocation", "pinIcon"}, std::pair{"qiblaPlaceLabel", "qiblaPinIcon"},
+                                             std::pair{"lokasiPlaceLabel", "lokasiPinIcon"}}) {
+        ui::Text* label = text(labelName);
+        if (!label) continue;
+        label->setString(name);
+        if (ui::Widget* pin = widget(pinName))
+            pin->setPositionX(label->getPositionX() - label->getContentSize().width / 2 - 22);
+    }
 }
 
 // The two title words side by side, the pair centred in the bar.
@@ -326,7 +339,10 @@ void MainScene::show(int state) {
         loadSetting();
     }
     if (state == 7) setTitle("lokasiButton", GlobalVariables::getInstance()->locationName);
-    if ((state == 8 || state == 11) && selectedCountry && selectedCountry->id.empty()) preselectSavedChoice();
+    // A place chosen from the lists before is on the manual panel's buttons when it opens.
+    if ((state == 8 || state == 11) && !GlobalVariables::getInstance()->autoMode && selectedCountry &&
+        selectedCountry->id.empty())
+        preselectSavedChoice();
     menuMode = s.menuMode;
     bool playing = layout && layout->playAnimation(s.name, [this] { showFinished(); });
     if (state == 0 || state == 2 || state == 4) firstPlacePending = false;

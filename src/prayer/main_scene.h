@@ -9,6 +9,7 @@
 // Menu modes (which panel takes the back key):
 //   0 schedule, 1 settings, 2 Qibla, 3 automatic location running, 4 location
 //   settings, 5 manual location, 6 notification settings, 7 exit dialog open.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,7 @@ private:
     void addLocationRows(int kind, int* initialRow);
 
     ve::ui::CheckBox* checkBoxes_[5] = {};
+    std::map<std::string, float> titleSizes_;  // each value button's own title size
     // Retained: it moves from picture to picture with the countdown's target.
     ve::RefPtr<ve::ui::Text> counterText_;
     bool dialogOpen_ = false;

@@ -31,9 +31,10 @@ TEST_F(Compass, SendsTheConfiguredHeadingTenTimesASecondWhileOn) {
     run(1);
     EXPECT_TRUE(readings.empty()) << "nothing before the program asks";
     compass.enable(1);
+    EXPECT_FLOAT_EQ(compass.heading(), 330);
     run(1);
     ASSERT_EQ(readings.size(), 10u);
-    EXPECT_DOUBLE_EQ(readings.front(), 330);
+    EXPECT_DOUBLE_EQ(readings.front(), 30) << "facing 330, north lies 30 degrees to the right";
     compass.disable(1);
     run(1);
     EXPECT_EQ(readings.size(), 10u);
@@ -47,7 +48,7 @@ TEST_F(Compass, TheArrowKeysTurnIt) {
     turn = -1;
     run(2);
     EXPECT_NEAR(compass.heading(), 270, 0.01) << "round through north";
-    EXPECT_NEAR(readings.back(), 270, 9.01) << "the last reading is at most a tenth of a second old";
+    EXPECT_NEAR(readings.back(), 90, 9.01) << "the last reading is at most a tenth of a second old";
 }
 
 TEST_F(Compass, OnlyTheCompassSensorIsThere) {

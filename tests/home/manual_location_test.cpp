@@ -41,6 +41,10 @@ protected:
 }  // namespace
 
 TEST_F(ManualLocation, TheSavedChoiceIsOnTheButtonsWhenThePanelOpens) {
+    openManualPanel();
+    EXPECT_EQ(textOf("countryButton"), "-") << "in the automatic mode the saved choice is not the place";
+
+    store().setBool("isAutoMode", false);
     store().setString("country_id", "ID");
     store().setInteger("province_id", 5);
     store().setInteger("city_id", 1);
