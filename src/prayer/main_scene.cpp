@@ -575,36 +575,33 @@ void MainScene::showLocationDialog(int kind) {
     dialogKind = kind;
     dialogEntries = make<Array<DialogListViewEntity>>();
     int initial = 0;
-    auto add = [this](int key, const std::string& label) { dialogEntries->push(DialogListViewEntity::create(key, label)); };
     switch (kind) {
         case kMethodList:
-            for (size_t i = 0; i < methodNames.size(); ++i) add(static_cast<int>(i), methodNames[i]);
+            addRows(methodNames);
             initial = s->calculationMethod;
             break;
         case kJuristicList:
-            for (size_t i = 0; i < juristicNames.size(); ++i) add(static_cast<int>(i), juristicNames[i]);
+            addRows(juristicNames);
             initial = s->juristicMethod;
             break;
         case kCorrectionList:
-            for (int n = -10; n <= 10; ++n) add(n, correctionTitle(n));
+            for (int n = -10; n <= 10; ++n) addRow(n, correctionTitle(n));
             initial = s->hijriCorrection + 10;
             break;
         case kLanguageList:
-            for (size_t i = 0; i < languageNames.size(); ++i) add(static_cast<int>(i), languageNames[i]);
+            addRows(languageNames);
             initial = s->language;
             break;
         case kReminderList:
             for (int n = 0; n >= -29; --n) {
-                add(n, reminderTitle(n));
+                addRow(n, reminderTitle(n));
                 log("NOTIFAWAL : %s", reminderTitle(n).c_str());
             }
             initial = -s->notifEarlier;
             break;
         case kSoundList:
-            for (size_t i = 0; i < adhanSoundNames.size(); ++i) {
-                add(static_cast<int>(i), adhanSoundNames[i]);
-                log("adhanSoundList : %s", adhanSoundNames[i].c_str());
-            }
+            addRows(adhanSoundNames);
+            for (const std::string& name : adhanSoundNames) log("adhanSoundList : %s", name.c_str());
             initial = s->adhanSound;
             break;
         default:
@@ -620,6 +617,14 @@ void MainScene::showLocationDialog(int kind) {
     dialogs->showDialogListView(this, kind, dialogEntries.get(), initial, this);
     listDialog_ = dialogs->listDialog;
     updateLayoutTouch();
+}
+
+void MainScene::addRow(int key, const std::string& label) {
+    dialogEntries->push(DialogListViewEntity::create(key, label));
+}
+
+void MainScene::addRows(const std::vector<std::string>& labels) {
+    for (size_t i = 0; i < labels.size(); ++i) addRow(static_cast<int>(i), labels[i]);
 }
 
 void MainScene::dialogListViewShowed(DialogListView*) {}

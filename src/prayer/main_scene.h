@@ -198,6 +198,10 @@ private:
     void preselectSavedChoice();
     bool hasProvinceList(const std::string& countryId) const;
     void addLocationRows(int kind, int* initialRow);
+    void addRow(int key, const std::string& label);
+    void addRows(const std::vector<std::string>& labels);
+    void sendLookup(const std::string& url, void (MainScene::*callback)(ve::HttpClient*, ve::HttpResponse*));
+    void lookupFailed();
 
     ve::ui::CheckBox* checkBoxes_[5] = {};
     std::map<std::string, float> titleSizes_;  // each value button's own title size

@@ -126,9 +126,14 @@ void MainScene::startGetTimezone() {
     log("%s", progress);
     std::string url = location_lookups::timeZoneUrl(AppSettings::timezoneService(), pendingLatitude, pendingLongitude);
     log("Getting timezone... %s", maskedUrl(url).c_str());
+    sendLookup(url, &MainScene::getTimeZoneCallback);
+}
+
+// A GET of the address whose answer comes to the member; the screen is kept meanwhile.
+void MainScene::sendLookup(const std::string& url, void (MainScene::*callback)(HttpClient*, HttpResponse*)) {
     auto* request = new HttpRequest();
     request->setUrl(url);
-    request->setResponseCallback(this, [this](HttpClient* c, HttpResponse* r) { getTimeZoneCallback(c, r); });
+    request->setResponseCallback(this, [this, callback](HttpClient* c, HttpResponse* r) { (this->*callback)(c, r); });
     HttpClient::getInstance().send(request);
     request->release();
 }
@@ -140,10 +145,7 @@ void MainScene::getTimeZoneCallback(HttpClient*, HttpResponse* response) {
     if (response && response->isSucceed() && response->getResponseCode() == 200)
         seconds = location_lookups::rawOffsetSeconds(body);
     if (!seconds) {
-        log("Please check your internet connection");
-        locationStep = kNetworkFailed;
-        cancelAuto(kNetworkFailure);
-        show(8);
+        lookupFailed();
         return;
     }
     float hours = static_cast<float>(*seconds / 3600);
@@ -174,19 +176,12 @@ void MainScene::startGetLocationName() {
     GlobalVariables* s = GlobalVariables::getInstance();
     std::string url = location_lookups::placeNameUrl(AppSettings::geocodeService(), s->latitude, s->longitude);
     log("Getting location name... %s", maskedUrl(url).c_str());
-    auto* request = new HttpRequest();
-    request->setUrl(url);
-    request->setResponseCallback(this, [this](HttpClient* c, HttpResponse* r) { getLocationNameCallback(c, r); });
-    HttpClient::getInstance().send(request);
-    request->release();
+    sendLookup(url, &MainScene::getLocationNameCallback);
 }
 
 void MainScene::getLocationNameCallback(HttpClient*, HttpResponse* response) {
     if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
-        log("Please check your internet connection");
-        locationStep = kNetworkFailed;
-        cancelAuto(kNetworkFailure);
-        show(8);
+        lookupFailed();
         return;
     }
     GlobalVariables* s = GlobalVariables::getInstance();
@@ -209,6 +204,14 @@ void MainScene::getLocationNameCallback(HttpClient*, HttpResponse* response) {
         setTitle("lokasiButton", s->locationName);
         show(6);
     }
+}
+
+// A web look-up that failed: the toast, then the manual panel.
+void MainScene::lookupFailed() {
+    log("Please check your internet connection");
+    locationStep = kNetworkFailed;
+    cancelAuto(kNetworkFailure);
+    show(8);
 }
 
 void MainScene::cancelAuto(int reason) {
@@ -267,28 +270,27 @@ void MainScene::preselectSavedChoice() {
 
 void MainScene::addLocationRows(int kind, int* initialRow) {
     GlobalVariables* s = GlobalVariables::getInstance();
-    auto add = [this](int key, const std::string& label) { dialogEntries->push(DialogListViewEntity::create(key, label)); };
     switch (kind) {
         case kCountryList:
             if (!countries) return;
-            for (size_t i = 0; i < countries->count(); ++i) add(static_cast<int>(i), countries->at(i)->name);
+            for (size_t i = 0; i < countries->count(); ++i) addRow(static_cast<int>(i), countries->at(i)->name);
             *initialRow = std::max(0, FunctionDaily::getCountryIndexFromId(s->countryId, countries.get()));
             break;
         case kProvinceList:
             if (!provinces) return;
-            for (ProvinceEntity* p : *provinces) add(p->id, p->name);
+            for (ProvinceEntity* p : *provinces) addRow(p->id, p->name);
             *initialRow = selectedProvince && selectedProvince->id >= 0 ? selectedProvince->id : 0;
             break;
         case kCityList: {
             if (s->countryId.empty() || !selectedProvince || selectedProvince->id < 0) return;
             const auto& cities = hasProvinceList(s->countryId) ? provinceCities : prefixCities;
             if (!cities) return;
-            for (CityEntity* c : *cities) add(0, c->name);
+            for (CityEntity* c : *cities) addRow(0, c->name);
             *initialRow = s->cityId;
             break;
         }
         case kLetterList:
-            for (int c = 'A'; c <= 'Z'; ++c) add(c, std::string(1, static_cast<char>(c)));
+            for (int c = 'A'; c <= 'Z'; ++c) addRow(c, std::string(1, static_cast<char>(c)));
             *initialRow = std::max(0, selectedProvince ? selectedProvince->id : 0);
             break;
         default: break;

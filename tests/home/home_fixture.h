@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/dialog.h"
 #include "core/dialog_list_view.h"
 #include "core/dialog_utils.h"
 #include "core/global_variables.h"
 #include "core/i18n.h"
+#include "core/toast.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
@@ -28,6 +30,7 @@
 #include "orvlib/ORV_Bridge.h"
 #include "prayer/embedded_lookups.h"
 #include "prayer/main_scene.h"
+#include "support/pump.h"
 #include "support/settings_sandbox.h"
 
 namespace home_test {
@@ -138,6 +141,26 @@ protected:
     void back() {
         ve::Director::instance().queueBack();
         frames(1);
+    }
+    // A tap on a dialog's button (a click sprite).
+    void tapSprite(ve::Node* sprite) {
+        ASSERT_NE(sprite, nullptr);
+        const ve::Size s = sprite->getContentSize();
+        tapAt(sprite->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
+    }
+    // Frames until the condition holds; web answers and loads arrive in real time meanwhile.
+    void waitFor(const std::function<bool()>& done) {
+        ASSERT_TRUE(testing_support::pumpUntil([&] {
+            frames(1);
+            return done();
+        }));
+    }
+    // The texts of the toasts on the screen.
+    std::vector<std::string> toasts() const {
+        std::vector<std::string> out;
+        for (ve::Node* n : home()->getChildren())
+            if (auto* t = dynamic_cast<Toast*>(n)) out.push_back(t->label->getString());
+        return out;
     }
 
     // The list dialog the screen has open, or null.

@@ -45,19 +45,6 @@ protected:
         ve::Config::instance().set("service.timezone", server.url(""));
         ve::Config::instance().set("service.geocode", server.url(""));
     }
-    // Frames until the web answers have come back (the HTTP worker runs meanwhile).
-    void waitFor(const std::function<bool()>& done) {
-        ASSERT_TRUE(testing_support::pumpUntil([&] {
-            frames(1);
-            return done();
-        }));
-    }
-    std::vector<std::string> toasts() {
-        std::vector<std::string> out;
-        for (ve::Node* n : home()->getChildren())
-            if (auto* t = dynamic_cast<Toast*>(n)) out.push_back(t->label->getString());
-        return out;
-    }
     // From the location panel of the settings, as a returning user does.
     void startLookupFromSettings() {
         start("2026-03-05T10:00:00");
@@ -96,8 +83,7 @@ TEST_F(Location, TheFixThenTheTimeZoneThenThePlaceName) {
     EXPECT_FLOAT_EQ(h->pendingLatitude, -6.17503f);
     EXPECT_FLOAT_EQ(h->pendingLongitude, 106.826908f);
 
-    waitFor([&] { return h->locationStep == MainScene::kIdle || server.requests().size() >= 2; });
-    waitFor([&] { return h->menuMode == 1; });
+    waitFor([&] { return h->menuMode == 1 && ve::HttpClient::getInstance().pendingCount() == 0; });
     settle();
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);

@@ -137,9 +137,7 @@ TEST_F(Navigation, RateAsksTheHostAndStays) {
     Dialog* d = DialogUtils::getInstance()->dialog;
     ASSERT_NE(d, nullptr);
     settle();
-    ve::Point rate = d->rateButton->convertToWorldSpace(
-        ve::Point(d->rateButton->getContentSize().width / 2, d->rateButton->getContentSize().height / 2));
-    tapAt(rate);
+    tapSprite(d->rateButton);
     settle();
     EXPECT_EQ(actions(), (std::vector<std::string>{"rate"}));
     EXPECT_TRUE(host().callsOf("callAlarmService").empty());
@@ -155,9 +153,7 @@ TEST_F(Navigation, ExitStoresBothDaysCallsTheAlarmServiceAndCloses) {
     host().clear();
     Dialog* d = DialogUtils::getInstance()->dialog;
     ASSERT_NE(d, nullptr);
-    ve::Point yes = d->yesButton->convertToWorldSpace(
-        ve::Point(d->yesButton->getContentSize().width / 2, d->yesButton->getContentSize().height / 2));
-    tapAt(yes);
+    tapSprite(d->yesButton);
     settle();
     // What the host relies on is on disk when it is called.
     auto alarm = host().callsOf("callAlarmService");

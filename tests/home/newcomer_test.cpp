@@ -33,18 +33,6 @@ protected:
         ve::Config::instance().clear("location.position");
         HomeTest::TearDown();
     }
-    void waitFor(const std::function<bool()>& done) {
-        ASSERT_TRUE(testing_support::pumpUntil([&] {
-            frames(1);
-            return done();
-        }));
-    }
-    std::vector<std::string> toasts() {
-        std::vector<std::string> out;
-        for (ve::Node* n : home()->getChildren())
-            if (auto* t = dynamic_cast<Toast*>(n)) out.push_back(t->label->getString());
-        return out;
-    }
     std::string fajrNow() { return Function::splitString(FunctionDaily::getPrayersTime(0), '|')[1]; }
 
     bool closed = false;
@@ -109,8 +97,7 @@ TEST_F(Newcomer, ACoarseFixFromTheTimeZoneGivesThatPlacesSchedule) {
     ASSERT_EQ(h->menuMode, 7);
     Dialog* d = DialogUtils::getInstance()->dialog;
     ASSERT_NE(d, nullptr);
-    tapAt(d->yesButton->convertToWorldSpace(
-        ve::Point(d->yesButton->getContentSize().width / 2, d->yesButton->getContentSize().height / 2)));
+    tapSprite(d->yesButton);
     settle();
     EXPECT_TRUE(closed);
     std::ifstream file(host::DesktopHost::alarmRequestPath());
