@@ -198,9 +198,8 @@ void MainScene::getLocationNameCallback(HttpClient*, HttpResponse* response) {
     cancelAuto(kDone);
     locationStep = kFinished;
     s->saveSetting();
-    if (s->firstRun) {
-        menuMode = 0;
-    } else {
+    // During the first start the schedule stays.
+    if (!s->firstRun) {
         setTitle("lokasiButton", s->locationName);
         show(6);
     }
@@ -228,12 +227,19 @@ void MainScene::cancelAuto(int reason) {
             EaseBackIn::create(MoveTo::create(0.3f, waitPanelHidden(win, waitPanel->getContentSize()))),
             CallFunc::create([this] { removeBgAuto(); })));
     }
+    GlobalVariables* s = GlobalVariables::getInstance();
     busy = false;
-    menuMode = 4;
+    // The first start's look-up runs over the schedule: once it is done the back key is
+    // the schedule's again (or that of a panel or dialog the user has opened since),
+    // rather than that of a location panel that is not there.
+    if (s->firstRun && reason == kDone) {
+        if (menuMode == 3) menuMode = 0;
+    } else {
+        menuMode = 4;
+    }
     locationStep = kIdle;
     updateLayoutTouch();
 
-    GlobalVariables* s = GlobalVariables::getInstance();
     if (s->firstRun && (reason == kHostFailed || reason == kTimedOut)) {
         menuMode = 5;
         preselectSavedChoice();

@@ -251,3 +251,30 @@ TEST_F(Location, TheEmbeddedProvidersPlaceTheFirstStart) {
     EXPECT_TRUE(h->isScheduled(&MainScene::updateCounterPrayer));
 }
 
+
+TEST_F(Location, WhileTheFirstStartsPlaceNameIsOnItsWayBackAsksToExit) {
+    testing_support::LoopbackServer server;
+    server.route("/maps/api/timezone/xml", Route(200, kJakartaZone));
+    server.route("/maps/api/geocode/json", Route(200, kBandungName).stallBeforeAnswer(1.5));
+    useServer(server);
+    store().removeKey("firstRun");
+    hostFinds(-6175030, 106826908);
+    start("2026-03-05T10:00:00");
+    MainScene* h = home();
+    waitFor([&] { return h->locationStep == MainScene::kFinished && !h->busy; });
+    ASSERT_EQ(ve::HttpClient::getInstance().pendingCount(), 1) << "the place name is still on its way";
+    EXPECT_EQ(h->menuMode, 0);
+    EXPECT_NE(textOf("subuhClockText"), "--:--") << "the times are there with the time zone";
+    back();
+    settle();
+    EXPECT_EQ(h->menuMode, 7);
+    EXPECT_FALSE(shown("SettingPanel"));
+    waitFor([&] { return ve::HttpClient::getInstance().pendingCount() == 0; });
+    frames(2);
+    EXPECT_EQ(settings()->locationName, "Kota Bandung");
+    EXPECT_EQ(h->menuMode, 7) << "the exit dialog is still open";
+    back();
+    settle();
+    EXPECT_EQ(h->menuMode, 0);
+    EXPECT_EQ(DialogUtils::getInstance()->dialog, nullptr);
+}
