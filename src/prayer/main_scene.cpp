@@ -221,7 +221,10 @@ void MainScene::setTitle(const std::string& buttonName, const std::string& title
     if (!b) return;
     auto size = titleSizes_.find(buttonName);
     if (size == titleSizes_.end()) size = titleSizes_.emplace(buttonName, b->getTitleFontSize()).first;
-    const float room = b->getContentSize().width - (b->getChildByName(buttonName + "Chevron") ? 64 : 28);
+    // The title is centred: with a chevron at the right end it keeps as clear of the left.
+    float room = b->getContentSize().width - 28;
+    if (Node* chevron = b->getChildByName(buttonName + "Chevron"))
+        room = 2 * (chevron->getPositionX() - chevron->getContentSize().width / 2 - 6);
     const float width = Label::create(title, b->getTitleFontName(), size->second)->getContentSize().width;
     b->setTitleFontSize(width > room && width > 0 ? std::max(12.0f, std::floor(size->second * room / width)) : size->second);
     b->setTitleText(title);
