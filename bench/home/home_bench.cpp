@@ -18,7 +18,7 @@
 #include "engine/ui/touch_group.h"
 #include "host/recording_host.h"
 #include "orvlib/ORV_Bridge.h"
-#include "prayer/main_scene.h"
+#include "prayer/MainScene.h"
 
 using namespace ve;
 

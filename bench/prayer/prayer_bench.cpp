@@ -2,10 +2,10 @@
 //   build/bench/prayer/bench_prayer
 #include <benchmark/benchmark.h>
 
-#include "calendar/islamic_date.h"
-#include "core/global_variables.h"
+#include "calendar/IslamicDate.h"
+#include "core/GlobalVariables.h"
 #include "engine/base/log.h"
-#include "prayer/function_daily.h"
+#include "prayer/FunctionDaily.h"
 #include "support/settings_sandbox.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "app/AppDelegate.h"
 
 #include "app/SplashScene.h"
-#include "app/named_scenes.h"
+#include "app/NamedScenes.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
 #include "engine/services/native_host.h"
 #include "orvlib/AppSettings.h"
 #include "orvlib/ORV_ApplicationVariable.h"
-#include "prayer/embedded_lookups.h"
+#include "prayer/EmbeddedLookups.h"
 
 namespace {
 

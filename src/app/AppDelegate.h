@@ -8,6 +8,6 @@ class AppDelegate : public ve::Application {
 public:
     bool applicationDidFinishLaunching() override;
 
-    // A scene of app/named_scenes.h to start on instead of the first screen (--scene).
+    // A scene of app/NamedScenes.h to start on instead of the first screen (--scene).
     std::string startScene;
 };

@@ -1,7 +1,7 @@
 #include "app/SceneController.h"
 
 #include "engine/scene/director.h"
-#include "prayer/main_scene.h"
+#include "prayer/MainScene.h"
 
 SceneController* SceneController::getInstance() {
     static SceneController* instance = new SceneController();

@@ -1,7 +1,7 @@
 #include "app/SplashScene.h"
 
 #include "app/SceneController.h"
-#include "core/global_variables.h"
+#include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/services/user_default.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/commands.h"
-#include "app/named_scenes.h"
+#include "app/Commands.h"
+#include "app/NamedScenes.h"
 #include "engine/platform/headless.h"
 #include "engine/platform/run_options.h"
 #include "engine/platform/window.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/command_options.h"
+#include "core/CommandOptions.h"
 #include "quran/QuranGenerator.h"
 #include "quran/QuranVariable.h"
 

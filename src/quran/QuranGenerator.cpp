@@ -4,7 +4,7 @@
 #include <iterator>
 #include <optional>
 
-#include "core/function.h"
+#include "core/Function.h"
 #include "engine/base/log.h"
 #include "engine/services/file_utils.h"
 #include "orvlib/ORV_FileUtils.h"

@@ -3,7 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
-#include "core/global_variables.h"
+#include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/services/system_locale.h"
 #include "engine/services/user_default.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/command_options.h"
+#include "core/CommandOptions.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/services/file_utils.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "calendar/islamic_date.h"
+#include "calendar/IslamicDate.h"
 #include "support/settings_sandbox.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "calendar/kalender_masehi.h"
-#include "core/global_variables.h"
+#include "calendar/KalenderMasehi.h"
+#include "core/GlobalVariables.h"
 #include "engine/services/file_utils.h"
 #include "support/settings_sandbox.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/command_options.h"
+#include "core/CommandOptions.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/function.h"
+#include "core/Function.h"
 #include "engine/base/log.h"
 #include "support/settings_sandbox.h"
 

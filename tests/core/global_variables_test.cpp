@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/global_variables.h"
+#include "core/GlobalVariables.h"
 #include "engine/services/file_utils.h"
 #include "support/settings_sandbox.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dialog_utils.h"
+#include "core/DialogUtils.h"
 #include "core/i18n.h"
 #include "engine/image/image.h"
 #include "engine/render/sprite_frame.h"

@@ -1,4 +1,4 @@
-#include "core/global_variables.h"
+#include "core/GlobalVariables.h"
 #include "dialog_fixture.h"
 
 using namespace ve;

@@ -1,7 +1,7 @@
 // The widget gallery driven as a script drives it: by node names, drags and the back key.
 #include "app/AppDelegate.h"
-#include "app/gallery/widget_gallery.h"
-#include "app/named_scenes.h"
+#include "app/gallery/WidgetGallery.h"
+#include "app/NamedScenes.h"
 #include "core_dialogs/dialog_fixture.h"
 #include "engine/platform/run_options.h"
 #include "engine/platform/script.h"

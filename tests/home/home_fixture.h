@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/dialog.h"
-#include "core/dialog_list_view.h"
-#include "core/dialog_utils.h"
-#include "core/global_variables.h"
+#include "core/Dialog.h"
+#include "core/DialogListView.h"
+#include "core/DialogUtils.h"
+#include "core/GlobalVariables.h"
 #include "core/i18n.h"
-#include "core/toast.h"
+#include "core/Toast.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
@@ -28,8 +28,8 @@
 #include "host/recording_host.h"
 #include "orvlib/AppSettings.h"
 #include "orvlib/ORV_Bridge.h"
-#include "prayer/embedded_lookups.h"
-#include "prayer/main_scene.h"
+#include "prayer/EmbeddedLookups.h"
+#include "prayer/MainScene.h"
 #include "support/pump.h"
 #include "support/settings_sandbox.h"
 

@@ -2,10 +2,10 @@
 // embedded providers: the host's fix, the polling, the two look-ups and every failure.
 #include "home/home_fixture.h"
 
-#include "core/function.h"
-#include "core/toast.h"
+#include "core/Function.h"
+#include "core/Toast.h"
 #include "engine/services/http_client.h"
-#include "prayer/function_daily.h"
+#include "prayer/FunctionDaily.h"
 #include "support/loopback_server.h"
 #include "support/pump.h"
 

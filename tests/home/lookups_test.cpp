@@ -8,8 +8,8 @@
 
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
-#include "prayer/embedded_lookups.h"
-#include "prayer/location_lookups.h"
+#include "prayer/EmbeddedLookups.h"
+#include "prayer/LocationLookups.h"
 #include "support/pump.h"
 
 using location_lookups::PlaceNameResult;

@@ -3,9 +3,9 @@
 // every other country, and the cities.
 #include "home/home_fixture.h"
 
-#include "core/function.h"
-#include "prayer/cities_function.h"
-#include "prayer/function_daily.h"
+#include "core/Function.h"
+#include "prayer/CitiesFunction.h"
+#include "prayer/FunctionDaily.h"
 
 using namespace home_test;
 

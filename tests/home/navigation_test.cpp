@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/function.h"
-#include "prayer/function_daily.h"
+#include "core/Function.h"
+#include "prayer/FunctionDaily.h"
 
 using namespace home_test;
 

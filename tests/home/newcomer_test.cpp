@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/function.h"
-#include "core/toast.h"
+#include "core/Function.h"
+#include "core/Toast.h"
 #include "host/desktop_host.h"
-#include "prayer/function_daily.h"
+#include "prayer/FunctionDaily.h"
 #include "support/pump.h"
 
 using namespace home_test;

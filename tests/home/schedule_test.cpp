@@ -2,11 +2,11 @@
 // the Hijri date and the next holiday, across Isha and midnight.
 #include "home/home_fixture.h"
 
-#include "calendar/islamic_date.h"
-#include "core/function.h"
+#include "calendar/IslamicDate.h"
+#include "core/Function.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/image_view.h"
-#include "prayer/function_daily.h"
+#include "prayer/FunctionDaily.h"
 
 using namespace home_test;
 

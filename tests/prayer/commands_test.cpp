@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "prayer/prayer_commands.h"
+#include "prayer/PrayerCommands.h"
 #include "support/temp_dir.h"
 
 namespace {

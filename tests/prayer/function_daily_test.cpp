@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/global_variables.h"
+#include "core/GlobalVariables.h"
 #include "engine/base/log.h"
-#include "prayer/function_daily.h"
+#include "prayer/FunctionDaily.h"
 #include "support/settings_sandbox.h"
 
 namespace {

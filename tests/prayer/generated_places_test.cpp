@@ -5,10 +5,10 @@
 #include <map>
 #include <set>
 
-#include "core/function.h"
+#include "core/Function.h"
 #include "engine/services/file_utils.h"
-#include "prayer/cities_function.h"
-#include "prayer/function_daily.h"
+#include "prayer/CitiesFunction.h"
+#include "prayer/FunctionDaily.h"
 
 namespace {
 

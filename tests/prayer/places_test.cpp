@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/file_utils.h"
-#include "prayer/cities_function.h"
-#include "prayer/function_daily.h"
+#include "prayer/CitiesFunction.h"
+#include "prayer/FunctionDaily.h"
 
 namespace {
 

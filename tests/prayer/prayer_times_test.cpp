@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "prayer/function_daily.h"
-#include "prayer/prayer_times.h"
+#include "prayer/FunctionDaily.h"
+#include "prayer/PrayerTimes.h"
 
 namespace {
 

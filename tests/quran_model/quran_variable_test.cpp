@@ -6,7 +6,7 @@
 #include <numeric>
 #include <optional>
 
-#include "core/global_variables.h"
+#include "core/GlobalVariables.h"
 #include "core/i18n.h"
 #include "engine/services/config.h"
 #include "quran/MushafPages.h"

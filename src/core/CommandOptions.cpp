@@ -1,4 +1,4 @@
-#include "core/command_options.h"
+#include "core/CommandOptions.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "prayer/function_daily.h"
+#include "prayer/FunctionDaily.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "core/function.h"
-#include "core/global_variables.h"
+#include "core/Function.h"
+#include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/services/clock.h"
 #include "engine/services/user_default.h"
-#include "prayer/place_files.h"
+#include "prayer/PlaceFiles.h"
 
 PrayerTimes FunctionDaily::calculatorFor(int storedMethod, int storedJuristic) {
     PrayerTimes calculator(PrayerTimes::Egyptian, PrayerTimes::Shafii, PrayerTimes::MidNight, 0.0);

@@ -5,9 +5,9 @@
 // its screen) is forgotten.
 #include <string>
 
-#include "core/dialog.h"
-#include "core/dialog_list_view.h"
-#include "core/toast.h"
+#include "core/Dialog.h"
+#include "core/DialogListView.h"
+#include "core/Toast.h"
 
 class DialogUtils {
 public:

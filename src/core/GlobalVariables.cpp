@@ -1,4 +1,4 @@
-#include "core/global_variables.h"
+#include "core/GlobalVariables.h"
 
 #include "engine/base/log.h"
 #include "engine/services/native_host.h"

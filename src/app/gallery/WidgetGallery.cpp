@@ -1,6 +1,6 @@
-#include "app/gallery/widget_gallery.h"
+#include "app/gallery/WidgetGallery.h"
 
-#include "core/global_variables.h"
+#include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite_frame.h"

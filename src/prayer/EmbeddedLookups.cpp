@@ -1,4 +1,4 @@
-#include "prayer/embedded_lookups.h"
+#include "prayer/EmbeddedLookups.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -11,8 +11,8 @@
 #include <mutex>
 #include <vector>
 
-#include "prayer/cities_function.h"
-#include "prayer/place_files.h"
+#include "prayer/CitiesFunction.h"
+#include "prayer/PlaceFiles.h"
 
 namespace embedded_lookups {
 

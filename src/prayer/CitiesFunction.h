@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/array.h"
-#include "prayer/place_entities.h"
+#include "prayer/PlaceEntities.h"
 
 class CitiesFunction {
 public:

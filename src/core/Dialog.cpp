@@ -1,9 +1,9 @@
-#include "core/dialog.h"
+#include "core/Dialog.h"
 
 #include <cmath>
 
-#include "core/dialog_utils.h"
-#include "core/global_variables.h"
+#include "core/DialogUtils.h"
+#include "core/GlobalVariables.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
 

@@ -1,6 +1,6 @@
-#include "prayer/place_files.h"
+#include "prayer/PlaceFiles.h"
 
-#include "core/function.h"
+#include "core/Function.h"
 #include "engine/services/file_utils.h"
 
 namespace place_files {

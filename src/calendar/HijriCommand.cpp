@@ -1,9 +1,9 @@
-#include "calendar/hijri_command.h"
+#include "calendar/HijriCommand.h"
 
 #include <cstdio>
 
-#include "calendar/islamic_date.h"
-#include "core/global_variables.h"
+#include "calendar/IslamicDate.h"
+#include "core/GlobalVariables.h"
 
 namespace velmira {
 

@@ -1,15 +1,15 @@
-#include "prayer/prayer_commands.h"
+#include "prayer/PrayerCommands.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
-#include "core/function.h"
-#include "core/global_variables.h"
+#include "core/Function.h"
+#include "core/GlobalVariables.h"
 #include "engine/services/clock.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
-#include "prayer/function_daily.h"
+#include "prayer/FunctionDaily.h"
 
 namespace velmira {
 

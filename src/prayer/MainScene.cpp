@@ -1,12 +1,12 @@
-#include "prayer/main_scene.h"
+#include "prayer/MainScene.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "calendar/islamic_date.h"
-#include "core/dialog_utils.h"
-#include "core/function.h"
-#include "core/global_variables.h"
+#include "calendar/IslamicDate.h"
+#include "core/DialogUtils.h"
+#include "core/Function.h"
+#include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/render/label.h"
 #include "engine/scene/action.h"

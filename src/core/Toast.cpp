@@ -1,8 +1,8 @@
-#include "core/toast.h"
+#include "core/Toast.h"
 
 #include <algorithm>
 
-#include "core/dialog_utils.h"
+#include "core/DialogUtils.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
 

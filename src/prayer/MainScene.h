@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "core/dialog.h"
-#include "core/dialog_list_view.h"
+#include "core/Dialog.h"
+#include "core/DialogListView.h"
 #include "engine/base/array.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/armature.h"
 #include "engine/ui/text.h"
 #include "orvlib/ORV_ClickSprite.h"
 #include "orvlib/ORV_ParentLayer.h"
-#include "prayer/function_daily.h"
-#include "prayer/place_entities.h"
+#include "prayer/FunctionDaily.h"
+#include "prayer/PlaceEntities.h"
 
 namespace ve {
 class HttpClient;

@@ -1,10 +1,10 @@
-#include "prayer/cities_function.h"
+#include "prayer/CitiesFunction.h"
 
 #include <cstring>
 #include <vector>
 
 #include "engine/base/log.h"
-#include "prayer/place_files.h"
+#include "prayer/PlaceFiles.h"
 
 namespace {
 

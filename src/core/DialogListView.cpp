@@ -1,7 +1,7 @@
-#include "core/dialog_list_view.h"
+#include "core/DialogListView.h"
 
-#include "core/dialog_utils.h"
-#include "core/global_variables.h"
+#include "core/DialogUtils.h"
+#include "core/GlobalVariables.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
 

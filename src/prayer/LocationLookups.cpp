@@ -1,4 +1,4 @@
-#include "prayer/location_lookups.h"
+#include "prayer/LocationLookups.h"
 
 #include <rapidjson/document.h>
 

@@ -1,4 +1,4 @@
-#include "core/function.h"
+#include "core/Function.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/command_options.h"
+#include "core/CommandOptions.h"
 
 namespace velmira {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/base/array.h"
-#include "prayer/place_entities.h"
-#include "prayer/prayer_times.h"
+#include "prayer/PlaceEntities.h"
+#include "prayer/PrayerTimes.h"
 
 class FunctionDaily {
 public:

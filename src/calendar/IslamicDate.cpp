@@ -1,4 +1,4 @@
-#include "calendar/islamic_date.h"
+#include "calendar/IslamicDate.h"
 
 #include "engine/services/clock.h"
 

@@ -1,6 +1,6 @@
-#include "calendar/kalender_masehi.h"
+#include "calendar/KalenderMasehi.h"
 
-#include "core/global_variables.h"
+#include "core/GlobalVariables.h"
 #include "engine/services/clock.h"
 
 KalenderMasehi::KalenderMasehi() {

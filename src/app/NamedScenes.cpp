@@ -1,6 +1,6 @@
-#include "app/named_scenes.h"
+#include "app/NamedScenes.h"
 
-#include "app/gallery/widget_gallery.h"
+#include "app/gallery/WidgetGallery.h"
 
 namespace velmira {
 

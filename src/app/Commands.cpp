@@ -1,8 +1,8 @@
-#include "app/commands.h"
+#include "app/Commands.h"
 
-#include "calendar/hijri_command.h"
+#include "calendar/HijriCommand.h"
 #include "orvlib/SettingsCommand.h"
-#include "prayer/prayer_commands.h"
+#include "prayer/PrayerCommands.h"
 #include "quran/QuranCommand.h"
 #include "quran/RenderAyahCommand.h"
 

@@ -1,4 +1,4 @@
-#include "core/dialog_utils.h"
+#include "core/DialogUtils.h"
 
 #include "engine/base/log.h"
 #include "engine/scene/director.h"

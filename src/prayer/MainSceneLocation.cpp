@@ -3,9 +3,9 @@
 // manual choice from the country, province or initial-letter and city lists.
 #include <cstdlib>
 
-#include "core/dialog_utils.h"
-#include "core/global_variables.h"
-#include "core/toast.h"
+#include "core/DialogUtils.h"
+#include "core/GlobalVariables.h"
+#include "core/Toast.h"
 #include "engine/base/log.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/scene/action.h"
@@ -18,9 +18,9 @@
 #include "engine/ui/touch_group.h"
 #include "orvlib/AppSettings.h"
 #include "orvlib/ORV_FileUtils.h"
-#include "prayer/cities_function.h"
-#include "prayer/location_lookups.h"
-#include "prayer/main_scene.h"
+#include "prayer/CitiesFunction.h"
+#include "prayer/LocationLookups.h"
+#include "prayer/MainScene.h"
 
 using namespace ve;
 

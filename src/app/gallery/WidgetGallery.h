@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dialog_utils.h"
+#include "core/DialogUtils.h"
 #include "orvlib/ORV_CenterHorizontalListView.h"
 #include "orvlib/ORV_CenteredListView.h"
 #include "orvlib/ORV_ParentLayer.h"

@@ -1,4 +1,4 @@
-#include "prayer/prayer_times.h"
+#include "prayer/PrayerTimes.h"
 
 #include <cmath>
 #include <ctime>
