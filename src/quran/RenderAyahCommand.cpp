@@ -6,7 +6,6 @@
 #include "core/CommandOptions.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/sprite_frame.h"
-#include "engine/services/file_utils.h"
 #include "quran/AyatView.h"
 #include "quran/QuranGenerator.h"
 #include "quran/QuranVariable.h"
@@ -32,9 +31,6 @@ int runRenderAyahCommand(const std::vector<std::string>& given) {
         if (error.empty()) width = options->number("width", 100, 4096, error);
         if (error.empty() && !surah) error = "--surah is needed";
     }
-    auto& files = ve::FileUtils::instance();
-    if (files.searchPaths().empty())
-        files.setSearchPaths({VELMIRA_GENERATED_RESOURCES, VELMIRA_SOURCE_RESOURCES, VELMIRA_INSTALLED_RESOURCES});
     QuranVariable* qv = error.empty() ? QuranVariable::getInstance() : nullptr;
     if (qv) {
         int count = qv->getSurah(*surah)->ayahCount;

@@ -121,6 +121,8 @@ struct PenCase {
     int next;
     float extra;  // extra pen movement after the letter, in units at zoom 1
 };
+// Cases are shown by name in test listings.
+void PrintTo(const PenCase& c, std::ostream* os) { *os << c.name; }
 
 class AyatViewPen : public AyatViewTest, public ::testing::WithParamInterface<PenCase> {};
 

@@ -90,5 +90,7 @@ TEST(TajwidRules, PauseSignsAreNeverColoured) {
     colourTajwid(ayah);
     EXPECT_EQ(ayah[0][1].colour, 1);
     for (auto& m : ayah[0][1].marks)
-        if (isPauseMark(m.c)) EXPECT_EQ(m.colour, 0);
+        if (isPauseMark(m.c)) {
+            EXPECT_EQ(m.colour, 0);
+        }
 }
