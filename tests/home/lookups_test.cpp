@@ -99,7 +99,7 @@ TEST_F(EmbeddedLookups, TheIndexHoldsEveryTableWithItsArea) {
     EXPECT_GT(embedded_lookups::placeCount(), 150000u);
     struct Case { double lat, lon; const char* name; const char* region; const char* country; const char* zone; };
     const std::vector<Case> cases = {
-        {-6.175, 106.827, "Jakarta", "DKI Jakarta", "ID", "Asia/Jakarta"},
+        {-6.175, 106.827, "Kota Administrasi Jakarta Pusat", "DKI Jakarta", "ID", "Asia/Jakarta"},
         {-2.533, 140.717, "Jayapura", "Papua", "ID", "Asia/Jayapura"},
         {3.139, 101.687, "Kuala Lumpur", "Kuala Lumpur", "MY", "Asia/Kuala_Lumpur"},
         {1.2938, 103.853, "Singapura", "Singapura", "SG", "Asia/Singapore"},
@@ -144,8 +144,8 @@ TEST_F(EmbeddedLookups, TimeZoneAnswersTheStandardOffsetOfTheNearestPlace) {
 TEST_F(EmbeddedLookups, GeocodeAnswersTheNearestPlaceInTheServicesShape) {
     struct Case { double lat, lon; const char* name; };
     const std::vector<Case> cases = {
-        {-6.175030, 106.826908, "Jakarta"},
-        {-6.9175, 107.6191, "Bandung"},
+        {-6.175030, 106.826908, "Kota Administrasi Jakarta Pusat"},
+        {-6.9175, 107.6191, "Kota Bandung"},
         {21.4225, 39.8262, "Makkah"},
         {48.85341, 2.3488, "Paris"},
     };
@@ -219,5 +219,5 @@ TEST_F(EmbeddedLookups, TheHttpClientAnswersTheDefaultAddressesInProcess) {
     EXPECT_EQ(location_lookups::rawOffsetSeconds(tz->body), 25200.0);
     std::string name;
     EXPECT_EQ(location_lookups::placeName(geo->body, &name), PlaceNameResult::Found);
-    EXPECT_EQ(name, "Jakarta");
+    EXPECT_EQ(name, "Kota Administrasi Jakarta Pusat");
 }

@@ -1,6 +1,8 @@
 // Checks the place tables the asset pipeline writes into the build tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -11,6 +13,12 @@
 #include "prayer/FunctionDaily.h"
 
 namespace {
+
+// An Indonesian province file begins with its kota, then its kabupaten, each group by
+// name; its other populated places follow.
+struct ProvinceFile {
+    std::vector<std::vector<std::string>> kota, kabupaten, places;
+};
 
 class GeneratedPlaces : public ::testing::Test {
 protected:
@@ -42,6 +50,26 @@ protected:
             if (r.size() == 2) out[r[0]] = std::strtof(r[1].c_str(), nullptr);
         }
         return out;
+    }
+    // The lines of indonesia/N.dat in their three groups.
+    static ProvinceFile province(int n) {
+        ProvinceFile f;
+        for (auto& r : rows("indonesia/" + std::to_string(n) + ".dat")) {
+            EXPECT_EQ(r.size(), 3u) << n;
+            if (r.size() != 3) continue;
+            bool kota = r[0].rfind("Kota ", 0) == 0, kabupaten = r[0].rfind("Kabupaten ", 0) == 0;
+            if (kota && f.kabupaten.empty() && f.places.empty()) f.kota.push_back(std::move(r));
+            else if (kabupaten && f.places.empty()) f.kabupaten.push_back(std::move(r));
+            else f.places.push_back(std::move(r));
+        }
+        return f;
+    }
+    // Great-circle distance in kilometres.
+    static double km(double lat1, double lon1, double lat2, double lon2) {
+        constexpr double rad = 3.14159265358979323846 / 180;
+        double h = std::pow(std::sin((lat2 - lat1) * rad / 2), 2) +
+                   std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::pow(std::sin((lon2 - lon1) * rad / 2), 2);
+        return 2 * 6371 * std::asin(std::min(1.0, std::sqrt(h)));
     }
     std::vector<std::string> previous_;
 };
@@ -101,26 +129,95 @@ TEST_F(GeneratedPlaces, EveryProvinceFileHoldsPlacesWithRealCoordinates) {
     }
 }
 
+TEST_F(GeneratedPlaces, EveryProvinceListsItsKotaThenItsKabupatenThenItsPlaces) {
+    std::size_t kota = 0, kabupaten = 0;
+    std::set<std::string> names;
+    for (int p = 0; p < 33; ++p) {
+        ProvinceFile f = province(p);
+        EXPECT_FALSE(f.kabupaten.empty()) << p;  // West Sulawesi has no kota
+        for (const auto* group : {&f.kota, &f.kabupaten, &f.places})
+            EXPECT_TRUE(std::is_sorted(group->begin(), group->end(), [](const auto& a, const auto& b) { return a[0] < b[0]; }))
+                << "province " << p;
+        for (const auto* group : {&f.kota, &f.kabupaten})
+            for (const auto& r : *group) EXPECT_TRUE(names.insert(r[0]).second) << r[0] << " twice";
+        kota += f.kota.size();
+        kabupaten += f.kabupaten.size();
+    }
+    // The Ministry of Home Affairs' count: 98 kota and 416 kabupaten, 514 in all.
+    EXPECT_EQ(kota, 98u);
+    EXPECT_EQ(kabupaten, 416u);
+}
+
+TEST_F(GeneratedPlaces, RegenciesAreInTheirProvinceUnderTheirIndonesianNames) {
+    struct Case { int province; const char* name; double lat, lon; };  // lat, lon: a point of the city, or 0
+    const std::vector<Case> cases = {
+        {5, "Kota Administrasi Jakarta Pusat", -6.18, 106.83},
+        {5, "Kota Administrasi Jakarta Barat", -6.17, 106.76},
+        {5, "Kota Administrasi Jakarta Selatan", -6.26, 106.81},
+        {5, "Kota Administrasi Jakarta Timur", -6.23, 106.90},
+        {5, "Kota Administrasi Jakarta Utara", -6.13, 106.88},
+        {5, "Kabupaten Administrasi Kepulauan Seribu", 0, 0},
+        {8, "Kota Bandung", -6.91, 107.61},
+        {8, "Kabupaten Bandung", 0, 0},
+        {8, "Kabupaten Bandung Barat", 0, 0},
+        {0, "Kota Banda Aceh", 5.55, 95.32},
+        {32, "Kota Yogyakarta", -7.80, 110.37},
+        {32, "Kabupaten Sleman", 0, 0},
+        {14, "Kota Tarakan", 3.30, 117.60},       // North Kalimantan is listed with East Kalimantan
+        {14, "Kabupaten Nunukan", 0, 0},
+        {21, "Kabupaten Merauke", 0, 0},          // South, Central and Highland Papua with Papua
+        {21, "Kabupaten Mimika", 0, 0},
+        {21, "Kabupaten Jayawijaya", 0, 0},
+        {22, "Kota Sorong", -0.88, 131.26},       // Southwest Papua with West Papua
+    };
+    for (const Case& c : cases) {
+        ProvinceFile f = province(c.province);
+        const std::vector<std::string>* found = nullptr;
+        for (const auto* group : {&f.kota, &f.kabupaten})
+            for (const auto& r : *group)
+                if (r[0] == c.name) found = &r;
+        ASSERT_NE(found, nullptr) << c.name << " in province " << c.province;
+        if (c.lat != 0) {
+            EXPECT_LT(km(std::strtod((*found)[1].c_str(), nullptr), std::strtod((*found)[2].c_str(), nullptr), c.lat, c.lon), 10)
+                << c.name;
+        }
+    }
+    ProvinceFile jakarta = province(5);
+    EXPECT_EQ(jakarta.kota.size(), 5u) << "the five administrative cities";
+    EXPECT_EQ(jakarta.kabupaten.size(), 1u) << "and the one administrative regency";
+}
+
+TEST_F(GeneratedPlaces, RegenciesLieInIndonesiaNearTheirProvincesPlaces) {
+    for (int p = 0; p < 33; ++p) {
+        ProvinceFile f = province(p);
+        ASSERT_FALSE(f.places.empty()) << p;
+        for (const auto* group : {&f.kota, &f.kabupaten, &f.places}) {
+            for (const auto& r : *group) {
+                double lat = std::strtod(r[1].c_str(), nullptr), lon = std::strtod(r[2].c_str(), nullptr);
+                EXPECT_TRUE(lat > -11.1 && lat < 6.1 && lon > 94.9 && lon < 141.1) << r[0] << " " << lat << "," << lon;
+                if (group == &f.places) continue;
+                double nearest = 1e9;
+                for (const auto& place : f.places)
+                    nearest = std::min(nearest, km(lat, lon, std::strtod(place[1].c_str(), nullptr), std::strtod(place[2].c_str(), nullptr)));
+                EXPECT_LT(nearest, 150) << r[0] << " lies far from every other place of province " << p;
+            }
+        }
+    }
+}
+
 TEST_F(GeneratedPlaces, JakartaAndItsRegenciesLieInJakarta) {
     auto cities = CitiesFunction::getCities("ID", 5);
-    bool jakarta = false, regency = false;
+    bool jakarta = false;
     for (const CityEntity* city : *cities) {
         double lat = std::strtod(city->latitude.c_str(), nullptr), lon = std::strtod(city->longitude.c_str(), nullptr);
         EXPECT_NEAR(lat, -6.0, 0.6) << city->name;
         EXPECT_NEAR(lon, 106.8, 0.4) << city->name;
         jakarta = jakarta || city->name == "Jakarta";
-        regency = regency || city->name.rfind("Kota ", 0) == 0 || city->name.rfind("Kabupaten ", 0) == 0;
     }
-    EXPECT_TRUE(jakarta);
-    EXPECT_TRUE(regency);
-    // Regencies and cities appear across the country.
-    std::size_t divisions = 0;
-    for (int p = 0; p < 33; ++p) {
-        auto province = CitiesFunction::getCities("ID", p);
-        for (const CityEntity* city : *province)
-            divisions += city->name.rfind("Kabupaten ", 0) == 0 || city->name.rfind("Kota ", 0) == 0;
-    }
-    EXPECT_GT(divisions, 400u);
+    EXPECT_TRUE(jakarta) << "the populated places stay beside the regencies";
+    // The stored defaults choose province 5, city 1: the centre of the capital.
+    ASSERT_GT(cities->count(), 1u);
+    EXPECT_EQ(cities->at(1)->name, "Kota Administrasi Jakarta Pusat");
 }
 
 TEST_F(GeneratedPlaces, CityFilesNameTheirCountryAndAKnownZone) {
