@@ -42,6 +42,9 @@ private:
     std::shared_ptr<Rule> rule_;        // after the last change, when the data gives one
 };
 
+// Days since 1970-01-01 of a date of the (proleptic) Gregorian calendar.
+int64_t daysFromCivil(int64_t year, unsigned month, unsigned day);
+
 // A valid-looking zone name: letters, digits and "/_-+", no "..", not absolute.
 bool isZoneName(const std::string& ianaName);
 

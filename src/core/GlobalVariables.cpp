@@ -1,11 +1,36 @@
 #include "core/GlobalVariables.h"
 
+#include <cmath>
+
 #include "engine/base/log.h"
+#include "engine/services/time_zone.h"
 #include "engine/services/native_host.h"
 #include "engine/services/system_locale.h"
 #include "engine/services/user_default.h"
 
 namespace {
+// The store keys of the user's minutes added to Fajr, Dhuhr, Asr, Maghrib and Isha.
+const char* const kAdjustmentKeys[5] = {"adjustFajr", "adjustDhuhr", "adjustAsr", "adjustMaghrib", "adjustIsha"};
+
+// A stored number outside its range is not used: the default stays, with one line
+// in the log naming the key.
+int storedInRange(ve::UserDefault& store, const char* key, int fallback, int low, int high) {
+    if (!store.hasKey(key)) return fallback;
+    int value = store.getInteger(key, fallback);
+    if (value >= low && value <= high) return value;
+    ve::log("Stored %s = %d is outside %d..%d: the default %d is used", key, value, low, high, fallback);
+    return fallback;
+}
+
+float storedInRange(ve::UserDefault& store, const char* key, float fallback, float limit) {
+    if (!store.hasKey(key)) return fallback;
+    float value = store.getFloat(key, fallback);
+    if (std::isfinite(value) && std::fabs(value) <= limit) return value;
+    ve::log("Stored %s = %g is outside -%g..%g: the default is used", key, static_cast<double>(value),
+                   static_cast<double>(limit), static_cast<double>(limit));
+    return fallback;
+}
+
 std::vector<std::string> numberedKeys(const char* prefix, int first, int last) {
     std::vector<std::string> keys;
     for (int i = first; i <= last; ++i) keys.push_back(prefix + std::to_string(i));
@@ -35,7 +60,15 @@ void GlobalVariables::loadSetting() {
     ve::log("uiLanguage %d getCurrent %d", device, device);
     language = store.getInteger("language", device);
     if (language < 0) language = 0;
-    timeZone = store.getInteger("timeZone", timeZone);
+    timeZone = storedInRange(store, "timeZone", timeZone, -12, 14);
+    timeZoneId = store.getString("timeZoneId", "");
+    if (!timeZoneId.empty() && !ve::TimeZone::find(timeZoneId)) {
+        ve::log("Stored timeZoneId \"%s\" is not a zone of the system: the whole-hour offset is used",
+                ve::isZoneName(timeZoneId) ? timeZoneId.c_str() : "(not a zone name)");
+        timeZoneId.clear();
+    }
+    highLatitudeRule = storedInRange(store, "highLatitudeRule", 1, 1, 3);
+    for (int i = 0; i < 5; ++i) prayerAdjustments[i] = storedInRange(store, kAdjustmentKeys[i], 0, -30, 30);
     calculationMethod = store.getInteger("calculationMethod", calculationMethod);
     juristicMethod = store.getInteger("juristicMethod", juristicMethod);
     notifyFajr = store.getInteger("fajr", 1);
@@ -45,9 +78,9 @@ void GlobalVariables::loadSetting() {
     notifyIsha = store.getInteger("isha", 1);
     notifEarlier = store.getInteger("notifEarlier", 0);
     adhanSound = store.getInteger("adhanSound", 1);
-    hijriCorrection = store.getInteger("hijriCorrection", 0);
-    latitude = store.getFloat("latitude", latitude);
-    longitude = store.getFloat("longitude", longitude);
+    hijriCorrection = storedInRange(store, "hijriCorrection", 0, -10, 10);
+    latitude = storedInRange(store, "latitude", latitude, 90.0f);
+    longitude = storedInRange(store, "longitude", longitude, 180.0f);
     locationName = store.getString("location_name", locationName);
     adhanNotification = store.getBool("adzanNotif", adhanNotification);
     countryId = store.getString("country_id", "ID");
@@ -63,6 +96,9 @@ void GlobalVariables::saveSetting() {
     ve::UserDefault& store = ve::UserDefault::instance();
     store.setInteger("language", language);
     store.setInteger("timeZone", timeZone);
+    store.setString("timeZoneId", timeZoneId);
+    store.setInteger("highLatitudeRule", highLatitudeRule);
+    for (int i = 0; i < 5; ++i) store.setInteger(kAdjustmentKeys[i], prayerAdjustments[i]);
     store.setInteger("calculationMethod", calculationMethod);
     store.setInteger("juristicMethod", juristicMethod);
     store.setInteger("fajr", notifyFajr);

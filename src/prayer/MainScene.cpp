@@ -11,6 +11,8 @@
 #include "engine/render/label.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
+#include "engine/services/clock.h"
+#include "engine/services/time_zone.h"
 #include "engine/services/user_default.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
@@ -408,8 +410,9 @@ void MainScene::refreshCounter() {
             }
             store.flush();
         }
-        std::string countdown = FunctionDaily::countDownPrayer(line);
+        std::string countdown = FunctionDaily::countDownPrayer(line, FunctionDaily::getPrayersTime(86400));
         log("scountDownPrayer %s", countdown.c_str());
+        untilNewDay_ = static_cast<float>(secondsToPlaceMidnight());
         auto pieces = Function::splitString(countdown, '|');
         if (pieces.size() == 2) {
             remainingSeconds = Function::stringToSecond(pieces[0]);
@@ -422,17 +425,27 @@ void MainScene::refreshCounter() {
     showHijriDate();
 }
 
+// Seconds until the place's clocks show midnight, a change of the clocks tonight counted.
+int MainScene::secondsToPlaceMidnight() {
+    const int64_t now = Clock::instance().nowSeconds();
+    std::tm local = FunctionDaily::placeLocalTime(now);
+    int wall = 86400 - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    return std::max(1, wall + static_cast<int>(local.tm_gmtoff - FunctionDaily::placeZone()->offsetAt(now + wall)));
+}
+
 void MainScene::showHijriDate() {
     GlobalVariables* settings = GlobalVariables::getInstance();
-    // The user's correction moves the shown date; the weekday is the device's today.
-    IslamicDate shown(IslamicDate::todayAbsDay() + settings->hijriCorrection);
+    // Today is the place's today; the user's correction moves the shown Hijri date, the
+    // weekday stays the place's.
+    std::tm local = FunctionDaily::placeLocalTime(Clock::instance().nowSeconds());
+    IslamicDate shown(IslamicDate::calcAbsGregorianDays(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900) +
+                      settings->hijriCorrection);
     if (shown.month >= 1 && shown.month <= 12) {
         setText("tanggalLabel", std::to_string(shown.day) + " " +
                                     GlobalVariables::getString(settings->hijriMonthKeys[shown.month - 1]) + "\n" +
                                     std::to_string(shown.year) + " H");
     }
-    IslamicDate today;
-    int weekday = today.GetDayWeek();
+    int weekday = local.tm_wday;
     if (weekday >= 0 && weekday < static_cast<int>(settings->dayKeys.size()))
         setText("hariLabel", GlobalVariables::getString(settings->dayKeys[weekday]));
 
@@ -460,8 +473,11 @@ void MainScene::showHijriDate() {
 
 void MainScene::updateCounterPrayer(float dt) {
     remainingSeconds -= dt;
+    untilNewDay_ -= dt;
     if (counterText_) counterText_->setString(Function::secondToString(std::max(0.0f, remainingSeconds)));
-    if (remainingSeconds <= 0) {
+    // A prayer's time has come, or the day has turned at the place: the new day's
+    // times, date and holiday count.
+    if (remainingSeconds <= 0 || untilNewDay_ <= 0) {
         unschedule(&MainScene::updateCounterPrayer);
         refreshCounter();
     }
@@ -753,14 +769,24 @@ void MainScene::dialogClosed(int dialogId, int buttonCode) {
 }
 
 void MainScene::exitApplication() {
-    std::string today = FunctionDaily::getPrayersTime(0);
-    std::string tomorrow = FunctionDaily::getPrayersTime(86400);
-    UserDefault& store = UserDefault::instance();
-    store.setString("todayPrayersTime", today);
-    store.setString("tomorrowPrayersTime", tomorrow);
-    store.flush();
+    handOverPrayerTimes();
     ORV_FileUtils::getIntegerJava(GlobalVariables::getClassName(), "callAlarmService");
     ORV_Function::closeActivity();
+}
+
+// Everything the alarm service reads, written and flushed: the settings, both days'
+// lines and the UTC instants of their times (the lines' clock times belong to the
+// place's zone, which need not be the computer's).
+void MainScene::handOverPrayerTimes() {
+    GlobalVariables::getInstance()->saveSetting();
+    const PrayerDay today = FunctionDaily::settingsDay(0);
+    const PrayerDay tomorrow = FunctionDaily::settingsDay(86400);
+    UserDefault& store = UserDefault::instance();
+    store.setString("todayPrayersTime", FunctionDaily::prayersLine(today));
+    store.setString("tomorrowPrayersTime", FunctionDaily::prayersLine(tomorrow));
+    store.setString("todayPrayersUtc", FunctionDaily::prayersInstants(today));
+    store.setString("tomorrowPrayersUtc", FunctionDaily::prayersInstants(tomorrow));
+    store.flush();
 }
 
 // ---------------------------------------------------------------- Qibla

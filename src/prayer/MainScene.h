@@ -120,9 +120,12 @@ public:
     // ---- Qibla
     void setQiblat();
 
-    // ---- the exit procedure: both prayer-times lines stored and flushed, the host's
-    // alarm service called, the program closed.
+    // ---- the exit procedure: the settings and both prayer-times lines stored and
+    // flushed, the host's alarm service called, the program closed.
     void exitApplication();
+    // The first half of it, also run when the window closes: settings, both days'
+    // lines and their UTC instants written and flushed.
+    void handOverPrayerTimes();
 
     // ---- state
     ve::ui::Widget* layout = nullptr;
@@ -184,6 +187,7 @@ private:
     void showQiblaDegrees();
     void layOutTitles();
     void showHijriDate();
+    int secondsToPlaceMidnight();
     void buildWaitOverlay();
     void setWaitText(const std::string& text);
     // The layout takes touches unless a look-up, a dialog or a list dialog holds the screen.
@@ -209,4 +213,5 @@ private:
     ve::RefPtr<ve::ui::Text> counterText_;
     bool dialogOpen_ = false;
     DialogListView* listDialog_ = nullptr;
+    float untilNewDay_ = 86400;  // seconds until the place's midnight, counted by the tick
 };

@@ -98,16 +98,16 @@ TEST_F(Settings, TheRowsKeysAreTheValuesTheyStandFor) {
 }
 
 TEST_F(Settings, StoredValuesOutsideTheListsOpenOnTheNearestRow) {
-    store().setInteger("hijriCorrection", 14);
+    store().setInteger("hijriCorrection", 14);  // outside -10..10: not used
     store().setInteger("adhanSound", 40);
-    store().setInteger("calculationMethod", 9);
+    store().setInteger("calculationMethod", 13);
     start("2026-03-05T10:00:00");
     openSettings();
     EXPECT_EQ(textOf("kalkulasiButton"), "Egyptian") << "the calculator's own reading of an unknown method";
     EXPECT_EQ(textOf("suaraAzanButton"), "Adzan Makkah") << "the default sound";
     tap("koreksiButton");
     settle();
-    EXPECT_EQ(listDialog()->selectedIndex, 20);
+    EXPECT_EQ(listDialog()->selectedIndex, 10) << "a correction of 14 days is refused for the default, 0";
 }
 
 TEST_F(Settings, LeavingTheSettingsStoresEveryKey) {
