@@ -828,24 +828,8 @@ void MainScene::dialogClosed(int dialogId, int buttonCode) {
 }
 
 void MainScene::exitApplication() {
-    handOverPrayerTimes();
-    ORV_FileUtils::getIntegerJava(GlobalVariables::getClassName(), "callAlarmService");
+    FunctionDaily::handOverToAlarmService();
     ORV_Function::closeActivity();
-}
-
-// Everything the alarm service reads, written and flushed: the settings, both days'
-// lines and the UTC instants of their times (the lines' clock times belong to the
-// place's zone, which need not be the computer's).
-void MainScene::handOverPrayerTimes() {
-    GlobalVariables::getInstance()->saveSetting();
-    const PrayerDay today = FunctionDaily::settingsDay(0);
-    const PrayerDay tomorrow = FunctionDaily::settingsDay(86400);
-    UserDefault& store = UserDefault::instance();
-    store.setString("todayPrayersTime", FunctionDaily::prayersLine(today));
-    store.setString("tomorrowPrayersTime", FunctionDaily::prayersLine(tomorrow));
-    store.setString("todayPrayersUtc", FunctionDaily::prayersInstants(today));
-    store.setString("tomorrowPrayersUtc", FunctionDaily::prayersInstants(tomorrow));
-    store.flush();
 }
 
 // ---------------------------------------------------------------- Qibla

@@ -125,9 +125,6 @@ public:
     // ---- the exit procedure: the settings and both prayer-times lines stored and
     // flushed, the host's alarm service called, the program closed.
     void exitApplication();
-    // The first half of it, also run when the window closes: settings, both days'
-    // lines and their UTC instants written and flushed.
-    void handOverPrayerTimes();
 
     // ---- state
     ve::ui::Widget* layout = nullptr;

@@ -120,6 +120,19 @@ TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
 
+// The window closing, or a headless run ending, is a way out like the exit dialog:
+// the settings and the prayer times reach the alarm service.
+TEST(ProgramEnd, HandsThePrayerTimesOverToTheAlarmService) {
+    testing_support::TempDir data;
+    Outcome r = velmira("--headless --now 2026-03-05T10:00:00 --tz Asia/Jakarta --seconds 3 --data-dir " + data.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(data.file("alarm-request.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* key : {"todayPrayersTime", "tomorrowPrayersTime", "todayPrayersUtc", "tomorrowPrayersUtc"})
+        EXPECT_NE(text.str().find(key), std::string::npos) << key << " in " << text.str();
+}
+
 TEST(PrayerCalendar, SkipsTimesTheSunNeverReaches) {
     velmira::PrayerPlace svalbard{78.2f, 15.6f, ve::TimeZone::find("Arctic/Longyearbyen"), 3, 0};
     std::string ics = velmira::prayerTimesCalendar(svalbard, {2024, 6, 21}, 1, 0);
