@@ -5,7 +5,8 @@
 //   qirvanofiles/<id - 1>/NNN.dat, suraharabic/sa_N.png, bismillah.png,
 //   ReadQuranImage.png/.plist (ornaments and signs of the reader);
 // and, from the collection texts (--collections DIR), chapsDoa/…res and
-// chapsHadith/…res, one line each, drawn from the same glyph sheet.
+// chapsHadith/…res, one line each, drawn from the same glyph sheet, and the pictures of
+// the names of God (TextureAsma.png/.plist: asmaFrame.png, asma-1.png … asma-100.png).
 // Usage: quran_assets --data DIR --font FILE --names-font FILE --out DIR --codes FILE
 //                     [--collections DIR]
 #include <chrono>
@@ -218,6 +219,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     for (auto& s : text) names.push_back(s.arabicName);
     if (!writeQuranPictures(out, opt["--font"], opt["--names-font"], names, &error)) return fail(error);
+    if (opt.count("--collections")) {
+        std::vector<DivineName> divineNames;
+        if (!loadDivineNames(opt["--collections"], divineNames, &error) ||
+            !writeDivineNamePictures(out, opt["--names-font"], divineNames, &error))
+            return fail(error);
+    }
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("quran_assets: %zu glyph codes, 114 surahs in two glyph sets, %zu collection lines, %.1f s\n",
