@@ -1,12 +1,19 @@
 #include "app/NamedScenes.h"
 
 #include "app/gallery/WidgetGallery.h"
+#include "engine/render/sprite_frame.h"
+#include "zakat/KalkulatorZakat.h"
 
 namespace velmira {
 
 const std::vector<NamedScene>& namedScenes() {
     static const std::vector<NamedScene> scenes = {
         {"widgets", "the lists, the pager, a dialog, a toast and a list dialog", &WidgetGallery::scene},
+        {"zakat", "the zakat calculator, fetching its prices on entry",
+         []() -> ve::Scene* {
+             ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+             return KalkulatorZakat::scene();
+         }},
     };
     return scenes;
 }

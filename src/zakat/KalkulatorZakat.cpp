@@ -28,6 +28,8 @@ namespace {
 constexpr int kSpinnerTag = 51;
 const char* const kTabs[3] = {"Button_Harta", "Button_Profesi", "Button_Usaha"};
 const char* const kTabTitles[3] = {"wealth", "profession", "business"};
+const Color3B kSelectedTitle{255, 255, 255};   // white on the green tab
+const Color3B kUnselectedTitle{21, 141, 33};   // green on the light tabs
 const char* const kButtons[] = {"Button_Next", "buttonBack", "Button_Currency", "buttonRefreshGold",
                                 "Button_Harta", "Button_Profesi", "Button_Usaha"};
 
@@ -461,8 +463,10 @@ void KalkulatorZakat::selectSection(int s) {
     calculateAllValue();
     section = s;
     for (int i = 0; i < 3; ++i)
-        if (auto* b = dynamic_cast<ui::Button*>(widget(kTabs[i])))
+        if (auto* b = dynamic_cast<ui::Button*>(widget(kTabs[i]))) {
             b->loadTextureNormal(i == s ? "tab_selected9.png" : "tab_unselected9.png");
+            b->setTitleColor(i == s ? kSelectedTitle : kUnselectedTitle);
+        }
     calculateAllValue();
     list->recreateListViewData();
 }
