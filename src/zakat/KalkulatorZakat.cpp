@@ -438,13 +438,20 @@ void KalkulatorZakat::listItemClicked(ORV_ListView*, ORV_ListViewItem* tapped) {
     }
 }
 
-bool KalkulatorZakat::onTextFieldInsertText(TextFieldTTF*, const char* text, int length) {
-    switch (zakat::judgeInsertion(std::string(text, static_cast<size_t>(length)))) {
+bool KalkulatorZakat::onTextFieldInsertText(TextFieldTTF* field, const char* text, int length) {
+    const std::string inserted(text, static_cast<size_t>(length));
+    switch (zakat::judgeInsertion(inserted)) {
         case zakat::Insertion::Accept: return false;
-        case zakat::Insertion::EndInput:
+        case zakat::Insertion::EndInput: {
+            // Text that came with the line end (a paste) is kept when it would have
+            // been accepted alone.
+            const std::string before = inserted.substr(0, inserted.size() - 1);
+            if (field && zakat::judgeInsertion(before) == zakat::Insertion::Accept)
+                field->setString(field->getInputText() + before);
             commitActive();
             calculateAllValue();
             return true;
+        }
         default: return true;
     }
 }
