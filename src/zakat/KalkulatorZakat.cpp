@@ -1,6 +1,7 @@
 #include "zakat/KalkulatorZakat.h"
 
 #include <cmath>
+#include <optional>
 
 #include "app/SceneController.h"
 #include "core/DialogUtils.h"
@@ -32,6 +33,15 @@ const Color3B kSelectedTitle{255, 255, 255};   // white on the green tab
 const Color3B kUnselectedTitle{21, 141, 33};   // green on the light tabs
 const char* const kButtons[] = {"Button_Next", "buttonBack", "Button_Currency", "buttonRefreshGold",
                                 "Button_Harta", "Button_Profesi", "Button_Usaha"};
+
+// The body of an answer that came with status 200; nothing for a failed request.
+std::optional<std::string> answerBody(HttpResponse* response) {
+    if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
+        log("Please check your internet connection");
+        return std::nullopt;
+    }
+    return response->getResponseDataString();
+}
 
 // "%s" in a localized text replaced by the value.
 std::string fill(const std::string& text, const std::string& value) {
@@ -240,15 +250,14 @@ void KalkulatorZakat::sendQuote() {
 
 void KalkulatorZakat::GetHargaEmasCallback(HttpClient*, HttpResponse* response) {
     log("GetHargaEmasCallback");
-    if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
-        log("Please check your internet connection");
+    std::optional<std::string> body = answerBody(response);
+    if (!body) {
         cancelAuto(kGoldFailed);
         return;
     }
-    const std::string body = response->getResponseDataString();
-    log("HARGA EMAS : %zu bytes", body.size());
+    log("HARGA EMAS : %zu bytes", body->size());
     std::string value;
-    std::optional<double> perOunce = zakat_sources::goldUsdPerOunce(goldFormat, body, &value);
+    std::optional<double> perOunce = zakat_sources::goldUsdPerOunce(goldFormat, *body, &value);
     // An answer without a positive price is a failed look-up, not a price of 0.
     if (!perOunce) {
         log("HARGA EMAS unreadable");
@@ -262,14 +271,13 @@ void KalkulatorZakat::GetHargaEmasCallback(HttpClient*, HttpResponse* response) 
 }
 
 void KalkulatorZakat::getKursCallback(HttpClient*, HttpResponse* response) {
-    if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
-        log("Please check your internet connection");
+    std::optional<std::string> body = answerBody(response);
+    if (!body) {
         cancelAuto(kRateFailed);
         return;
     }
-    const std::string body = response->getResponseDataString();
-    log("KURS : %zu bytes", body.size());
-    std::optional<double> rate = zakat_sources::usdRate(rateFormat, body, currency ? currency->code : "");
+    log("KURS : %zu bytes", body->size());
+    std::optional<double> rate = zakat_sources::usdRate(rateFormat, *body, currency ? currency->code : "");
     if (!rate) {
         log("KURS unreadable for %s", currency ? currency->code.c_str() : "");
         cancelAuto(kRateFailed);

@@ -23,7 +23,7 @@ protected:
     void tapRow(int index) {
         ZakatItem* r = row(index);
         ASSERT_NE(r, nullptr) << index;
-        tapAt(r->convertToWorldSpace(ve::Point(274, -80)));
+        tap(r->convertToWorldSpace(ve::Point(274, -80)));
     }
     double value(int index) const { return calculator()->currentEntries()[index]->value; }
 };
@@ -127,9 +127,9 @@ TEST_F(ZakatRowsTest, ARowScrolledAwayWhileEditedKeepsItsValue) {
     type("77");
     // Drag the list up far enough for the first row to leave the view.
     ve::Point from(300, 200), to(300, 700);
-    touch(ve::TouchPhase::Began, from);
-    for (int i = 1; i <= 10; ++i) touch(ve::TouchPhase::Moved, from + (to - from) * (i / 10.0f));
-    touch(ve::TouchPhase::Ended, to);
+    down(from);
+    for (int i = 1; i <= 10; ++i) moveTo(from + (to - from) * (i / 10.0f));
+    up(to);
     frames(30);
     EXPECT_EQ(row(0), nullptr) << "the first row has left the view";
     EXPECT_DOUBLE_EQ(z->wealthEntries[0]->value, 77);

@@ -31,12 +31,12 @@
 #include "support/loopback_server.h"
 #include "support/pump.h"
 #include "support/settings_sandbox.h"
+#include "support/stage_fixture.h"
 #include "support/temp_dir.h"
 #include "zakat/KalkulatorZakat.h"
 
 namespace zakat_test {
 
-constexpr float kFrame = 1.0f / 60;
 constexpr const char* kPagePath = "/syndicated/B2C/B2Ch_Commodity_PreciousMetals.html";
 constexpr const char* kQuotePath = "/d/quotes.csv";
 
@@ -46,20 +46,19 @@ inline std::string page(const std::string& value) {
            "color=\"#000000\">" + value + "</font></td><td><font>-3.20</font></td></tr></table>";
 }
 
-class ZakatTest : public ::testing::Test {
+class ZakatTest : public testing_support::StageTest {
 public:
+    using StageTest::tap;
+
     void SetUp() override {
+        StageTest::SetUp();
         previousPaths_ = ve::FileUtils::instance().searchPaths();
         const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
         ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
         sandbox_ = std::make_unique<testing_support::SettingsSandbox>();
         ASSERT_TRUE(ve::Clock::setTimeZone("Asia/Jakarta"));
         testing_support::SettingsSandbox::pinLocal("2026-03-05T10:00:00");
-        ve::Director& d = ve::Director::instance();
-        d.reset();
-        d.setDesignResolutionSize(614, 1024);
-        d.setFrameSize(614, 1024);
-        d.setAnimationInterval(1.0 / 60);
+        ve::Director::instance().setAnimationInterval(1.0 / 60);
         ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist"));
         ORV_Bridge::getInstance();
         host_ = std::make_unique<host::RecordingHost>();
@@ -73,14 +72,13 @@ public:
     }
 
     void TearDown() override {
-        ve::Director::instance().reset();
+        StageTest::TearDown();
         for (const char* name : {"service.gold_price", "service.gold_price_format", "service.quote", "service.quote_format"})
             ve::Config::instance().clear(name);
         host_.reset();
         sandbox_.reset();
         ve::Clock::setTimeZone("UTC");
         ve::FileUtils::instance().setSearchPaths(previousPaths_);
-        pool_.drain();
     }
 
     // The described formats, both answered by the loopback server.
@@ -115,9 +113,7 @@ public:
 
     // A new calculator entering the stage (its fetch starts), and its end.
     KalkulatorZakat* start() {
-        ve::Director& d = ve::Director::instance();
-        if (d.getRunningScene()) d.replaceScene(KalkulatorZakat::scene());
-        else d.runWithScene(KalkulatorZakat::scene());
+        ve::Director::instance().replaceScene(KalkulatorZakat::scene());
         frames(1);
         return calculator();
     }
@@ -139,9 +135,6 @@ public:
         frames(2);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) ve::Director::instance().mainLoop(kFrame);
-    }
     ve::ui::Widget* widget(const std::string& name) const {
         KalkulatorZakat* z = calculator();
         return z && z->layout ? z->layout->findWidget(name) : nullptr;
@@ -156,20 +149,12 @@ public:
     }
     ve::ui::TextField* goldField() const { return dynamic_cast<ve::ui::TextField*>(widget("TextField_EmasRupiah")); }
 
-    void touch(ve::TouchPhase phase, ve::Point at) {
-        ve::Director& d = ve::Director::instance();
-        d.queueTouches(phase, {{0, d.convertToUI(at)}});
-        frames(1);
-    }
-    void tapAt(ve::Point at) {
-        touch(ve::TouchPhase::Began, at);
-        touch(ve::TouchPhase::Ended, at);
-    }
+    // A tap on the centre of a widget of the layout.
     void tap(const std::string& name) {
         ve::ui::Widget* w = widget(name);
         ASSERT_NE(w, nullptr) << name;
         ve::Size s = w->getContentSize();
-        tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
+        tap(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
     }
     void type(const std::string& text) {
         ve::Director::instance().queueText(text);
@@ -195,7 +180,6 @@ private:
     std::unique_ptr<testing_support::SettingsSandbox> sandbox_;
     std::unique_ptr<host::RecordingHost> host_;
     testing_support::TempDir files_;
-    ve::AutoreleasePool pool_;
 };
 
 }  // namespace zakat_test
