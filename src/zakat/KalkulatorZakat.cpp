@@ -483,6 +483,7 @@ void KalkulatorZakat::selectSection(int s) {
             b->setTitleColor(i == s ? kSelectedTitle : kUnselectedTitle);
         }
     calculateAllValue();
+    list->firstIndex = 0;  // the new section from its first row
     list->recreateListViewData();
 }
 

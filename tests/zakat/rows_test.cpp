@@ -134,6 +134,11 @@ TEST_F(ZakatRowsTest, ARowScrolledAwayWhileEditedKeepsItsValue) {
     EXPECT_EQ(row(0), nullptr) << "the first row has left the view";
     EXPECT_DOUBLE_EQ(z->wealthEntries[0]->value, 77);
     EXPECT_EQ(z->activeItem, nullptr);
+
+    tap("Button_Usaha");
+    ASSERT_NE(row(0), nullptr) << "another section starts at its first row";
+    EXPECT_EQ(z->list->items->first(), row(0));
+    EXPECT_EQ(row(0)->caption->getString(), GlobalVariables::getString("business_r"));
 }
 
 TEST_F(ZakatRowsTest, BackStoresTheChosenCurrencyForTheNextVisit) {
