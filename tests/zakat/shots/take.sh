@@ -27,6 +27,26 @@ run() {  # language, data folder, gold tree, rate tree, script, name
     --script "$here/$script" >/dev/null 2>&1)
   for shot in "$data"/*.png; do mv "$shot" "$out/${lang%%_*}-$name-$(basename "$shot")"; done
 }
+# The busy screen: a gold service that takes the connection and never answers.
+python3 -c '
+import socket, sys, time
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(4)
+print(s.getsockname()[1], flush=True)
+held = []
+s.settimeout(0.5)
+end = time.time() + 60
+while time.time() < end:
+    try: held.append(s.accept()[0])
+    except socket.timeout: pass
+' > "$trees/stall.port" &
+stall=$!
+trap 'kill $stall 2>/dev/null; rm -rf "$trees"' EXIT
+while [ ! -s "$trees/stall.port" ]; do sleep 0.1; done
+busy_data="$(mktemp -d)"
+(cd "$busy_data" && LANG=en_US.UTF-8 VELMIRA_SERVICE_GOLD_PRICE="http://127.0.0.1:$(cat "$trees/stall.port")" \
+  "$program" --headless --scene zakat --data-dir "$busy_data" --seconds 0.5 --screenshot-at-end "$out/en-busy.png" >/dev/null 2>&1)
+rm -rf "$busy_data"
+
 for lang in id_ID en_US; do
   data="$(mktemp -d)"
   run "$lang" "$data" "$trees/recorded" "$trees/recorded" fetched.script recorded
