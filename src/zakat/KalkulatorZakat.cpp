@@ -286,6 +286,7 @@ void KalkulatorZakat::getKursCallback(HttpClient*, HttpResponse* response) {
     const std::string today = Function::getTodayString();
     log("KURS OK %s : %.6f", today.c_str(), *rate);
     usdRate = *rate;
+    rateCurrency = currencyIndex;
     setText("Label_Kurs_val", Function::numberFormatWithCommas(usdRate, 2) + " " + currency->code);
     if (goldUsdPerGram <= 0) {
         cancelAuto(kGoldFailed);
@@ -322,6 +323,12 @@ void KalkulatorZakat::cancelAuto(int reason) {
             goldPricePerGram = 0;
             priceCurrency = -1;
             priceNote.clear();
+        }
+        // A rate shown for another currency is not this one's.
+        if (rateCurrency != currencyIndex) {
+            usdRate = 0;
+            rateCurrency = -1;
+            setText("Label_Kurs_val", "-");
         }
         showPrice();
     }

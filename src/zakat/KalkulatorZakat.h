@@ -94,6 +94,7 @@ public:
     // The currency goldPricePerGram is in (-1: none) and where it came from, as the
     // caption says it: "" a fetch, "\n per <date>" the stored price, or typed.
     int priceCurrency = -1;
+    int rateCurrency = -1;  // the currency usdRate and "Label_Kurs_val" are for
     std::string priceNote;
     ve::LayerColor* overlay = nullptr;
     ve::Sprite* spinner = nullptr;

@@ -57,12 +57,24 @@ TEST_F(ZakatTest, ChoosingACurrencyAfterAKnownPriceAsksOnlyForTheRate) {
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[2], "/d/quotes.csv?e=.csv&f=sl1d1t1&s=USDEUR=X");
 
+    // A failed rate for a newly chosen currency leaves neither its rate nor its price
+    // standing in for the old ones.
+    server.route(kQuotePath, Route(500, "error"));
+    z->dialogListViewItemChoosed(nullptr, 87);
+    settle();
+    EXPECT_EQ(textOf("Label_EmasRupiah"), "Gold price per gram in Malaysian ringgit");
+    EXPECT_EQ(textOf("Label_Kurs_val"), "-");
+    EXPECT_EQ(textOf("TextField_EmasRupiah"), "");
+    EXPECT_EQ(textOf("Label_Nisab_val"), "-");
+    z->dialogListViewItemChoosed(nullptr, 49);
+    settle();
+
     // A negative index (nothing chosen) changes nothing and asks for nothing.
     z->dialogListViewItemChoosed(nullptr, -1);
     frames(5);
     EXPECT_EQ(z->currencyIndex, 49);
     EXPECT_FALSE(z->busy);
-    EXPECT_EQ(requests().size(), 3u);
+    EXPECT_EQ(requests().size(), 5u);
 }
 
 TEST_F(ZakatTest, ChoosingACurrencyBeforeAnyPriceRunsTheWholeFetch) {
