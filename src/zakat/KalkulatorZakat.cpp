@@ -79,7 +79,9 @@ KalkulatorZakat::KalkulatorZakat() {
         currency = currencies.at(currencyIndex);
     }
 
-    SpriteFrameCache::instance().addSpriteFramesWithFile("Kalkulator0.plist");
+    // The calculator's own pictures, registered on the first visit.
+    SpriteFrameCache& frames = SpriteFrameCache::instance();
+    if (!frames.hasSpriteFrame("zakat_gold.png")) frames.addSpriteFramesWithFile("Kalkulator0.plist");
     layoutGroup = ui::TouchGroup::create();
     addChild(layoutGroup);
     layout = ui::loadLayout("Kalkulator.ExportJson");
