@@ -1,9 +1,11 @@
 #pragma once
-// The back key, the accelerometer channel and input-method text: dispatchers that the
+// The back key, desktop keys and the mouse wheel, the accelerometer channel and input-method text: dispatchers that the
 // director feeds from the platform's events.
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/base/geometry.h"
 
 namespace ve {
 
@@ -25,6 +27,15 @@ public:
     }
     size_t size() const { size_t n = 0; for (auto* e : items_) n += e != nullptr; return n; }
     // Calls f on each receiver, in registration order; ones added meanwhile wait for the next walk.
+    // Asks receivers newest first until one answers true; whether one did.
+    template <class F>
+    bool untilClaimedNewestFirst(F&& f) {
+        ++walking_;
+        bool claimed = false;
+        for (size_t i = items_.size(); i-- > 0 && !claimed;) if (items_[i]) claimed = f(items_[i]);
+        if (--walking_ == 0) compact();
+        return claimed;
+    }
     template <class F>
     void forEach(F&& f) {
         ++walking_;
@@ -53,6 +64,51 @@ public:
     void dispatchBack() { list_.forEach([](KeypadDelegate* d) { d->keyBackClicked(); }); }
 private:
     DelegateList<KeypadDelegate> list_;
+};
+
+// Keys of a desktop keyboard. A printable key is its lower-case ASCII character
+// ('a'..'z', '0'..'9', ' '); the others have the codes below.
+namespace key {
+constexpr int Unknown = 0, Backspace = 8, Tab = 9, Enter = 13, Escape = 27, Delete = 127;
+constexpr int Up = 0x100, Down = 0x101, Left = 0x102, Right = 0x103, PageUp = 0x104, PageDown = 0x105,
+              Home = 0x106, End = 0x107;
+// The code of a key name as scripts write it ("Down", "PageUp", "Enter", "a"); Unknown if none.
+int fromName(const std::string& name);
+}  // namespace key
+
+struct KeyEvent {
+    int code = key::Unknown;
+    bool pressed = true;   // false: released
+    bool repeat = false;   // an auto-repeat of a key held down
+};
+
+// One notch (or a fraction) of the mouse wheel at a world point; positive dy turns the
+// wheel away from the user (content moves to earlier rows, as on every desktop).
+struct WheelEvent {
+    Vec2 location;
+    float dy = 0;
+};
+
+class KeyboardDelegate {
+public:
+    virtual ~KeyboardDelegate() = default;
+    // Answer true when the event was used: receivers registered earlier do not hear it.
+    virtual bool onKeyEvent(const KeyEvent&) { return false; }
+    virtual bool onMouseWheel(const WheelEvent&) { return false; }
+};
+
+// Keys and the wheel go to the newest registered receiver first (the dialog on top),
+// then to older ones until one uses the event. The back key keeps its own dispatcher:
+// Escape is also delivered here, a receiver that closes on it should leave Escape to back.
+class KeyboardDispatcher {
+public:
+    void addDelegate(KeyboardDelegate* d) { list_.add(d); }
+    void removeDelegate(KeyboardDelegate* d) { list_.remove(d); }
+    bool hasDelegate(const KeyboardDelegate* d) const { return list_.contains(d); }
+    bool dispatchKey(const KeyEvent& e) { return list_.untilClaimedNewestFirst([&](KeyboardDelegate* d) { return d->onKeyEvent(e); }); }
+    bool dispatchWheel(const WheelEvent& e) { return list_.untilClaimedNewestFirst([&](KeyboardDelegate* d) { return d->onMouseWheel(e); }); }
+private:
+    DelegateList<KeyboardDelegate> list_;
 };
 
 class AccelerometerDelegate {

@@ -17,7 +17,7 @@ struct Verb { const char* name; int minArgs, maxArgs; };
 constexpr Verb kVerbs[] = {
     {"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 2}, {"tap-name", 1, 1}, {"drag", 4, 5},
     {"pinch", 4, 5}, {"swipe2", 4, 5}, {"back", 0, 0}, {"type", 1, 1}, {"delete", 0, 1},
-    {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1},
+    {"accel", 3, 3}, {"key", 1, 2}, {"wheel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1},
 };
 
 bool number(const std::string& s, double& out) {
@@ -92,7 +92,14 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
             return fail("'" + c.verb + "' takes " + std::to_string(verb->minArgs) +
                         (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") + " values");
         // Numeric arguments are checked now, so that a script fails before it starts.
-        bool numeric = c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
+        if (c.verb == "key" && key::fromName(plain(c.args[0])) == key::Unknown)
+            return fail("'" + c.args[0] + "' is not a key name");
+        if (c.verb == "key" && n == 2) {
+            double times;
+            if (!number(c.args[1], times) || times < 0 || times > 1e6 || times != std::floor(times))
+                return fail("'" + c.args[1] + "' is not a count from 0 to 1000000");
+        }
+        bool numeric = c.verb != "type" && c.verb != "key" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
                        !(c.verb == "tap" && n == 1);
         if (c.verb == "tap" && n == 1 && (c.args[0].empty() || c.args[0][0] != '@'))
             return fail("'tap' takes x y, or @name");
@@ -204,6 +211,19 @@ void ScriptRunner::swipe2(Vec2 from, Vec2 to, double seconds) {
 
 void ScriptRunner::back() { Director::instance().queueBack(); frame(); }
 
+void ScriptRunner::pressKey(int code) {
+    Director& d = Director::instance();
+    d.queueKey(code, true);
+    d.queueKey(code, false);
+    frame();
+}
+
+void ScriptRunner::wheel(Vec2 world, float dy) {
+    Director& d = Director::instance();
+    d.queueWheel(d.convertToUI(world), dy);
+    frame();
+}
+
 void ScriptRunner::type(const std::string& utf8) { Director::instance().queueText(utf8); frame(); }
 
 bool ScriptRunner::screenshot(const std::string& path, std::string* error) {
@@ -252,6 +272,11 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string* 
         } else if (c.verb == "accel") {
             Director::instance().queueAccelerometer(n[0], n[1], n[2], Director::instance().totalTime());
             frame();
+        } else if (c.verb == "key") {
+            long times = c.args.size() > 1 ? static_cast<long>(n[1]) : 1;
+            for (long i = 0; i < times; ++i) pressKey(key::fromName(c.args[0]));
+        } else if (c.verb == "wheel") {
+            wheel({float(n[0]), float(n[1])}, float(n[2]));
         } else if (c.verb == "screenshot") ok = screenshot(c.args[0], &why);
         else if (c.verb == "dump") ok = dump(c.args[0], &why);
         if (!ok) {

@@ -41,6 +41,10 @@ public:
     void swipe2(Vec2 from, Vec2 to, double seconds);
     void back();
     void type(const std::string& utf8);
+    // A key pressed and released in one frame (key::Down, 'a', ...).
+    void pressKey(int code);
+    // The wheel turned by dy notches over a world point, in one frame.
+    void wheel(Vec2 world, float dy);
     bool screenshot(const std::string& path, std::string* error);
     bool dump(const std::string& path, std::string* error);
 

@@ -36,6 +36,28 @@ struct MouseGestures {
     }
 };
 
+// SDL's key to the engine's code (printable keys are their lower-case character).
+int engineKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP: return key::Up;
+        case SDLK_DOWN: return key::Down;
+        case SDLK_LEFT: return key::Left;
+        case SDLK_RIGHT: return key::Right;
+        case SDLK_PAGEUP: return key::PageUp;
+        case SDLK_PAGEDOWN: return key::PageDown;
+        case SDLK_HOME: return key::Home;
+        case SDLK_END: return key::End;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return key::Enter;
+        case SDLK_ESCAPE: return key::Escape;
+        case SDLK_BACKSPACE: return key::Backspace;
+        case SDLK_TAB: return key::Tab;
+        case SDLK_DELETE: return key::Delete;
+        default: break;
+    }
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9) || k == SDLK_SPACE) return static_cast<int>(k);
+    return key::Unknown;
+}
+
 }  // namespace
 
 int runWindow(Application& app, const RunOptions& o) {
@@ -152,6 +174,18 @@ int runWindow(Application& app, const RunOptions& o) {
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
+                        if (int code = engineKey(k); code != key::Unknown && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+                            d.queueKey(code, true, e.key.repeat != 0);
+                        break;
+                    }
+                    case SDL_KEYUP:
+                        if (int code = engineKey(e.key.keysym.sym); code != key::Unknown) d.queueKey(code, false);
+                        break;
+                    case SDL_MOUSEWHEEL: {
+                        int mx = 0, my = 0;
+                        SDL_GetMouseState(&mx, &my);
+                        const float dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                        if (dy != 0) d.queueWheel({mx * pxPerWinX, my * pxPerWinY}, dy);
                         break;
                     }
                     case SDL_TEXTINPUT:

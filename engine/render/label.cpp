@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
@@ -41,6 +42,52 @@ void Label::setFontSize(float size) { if (size != fontSize_) { fontSize_ = size;
 void Label::setDimensions(const Size& d) { if (!(d == dimensions_)) { dimensions_ = d; rebuild(); } }
 void Label::setHorizontalAlignment(TextHAlignment a) { if (a != hAlign_) { hAlign_ = a; rebuild(); } }
 void Label::setVerticalAlignment(TextVAlignment a) { if (a != vAlign_) { vAlign_ = a; rebuild(); } }
+
+namespace {
+
+// Byte offsets where each UTF-8 code point of `s` starts.
+std::vector<size_t> codePointStarts(const std::string& s) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) at.push_back(i);
+    return at;
+}
+
+}  // namespace
+
+float Label::setStringFitted(const std::string& text, float size, const TextBox& box) {
+    const float minSize = box.minSize > 0 ? std::min(box.minSize, size) : size;
+    const int maxLines = std::max(1, box.maxLines);
+    auto fits = [&] {
+        return lines_ <= static_cast<size_t>(maxLines) && (box.height <= 0 || getContentSize().height <= box.height + 0.5f);
+    };
+    setDimensions(Size(box.width, 0));
+    setFontSize(size);
+    setString(text);
+    if (fits() || box.width <= 0) return size;
+    // Shrink in steps of a twentieth, stopping at the first size that fits.
+    for (float s = size * 0.95f; s > minSize; s *= 0.95f) {
+        setFontSize(s);
+        if (fits()) return s;
+    }
+    setFontSize(minSize);
+    if (fits()) return minSize;
+    // Cut: the longest prefix (whole code points, trailing spaces dropped) that fits with "…".
+    const std::vector<size_t> starts = codePointStarts(text);
+    size_t lo = 0, hi = starts.size();  // lo fits (the bare ellipsis), hi does not
+    auto cut = [&](size_t n) {
+        std::string head = text.substr(0, n < starts.size() ? starts[n] : text.size());
+        while (!head.empty() && (head.back() == ' ' || head.back() == ',' || head.back() == '-')) head.pop_back();
+        return head + "\u2026";
+    };
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        setString(cut(mid));
+        if (fits()) lo = mid; else hi = mid;
+    }
+    setString(cut(lo));
+    return minSize;
+}
 
 void Label::rebuild() {
     TTF_Font* font = Fonts::instance().font(font_, fontSize_);

@@ -13,6 +13,16 @@
 namespace ve {
 
 enum class TextHAlignment { Left, Center, Right };
+
+// A box for outside text (a place name, a caption): the text keeps `size` if it fits,
+// else the largest size down to `minSize` at which it fits in `maxLines` lines of
+// `width` (and `height`, when not 0); failing that it is cut with "…" at `minSize`.
+struct TextBox {
+    float width = 0;
+    float height = 0;
+    float minSize = 0;
+    int maxLines = 1;
+};
 enum class TextVAlignment { Top, Center, Bottom };
 
 class Label : public Node {
@@ -42,6 +52,9 @@ public:
     TextHAlignment getHorizontalAlignment() const { return hAlign_; }
     void setVerticalAlignment(TextVAlignment a);
     TextVAlignment getVerticalAlignment() const { return vAlign_; }
+    // Sets the text fitted into the box (see TextBox); the label wraps at box.width
+    // afterwards. Returns the size used.
+    float setStringFitted(const std::string& text, float size, const TextBox& box);
     // Lines after wrapping (for tests and layout).
     size_t lineCount() const { return lines_; }
     Texture* getTexture() const { return texture_.get(); }

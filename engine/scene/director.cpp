@@ -121,6 +121,15 @@ void Director::queueDeleteBackward() {
     InputEvent e; e.kind = InputEvent::Kind::DeleteBackward; input_.push_back(std::move(e));
 }
 
+void Director::queueKey(int code, bool pressed, bool repeat) {
+    InputEvent e; e.kind = InputEvent::Kind::Key; e.key = {code, pressed, repeat}; input_.push_back(std::move(e));
+}
+
+void Director::queueWheel(Vec2 viewPoint, float dy) {
+    InputEvent e; e.kind = InputEvent::Kind::Wheel; e.touches = {{0, viewPoint}}; e.wheel = dy;
+    input_.push_back(std::move(e));
+}
+
 void Director::dispatchInput() {
     std::vector<InputEvent> events;
     events.swap(input_);
@@ -154,6 +163,8 @@ void Director::dispatchInput() {
             case InputEvent::Kind::Accelerometer: accelerometer_.dispatchRaw(e.x, e.y, e.z, e.timestamp); break;
             case InputEvent::Kind::Text: ime_.dispatchInsertText(e.text); break;
             case InputEvent::Kind::DeleteBackward: ime_.dispatchDeleteBackward(); break;
+            case InputEvent::Kind::Key: keyboard_.dispatchKey(e.key); break;
+            case InputEvent::Kind::Wheel: keyboard_.dispatchWheel({convertToGL(e.touches[0].second), e.wheel}); break;
         }
     }
 }

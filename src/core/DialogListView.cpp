@@ -1,6 +1,11 @@
 #include "core/DialogListView.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "core/DialogUtils.h"
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
@@ -16,10 +21,10 @@ DialogListViewItem::DialogListViewItem() {
     background->setPreferredSize(Size(w, kRowHeight));
     background->setPosition(w / 2, -kRowHeight / 2);
     addChild(background);
-    label = Label::create("", GlobalVariables::getInstance()->fontName, kFontSize, Size(w - 250, 0),
+    label = Label::create("", GlobalVariables::getInstance()->fontName, kFontSize, Size(w - kTextInset, 0),
                           TextHAlignment::Center);
-    label->setColor(Color3B{149, 149, 149});
-    label->setPosition(w / 2, -45);
+    label->setColor(kTextColor);
+    label->setPosition(w / 2, -kRowHeight / 2);
     addChild(label);
 }
 
@@ -31,22 +36,23 @@ void DialogListViewItem::setEntity(DialogListViewEntity* e) {
 }
 
 void DialogListViewItem::setLabel(const std::string& text) {
-    fontSize = kFontSize;
-    label->setFontSize(fontSize);
-    label->setString(text);
-    const float h = label->getContentSize().height;
-    if (h > kMaxTextHeight) {
-        fontSize = fontSize * kMaxTextHeight / h;
-        label->setFontSize(fontSize);
-    }
+    const float w = Director::instance().getWinSize().width - kTextInset;
+    fontSize = label->setStringFitted(text, kFontSize, TextBox{w, kMaxTextHeight, kFontSize, 2});
 }
 
 // ---- the dialog
 
-DialogListView* DialogListView::create(int dialogId) {
+namespace {
+constexpr float kTitleHeight = 96;
+constexpr float kSearchHeight = 84;
+constexpr double kTypeAheadSeconds = 1.0;
+const Color4B kHeadingColor{29, 51, 0, 245};  // the application's dark green
+}  // namespace
+
+DialogListView* DialogListView::create(int dialogId, const std::string& title, bool searchable) {
     auto* d = makeAutoreleased<DialogListView>();
     d->dialogId = dialogId;
-    d->build();
+    d->build(title, searchable);
     return d;
 }
 
@@ -55,13 +61,15 @@ DialogListView::~DialogListView() {
     if (entities) entities->release();
 }
 
-void DialogListView::build() {
+void DialogListView::build(const std::string& title, bool searchable) {
     const Size win = Director::instance().getWinSize();
     addChild(LayerColor::create(Color4B(0, 0, 0, 128), win.width, win.height));
 
+    // The heading (and the search field) sit above the rows; the line stays in the middle.
+    const float headH = (title.empty() ? 0 : kTitleHeight) + (searchable ? kSearchHeight : 0);
     listView = ORV_CenteredListView::create();
     listView->setName("listDialogList");
-    listView->viewRect = Rect(0, 0, win.width, win.height);
+    listView->viewRect = Rect(0, 0, win.width, win.height - headH);
     listView->centerPoint = Point(win.width / 2, win.height / 2);
     listView->setDataSource(this);
     listView->setDelegate(this);
@@ -82,13 +90,135 @@ void DialogListView::build() {
     noButton->setName("listDialogNo");
     noButton->setPosition(win.width - half, win.height / 2);
     addChild(noButton);
+    if (headH > 0) {
+        auto* head = LayerColor::create(kHeadingColor, win.width, headH);
+        head->setPosition(0, win.height - headH);
+        head->setName("listDialogHeading");
+        addChild(head);
+    }
+    const std::string& font = GlobalVariables::getInstance()->fontName;
+    if (!title.empty()) {
+        titleLabel = Label::create("", font, 38, Size(), TextHAlignment::Center);
+        titleLabel->setName("listDialogTitle");
+        titleLabel->setStringFitted(title, 38, TextBox{win.width - 60, kTitleHeight - 10, 28, 2});
+        titleLabel->setPosition(win.width / 2, win.height - kTitleHeight / 2);
+        addChild(titleLabel);
+    }
+    if (searchable) {
+        const float y = win.height - headH + kSearchHeight / 2;
+        auto* box = LayerColor::create(Color4B(255, 255, 255, 255), win.width - 60, kSearchHeight - 20);
+        box->setPosition(30, y - (kSearchHeight - 20) / 2);
+        addChild(box);
+        searchField = TextFieldTTF::create(GlobalVariables::getString("typetosearch"), font, 32,
+                                           Size(win.width - 100, 0), TextHAlignment::Left);
+        searchField->setName("listDialogSearch");
+        searchField->setTextColor(DialogListViewItem::kTextColor);
+        searchField->setColorSpaceHolder(Color3B{110, 110, 110});  // 5.1:1 on white
+        searchField->setPosition(win.width / 2, y);
+        addChild(searchField);
+    }
     Layer::setTouchEnabled(true);
+    setKeyboardEnabled(true);
+    scheduleUpdate();
 }
 
 void DialogListView::setEntities(Array<DialogListViewEntity>* rows) {
     if (rows) rows->retain();
     if (entities) entities->release();
     entities = rows;
+    keys_.clear();
+    shown_.clear();
+    query_.clear();
+    const int n = rows ? static_cast<int>(rows->count()) : 0;
+    for (int i = 0; i < n; ++i) {
+        keys_.push_back(Function::searchKey(rows->at(i)->label));
+        shown_.push_back(i);
+    }
+}
+
+int DialogListView::shownPosition(int entityIndex) const {
+    if (shown_.empty()) return -1;
+    // The row itself, else the nearest shown after it, else the last.
+    auto it = std::lower_bound(shown_.begin(), shown_.end(), entityIndex);
+    if (it == shown_.end()) return static_cast<int>(shown_.size()) - 1;
+    return static_cast<int>(it - shown_.begin());
+}
+
+void DialogListView::centreRow(int position) {
+    if (!listView || shown_.empty()) return;
+    position = std::clamp(position, 0, static_cast<int>(shown_.size()) - 1);
+    listView->jumpToIndex(position);
+    selectedIndex = shown_[static_cast<size_t>(position)];
+}
+
+void DialogListView::setQuery(const std::string& query) {
+    query_ = query;
+    const std::string key = Function::searchKey(query);
+    shown_.clear();
+    for (size_t i = 0; i < keys_.size(); ++i)
+        if (key.empty() || keys_[i].find(key) != std::string::npos) shown_.push_back(static_cast<int>(i));
+    if (!listView) return;
+    const bool kept = std::binary_search(shown_.begin(), shown_.end(), selectedIndex);
+    listView->resetListView();
+    if (shown_.empty()) { selectedIndex = -1; return; }
+    centreRow(kept ? shownPosition(selectedIndex) : 0);
+}
+
+void DialogListView::typeAhead(char letter) {
+    const double now = Director::instance().totalTime();
+    if (now - typedAt_ > kTypeAheadSeconds) typed_.clear();
+    typedAt_ = now;
+    typed_ += letter;
+    auto find = [this](const std::string& prefix) {
+        for (size_t p = 0; p < shown_.size(); ++p)
+            if (keys_[static_cast<size_t>(shown_[p])].rfind(prefix, 0) == 0) return static_cast<int>(p);
+        return -1;
+    };
+    int at = find(typed_);
+    if (at < 0 && typed_.size() > 1) { typed_ = std::string(1, letter); at = find(typed_); }
+    if (at >= 0) centreRow(at);
+}
+
+bool DialogListView::onKeyEvent(const KeyEvent& e) {
+    if (hiding_ || !listView || !isVisible()) return false;
+    if (!e.pressed) return false;
+    const int here = std::max(0, shownPosition(selectedIndex));
+    const int screen = std::max(1, static_cast<int>(listView->viewRect.size.height / DialogListViewItem::kRowHeight) - 1);
+    switch (e.code) {
+        case key::Up: centreRow(here - 1); return true;
+        case key::Down: centreRow(here + 1); return true;
+        case key::PageUp: centreRow(here - screen); return true;
+        case key::PageDown: centreRow(here + screen); return true;
+        case key::Home: if (!searchField) centreRow(0); return true;
+        case key::End: if (!searchField) centreRow(static_cast<int>(shown_.size()) - 1); return true;
+        case key::Enter: if (!shown_.empty()) endSelected(); return true;
+        case key::Escape: return false;  // the back key cancels
+        default: break;
+    }
+    // Letters and digits: the search field takes them as text; otherwise they jump.
+    if ((e.code < 128 && std::isalnum(e.code)) || (e.code == ' ' && !typed_.empty())) {
+        if (!searchField) typeAhead(static_cast<char>(e.code));
+        return true;
+    }
+    return false;
+}
+
+bool DialogListView::onMouseWheel(const WheelEvent& e) {
+    if (hiding_ || !listView || !isVisible() || e.dy == 0) return false;
+    const int rows = std::max(1, static_cast<int>(std::lround(std::fabs(e.dy))));
+    centreRow(std::max(0, shownPosition(selectedIndex)) + (e.dy > 0 ? -rows : rows));
+    return true;
+}
+
+void DialogListView::update(float) {
+    if (searchField && !hiding_ && searchField->getInputText() != query_) setQuery(searchField->getInputText());
+}
+
+void DialogListView::listItemClickedWithPoint(ORV_ListView*, ORV_ListViewItem* item, Point point) {
+    if (hiding_ || !yesButton || item->index < 0 || item->index >= static_cast<int>(shown_.size())) return;
+    if (yesButton->isClicked(point) || noButton->isClicked(point)) return;  // the tabs' own lift
+    if (shown_[static_cast<size_t>(item->index)] == selectedIndex) endSelected();
+    else centreRow(item->index);
 }
 
 void DialogListView::setTouchEnabled(bool on) {
@@ -101,19 +231,18 @@ void DialogListView::setVisible(bool visible) {
     setTouchEnabled(visible);
 }
 
-unsigned int DialogListView::numberOfItems(ORV_ListView*) {
-    return entities ? static_cast<unsigned int>(entities->count()) : 0;
-}
+unsigned int DialogListView::numberOfItems(ORV_ListView*) { return static_cast<unsigned int>(shown_.size()); }
 
 ORV_ListViewItem* DialogListView::itemForIndex(ORV_ListView* list, unsigned int index) {
     auto* row = static_cast<DialogListViewItem*>(list->getReuseNode());
     if (!row) row = DialogListViewItem::create();
-    row->setEntity(entities ? entities->at(index) : nullptr);
+    row->setEntity(entities && index < shown_.size() ? entities->at(static_cast<size_t>(shown_[index])) : nullptr);
     return row;
 }
 
 void DialogListView::centeredListViewItemOnCenter(ORV_ListView*, ORV_ListViewItem* item) {
-    selectedIndex = item->index;
+    if (item->index >= 0 && item->index < static_cast<int>(shown_.size()))
+        selectedIndex = shown_[static_cast<size_t>(item->index)];
 }
 
 void DialogListView::showDialog() {
@@ -124,6 +253,7 @@ void DialogListView::showDialog() {
     if (numberOfItems(listView) == 0) selectedIndex = -1;
     listView->resetListView();
     if (selectedIndex >= 0) listView->jumpToIndex(selectedIndex);
+    if (searchField) searchField->attachWithIME();
     const float x = getPositionX();
     setPosition(x, Director::instance().getWinSize().height + 100);
     stopAllActions();
@@ -146,12 +276,17 @@ void DialogListView::hideDialog() {
                                    removeAllChildren(true);
                                    listView = nullptr;
                                    yesButton = noButton = nullptr;
+                                   searchField = nullptr;
+                                   titleLabel = nullptr;
                                    removeFromParent(true);
                                })));
 }
 
 void DialogListView::endSelected() {
+    if (hiding_) return;
     selecting = 0;
+    // A search that matches nothing chooses nothing.
+    if (!query_.empty() && shown_.empty()) { hideDialog(); return; }
     if (delegate) delegate->dialogListViewItemChoosed(this, selectedIndex);
     hideDialog();
 }

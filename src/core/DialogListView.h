@@ -12,6 +12,10 @@
 #include "orvlib/ORV_CenteredListView.h"
 #include "orvlib/ORV_ClickSprite.h"
 
+#include <vector>
+
+#include "engine/render/text_field.h"
+
 // One row of a list dialog: the caller's key for it, its text, and an optional object.
 class DialogListViewEntity : public ve::Ref {
 public:
@@ -39,13 +43,13 @@ public:
     virtual void dialogListViewItemChoosed(DialogListView* dialog, int index) = 0;
 };
 
-// A row: a light band the width of the window and the entity's text, grey, centred.
+// A row: a light band the width of the window and the entity's text, dark grey, centred,
+// in one size; a long text takes a second line, then is cut with "…".
 class DialogListViewItem : public ORV_ListViewItem {
 public:
     static DialogListViewItem* create();
     const char* typeName() const override { return "DialogListViewItem"; }
     void setEntity(DialogListViewEntity* entity);
-    // Back to size 40, the text, and once smaller when the text is taller than 70.
     void setLabel(const std::string& text);
 
     ve::Label* label = nullptr;
@@ -53,8 +57,10 @@ public:
     float fontSize = kFontSize;
 
     static constexpr float kRowHeight = 106;
-    static constexpr float kFontSize = 40;
-    static constexpr float kMaxTextHeight = 70;
+    static constexpr float kFontSize = 34;
+    static constexpr float kTextInset = 220;  // the text stays clear of the two tabs (100 each)
+    static constexpr float kMaxTextHeight = 100;  // two lines of kFontSize in the row
+    static constexpr ve::Color3B kTextColor{51, 51, 51};  // 12.6:1 on the white band
 
     DialogListViewItem();
 
@@ -64,7 +70,9 @@ protected:
 
 class DialogListView : public ve::Layer, public ORV_CenteredListViewDelegate, public ORV_ListViewDataSource {
 public:
-    static DialogListView* create(int dialogId);
+    // `title` heads the dialog (the setting's name; none when empty); `searchable` adds a
+    // field above the rows that narrows them to those containing what is typed.
+    static DialogListView* create(int dialogId, const std::string& title = "", bool searchable = false);
     ~DialogListView() override;
     const char* typeName() const override { return "DialogListView"; }
 
@@ -85,8 +93,26 @@ public:
     ORV_ListViewItem* itemForIndex(ORV_ListView* list, unsigned int index) override;
     void centeredListViewItemOnCenter(ORV_ListView* list, ORV_ListViewItem* item) override;
     void listItemClicked(ORV_ListView* list, ORV_ListViewItem* item) override {}
+    // A tap on a row brings it to the line; a tap on the row on the line chooses it.
+    void listItemClickedWithPoint(ORV_ListView* list, ORV_ListViewItem* item, ve::Point point) override;
     // A lift on the accept tab chooses the centred row; on the reject tab it only hides.
     void onTouchesEnded(const ve::TouchList& touches) override;
+    // Up / Down and the wheel move a row, Page Up / Down a screen, Home / End to the ends,
+    // Enter chooses; letters jump to the first row starting with them (typed within a
+    // second of each other they make a word). Escape is the back key's (it cancels).
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent& e) override;
+    void update(float dt) override;
+
+    // Rows in view: positions in the caller's array, in order (all of them unless a search
+    // narrows them).
+    const std::vector<int>& shownRows() const { return shown_; }
+    // Puts the row at `position` among the shown rows on the line (kept within them).
+    void centreRow(int position);
+    // Narrows the rows to those whose text contains `query` (case and accents ignored).
+    void setQuery(const std::string& query);
+    ve::TextFieldTTF* searchField = nullptr;
+    ve::Label* titleLabel = nullptr;
 
     int dialogId = 0;
     ORV_CenteredListView* listView = nullptr;
@@ -98,6 +124,13 @@ public:
     ORV_ClickSprite* noButton = nullptr;
 
 private:
-    void build();
+    void build(const std::string& title, bool searchable);
+    int shownPosition(int entityIndex) const;
+    void typeAhead(char letter);
     bool hiding_ = false;
+    std::vector<int> shown_;
+    std::vector<std::string> keys_;  // search keys of the entities
+    std::string query_;
+    std::string typed_;
+    double typedAt_ = -10;
 };

@@ -26,9 +26,10 @@ void DialogUtils::showToast(Layer* layer, float seconds, std::string fontName, s
 }
 
 void DialogUtils::showDialogListView(Layer* layer, int dialogId, Array<DialogListViewEntity>* entities,
-                                     int initialIndex, DialogListViewDelegate* delegate) {
+                                     int initialIndex, DialogListViewDelegate* delegate,
+                                     const std::string& title, bool searchable) {
     if (!layer) { log("DialogUtils::showDialogListView: no layer for list dialog %d", dialogId); return; }
-    DialogListView* d = DialogListView::create(dialogId);
+    DialogListView* d = DialogListView::create(dialogId, title, searchable);
     layer->addChild(d, kOverlayZ);
     d->delegate = delegate;
     d->setEntities(entities);

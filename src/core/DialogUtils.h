@@ -17,9 +17,11 @@ public:
     void showDialog(ve::Layer* layer, int dialogId, std::string title, std::string message, bool yes, bool no,
                     bool cancel, DialogDelegate* delegate, std::string imageFile, bool captions, bool rate);
     void showToast(ve::Layer* layer, float seconds, std::string fontName, std::string text, int fontSize);
-    // A list dialog of the entities (retained while it is open) opening on initialIndex.
+    // A list dialog of the entities (retained while it is open) opening on initialIndex,
+    // headed by `title` (none when empty); `searchable` adds the search field.
     void showDialogListView(ve::Layer* layer, int dialogId, ve::Array<DialogListViewEntity>* entities,
-                            int initialIndex, DialogListViewDelegate* delegate);
+                            int initialIndex, DialogListViewDelegate* delegate,
+                            const std::string& title = "", bool searchable = false);
     // Starts closing the remembered dialog if it is still open (its delegate then hears
     // button 0) and forgets it; otherwise nothing.
     void closedDialog();

@@ -1,5 +1,6 @@
 #include "core/Function.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -110,4 +111,35 @@ double Function::qibla(double latitude, double longitude) {
     ve::log("Angle = %.5f   LAT=%.5f   LONG = %.5f", q, latitude, longitude);
     if (q >= 360) q -= 360;
     return q + 0.0;  // never -0
+}
+
+std::string Function::searchKey(const std::string& utf8) {
+    // Base letters of U+00C0..U+017F (Latin-1 Supplement letters and Latin Extended-A);
+    // '\0' keeps the character as it is.
+    static const char kBase[] =
+        "aaaaaaaceeeeiiii" "dnooooo\0ouuuuyts"   // U+00C0..U+00DF (× and ß kept)
+        "aaaaaaaceeeeiiii" "dnooooo\0ouuuuyty"   // U+00E0..U+00FF (÷ kept)
+        "aaaaaaccccccccdd" "ddeeeeeeeeeegggg"   // U+0100..U+011F
+        "gggghhhhiiiiiiii" "iijjjjkkklllllll"   // U+0120..U+013F
+        "lllnnnnnnnnnoooo" "oooorrrrrrssssss"   // U+0140..U+015F
+        "ssttttttuuuuuuuu" "uuuuwwyyyzzzzzzs";  // U+0160..U+017F
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) { out += static_cast<char>(std::tolower(c)); ++i; continue; }
+        size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + len > utf8.size()) len = utf8.size() - i;
+        if (len == 2) {
+            const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            if (cp >= 0xC0 && cp <= 0x17F && kBase[cp - 0xC0] != '\0') {
+                out += kBase[cp - 0xC0];
+                i += 2;
+                continue;
+            }
+        }
+        out.append(utf8, i, len);
+        i += len;
+    }
+    return out;
 }

@@ -677,9 +677,27 @@ void MainScene::showLocationDialog(int kind) {
     initial = dialogEntries->empty() ? 0 : std::clamp(initial, 0, static_cast<int>(dialogEntries->count()) - 1);
     log("defaultKey : %d", initial);
     DialogUtils* dialogs = DialogUtils::getInstance();
-    dialogs->showDialogListView(this, kind, dialogEntries.get(), initial, this);
+    dialogs->showDialogListView(this, kind, dialogEntries.get(), initial, this, listTitle(kind), kind == kCityList);
     listDialog_ = dialogs->listDialog;
     updateLayoutTouch();
+}
+
+std::string MainScene::listTitle(int kind) {
+    switch (kind) {
+        case kMethodList: return GlobalVariables::getString("calculationmethod");
+        case kHighLatitudeList: return GlobalVariables::getString("highlatitude");
+        case kAdjustPrayerList: case kAdjustMinutesList: return GlobalVariables::getString("timeadjustment");
+        case kJuristicList: return GlobalVariables::getString("juristicmethod");
+        case kCorrectionList: return GlobalVariables::getString("hijricorrection");
+        case kLanguageList: return GlobalVariables::getString("language");
+        case kReminderList: return GlobalVariables::getString("earliernotification");
+        case kSoundList: return GlobalVariables::getString("adhansound");
+        case kCountryList: return GlobalVariables::getString("country");
+        case kProvinceList: return GlobalVariables::getString("province");
+        case kLetterList: return GlobalVariables::getString("cityprefix");
+        case kCityList: return GlobalVariables::getString("city");
+        default: return "";
+    }
 }
 
 void MainScene::addRow(int key, const std::string& label) {

@@ -204,6 +204,8 @@ private:
     void preselectSavedChoice();
     bool hasProvinceList(const std::string& countryId) const;
     void addLocationRows(int kind, int* initialRow);
+    // The heading of a list dialog: the name of the setting it chooses.
+    static std::string listTitle(int kind);
     void addRow(int key, const std::string& label);
     void addRows(const std::vector<std::string>& labels);
     void sendLookup(const std::string& url, void (MainScene::*callback)(ve::HttpClient*, ve::HttpResponse*));

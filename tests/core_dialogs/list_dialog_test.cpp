@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "core/GlobalVariables.h"
 #include "dialog_fixture.h"
 
@@ -32,6 +34,7 @@ protected:
         ORV_ListViewItem* c = d->listView->getNearCenterItem();
         return c ? c->index : -1;
     }
+    static Director& director() { return Director::instance(); }
     Chooser chooser;
 };
 
@@ -118,26 +121,197 @@ TEST_F(ListDialogTest, TheDialogKeepsTheRowsItWasGiven) {
     EXPECT_EQ(chooser.log[1], "chose 1");
 }
 
-TEST_F(ListDialogTest, RowsAreTheWindowWideWithGreyCentredTextThatShrinksOnceWhenTall) {
+// WCAG contrast ratio of two sRGB colours.
+double contrast(Color3B a, Color3B b) {
+    auto lum = [](Color3B c) {
+        auto ch = [](uint8_t v) { double x = v / 255.0; return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
+    };
+    double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ListDialogTest, RowsAreOneReadableSizeInDarkTextWrappingOnceThenCut) {
     auto* rows = Array<DialogListViewEntity>::create();
     rows->push(DialogListViewEntity::create(0, "Indonesia"));
-    rows->push(DialogListViewEntity::create(1, "Kepulauan Bangka Belitung dan Kepulauan Riau bersama"));
+    rows->push(DialogListViewEntity::create(1, "Kepulauan Bangka Belitung dan Riau"));
+    rows->push(DialogListViewEntity::create(2, "Kabupaten Administrasi Kepulauan Seribu Utara dan Selatan bersama Teluk Jakarta"));
     DialogListView* d = open(rows, 0);
     frames(kSlide);
-    auto* first = static_cast<DialogListViewItem*>(d->listView->items->at(0));
-    auto* second = static_cast<DialogListViewItem*>(d->listView->items->at(1));
-    EXPECT_FLOAT_EQ(first->getHeight(), 106);
-    EXPECT_FLOAT_EQ(first->fontSize, 40);
-    EXPECT_EQ(first->label->getColor(), (Color3B{149, 149, 149}));
-    EXPECT_EQ(first->label->getPosition(), Point(307, -45));
-    EXPECT_FLOAT_EQ(first->label->getDimensions().width, 614 - 250);
-    EXPECT_LT(second->fontSize, 40);
-    // Scaled once by 70 / the height at size 40.
-    Label* probe = Label::create(second->entity->label, GlobalVariables::getInstance()->fontName, 40, Size(364, 0),
-                                 TextHAlignment::Center);
-    EXPECT_FLOAT_EQ(second->fontSize, 40 * 70 / probe->getContentSize().height);
-    second->setLabel("Aceh");
-    EXPECT_FLOAT_EQ(second->fontSize, 40);
+    for (size_t k = 0; k < 3; ++k) {
+        auto* row = static_cast<DialogListViewItem*>(d->listView->items->at(k));
+        SCOPED_TRACE(row->entity->label);
+        EXPECT_FLOAT_EQ(row->getHeight(), 106);
+        EXPECT_FLOAT_EQ(row->fontSize, DialogListViewItem::kFontSize);
+        EXPECT_FLOAT_EQ(row->label->getFontSize(), DialogListViewItem::kFontSize);
+        EXPECT_LE(row->label->lineCount(), 2u);
+        EXPECT_LE(row->label->getContentSize().height, 106);
+        EXPECT_FLOAT_EQ(row->label->getDimensions().width, 614 - DialogListViewItem::kTextInset);
+        EXPECT_EQ(row->label->getPosition(), Point(307, -53));
+    }
+    // White row band and the green centre band: both at least AA for body text.
+    EXPECT_GE(contrast(DialogListViewItem::kTextColor, Color3B{250, 250, 240}), 4.5);
+    EXPECT_GE(contrast(DialogListViewItem::kTextColor, Color3B{190, 225, 190}), 4.5);
+    auto row = [&](size_t k) { return static_cast<DialogListViewItem*>(d->listView->items->at(k))->label; };
+    EXPECT_EQ(row(0)->lineCount(), 1u);
+    EXPECT_EQ(row(1)->getString(), rows->at(1)->label);  // two clean lines
+    EXPECT_EQ(row(1)->lineCount(), 2u);
+    const std::string cut = row(2)->getString();       // too long for two: cut with an ellipsis
+    EXPECT_EQ(cut.substr(cut.size() - 3), "\u2026");
+    EXPECT_EQ(rows->at(2)->label.rfind(cut.substr(0, cut.size() - 3), 0), 0u);
+}
+
+TEST_F(ListDialogTest, TheHeadingNamesWhatIsChosenAndTheRowsStartBelowIt) {
+    DialogUtils::getInstance()->showDialogListView(screen, 4, rowsOf(12), 5, &chooser, "Calculation Method");
+    DialogListView* d = DialogUtils::getInstance()->listDialog;
+    frames(kSlide);
+    ASSERT_NE(d->titleLabel, nullptr);
+    EXPECT_EQ(d->titleLabel->getString(), "Calculation Method");
+    const Rect title = d->titleLabel->boundingBox();
+    EXPECT_GE(title.origin.y, d->listView->viewRect.origin.y + d->listView->viewRect.size.height);
+    EXPECT_LE(title.origin.y + title.size.height, 1024);
+    EXPECT_EQ(d->listView->centerPoint, Point(307, 512));  // the line stays in the middle
+    EXPECT_EQ(centred(d), 5);
+    EXPECT_EQ(d->searchField, nullptr);
+}
+
+TEST_F(ListDialogTest, ClicksKeysAndTheWheelMoveTheLineAndChoose) {
+    DialogListView* d = open(rowsOf(40), 10);
+    frames(kSlide);
+    RefPtr<DialogListView> keep(d);
+    auto key = [&](int code) { director().queueKey(code, true); director().queueKey(code, false); frames(1); };
+    // A click on the row two below the line brings it there; nothing is chosen yet.
+    tap({307, 512 - 2 * 106});
+    frames(14);
+    EXPECT_EQ(d->selectedIndex, 12);
+    EXPECT_EQ(centred(d), 12);
+    key(key::Down);
+    EXPECT_EQ(d->selectedIndex, 13);
+    key(key::Up);
+    key(key::Up);
+    EXPECT_EQ(d->selectedIndex, 11);
+    key(key::PageDown);
+    const int screenful = d->selectedIndex - 11;
+    EXPECT_GE(screenful, 5);
+    key(key::PageUp);
+    EXPECT_EQ(d->selectedIndex, 11);
+    director().queueWheel(director().convertToUI({307, 300}), -3);  // towards the user: later rows
+    frames(1);
+    EXPECT_EQ(d->selectedIndex, 14);
+    director().queueWheel(director().convertToUI({307, 300}), 1);
+    frames(1);
+    EXPECT_EQ(d->selectedIndex, 13);
+    key(key::Home);
+    EXPECT_EQ(d->selectedIndex, 0);
+    key(key::Up);  // stays at the first row
+    EXPECT_EQ(d->selectedIndex, 0);
+    key(key::End);
+    EXPECT_EQ(d->selectedIndex, 39);
+    EXPECT_EQ(centred(d), 39);
+    frames(14);
+    EXPECT_EQ(chooser.log, (std::vector<std::string>{"showed 4"}));
+    // A click on the row on the line chooses it.
+    tap({307, 512});
+    frames(kSlide);
+    EXPECT_EQ(chooser.log, (std::vector<std::string>{"showed 4", "chose 39", "closed 4"}));
+}
+
+TEST_F(ListDialogTest, EnterChoosesTheCentredRowAndTheRejectTabOverItDoesNot) {
+    {
+        DialogListView* d = open(rowsOf(8), 3);
+        frames(kSlide);
+        RefPtr<DialogListView> keep(d);
+        tap(middleOf(d->noButton));  // over the centred row: only the tab counts
+        frames(kSlide);
+        EXPECT_EQ(chooser.log, (std::vector<std::string>{"showed 4", "closed 4"}));
+    }
+    chooser.log.clear();
+    DialogListView* d = open(rowsOf(8), 3);
+    frames(kSlide);
+    RefPtr<DialogListView> keep(d);
+    director().queueKey(key::Enter, true);
+    director().queueKey(key::Enter, true, true);  // a repeat while it closes chooses nothing more
+    frames(kSlide);
+    EXPECT_EQ(chooser.log, (std::vector<std::string>{"showed 4", "chose 3", "closed 4"}));
+}
+
+TEST_F(ListDialogTest, TypedLettersJumpToTheFirstRowStartingWithThem) {
+    auto* rows = Array<DialogListViewEntity>::create();
+    for (const char* name : {"Afghanistan", "Indonesia", "Iran", "Ireland", "Malaysia", "Österreich", "United Kingdom", "United States"})
+        rows->push(DialogListViewEntity::create(0, name));
+    DialogListView* d = open(rows, 0);
+    frames(kSlide);
+    auto type = [&](const std::string& letters, double pause = 0.1) {
+        for (char c : letters) { director().queueKey(c, true); director().queueKey(c, false); frames(static_cast<int>(pause * 60)); }
+    };
+    type("i");
+    EXPECT_EQ(d->selectedIndex, 1);
+    type("re");
+    EXPECT_EQ(d->selectedIndex, 3);  // "ire": Ireland
+    frames(90);                      // a pause starts a new word
+    type("m");
+    EXPECT_EQ(d->selectedIndex, 4);
+    frames(90);
+    type("o");
+    EXPECT_EQ(d->selectedIndex, 5);  // accents ignored
+    frames(90);
+    type("united");
+    director().queueKey(' ', true);
+    frames(1);
+    type("s");
+    EXPECT_EQ(d->selectedIndex, 7);
+    frames(90);
+    type("z");  // no row: the line stays
+    EXPECT_EQ(d->selectedIndex, 7);
+}
+
+TEST_F(ListDialogTest, TheSearchFieldNarrowsTheRowsAndReportsTheCallersIndex) {
+    auto* rows = Array<DialogListViewEntity>::create();
+    for (const char* name : {"Kota Bandung", "Kota Surabaya", "Kabupaten Surabaya Lama", "London", "Londrina", "São Paulo", "Zürich"})
+        rows->push(DialogListViewEntity::create(0, name));
+    DialogUtils::getInstance()->showDialogListView(screen, 4, rows, 0, &chooser, "City", true);
+    DialogListView* d = DialogUtils::getInstance()->listDialog;
+    frames(kSlide);
+    ASSERT_NE(d->searchField, nullptr);
+    EXPECT_TRUE(d->searchField->isAttached());
+    EXPECT_EQ(d->shownRows().size(), 7u);
+    struct Case { const char* typed; std::vector<int> shown; };
+    for (const Case& c : {Case{"SURAB", {1, 2}}, Case{"lond", {3, 4}}, Case{"sao", {5}}, Case{"zur", {6}}, Case{"paulo", {5}},
+                          Case{"xyz", {}}, Case{"", {0, 1, 2, 3, 4, 5, 6}}}) {
+        SCOPED_TRACE(c.typed);
+        d->searchField->setString(c.typed);
+        frames(1);
+        EXPECT_EQ(d->shownRows(), c.shown);
+        EXPECT_EQ(d->numberOfItems(d->listView), c.shown.size());
+    }
+    // Typed as a user types: "surab", then Down to the second match, then Enter.
+    RefPtr<DialogListView> keep(d);
+    for (const char* letter : {"s", "u", "r", "a", "b"}) { director().queueText(letter); frames(1); }
+    EXPECT_EQ(d->shownRows(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(d->selectedIndex, 1);
+    auto* centre = static_cast<DialogListViewItem*>(d->listView->getNearCenterItem());
+    EXPECT_EQ(centre->label->getString(), "Kota Surabaya");
+    director().queueKey(key::Down, true);
+    frames(1);
+    director().queueKey(key::Enter, true);
+    frames(kSlide);
+    EXPECT_EQ(chooser.log, (std::vector<std::string>{"showed 4", "chose 2", "closed 4"}));
+}
+
+TEST_F(ListDialogTest, ASearchMatchingNothingChoosesNothing) {
+    DialogUtils::getInstance()->showDialogListView(screen, 4, rowsOf(5), 2, &chooser, "City", true);
+    DialogListView* d = DialogUtils::getInstance()->listDialog;
+    frames(kSlide);
+    RefPtr<DialogListView> keep(d);
+    d->searchField->setString("qqq");
+    frames(1);
+    EXPECT_EQ(d->selectedIndex, -1);
+    director().queueKey(key::Enter, true);
+    frames(1);
+    EXPECT_EQ(d->getParent(), screen);
+    tap(middleOf(d->yesButton));
+    frames(kSlide);
+    EXPECT_EQ(chooser.log, (std::vector<std::string>{"showed 4", "closed 4"}));
 }
 
 TEST_F(ListDialogTest, TheLayoutHasTheBandOverTheListAndTheTabsAtTheEdges) {
