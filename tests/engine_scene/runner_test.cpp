@@ -64,6 +64,9 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"tap 1e308 1e308", "line 1: '1e308' lies beyond 1000000"},
         {"wait inf", "line 1: 'inf' is not a number"},
         {"wait 1e12", "line 1: '1e12' is not a number of seconds from 0 to a year"},
+        {"key Shift", "line 1: 'Shift' is not a key name"},
+        {"key Down 2.5", "line 1: '2.5' is not a count from 0 to 1000000"},
+        {"wheel 10 20", "line 1: 'wheel' takes 3 values"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

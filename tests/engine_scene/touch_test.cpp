@@ -161,3 +161,56 @@ TEST_F(TouchTest, BackKeyAndAccelerometerReachEnabledLayers) {
     EXPECT_EQ(switches, (std::vector<std::pair<bool, int>>{{true, 1}, {false, 1}}));
     Director::instance().accelerometerDispatcher().setSensorSwitch(nullptr);
 }
+
+namespace {
+struct KeyLayer : Layer {
+    std::string name;
+    bool claims = false;
+    std::vector<std::string>* log = nullptr;
+    bool onKeyEvent(const KeyEvent& e) override {
+        log->push_back(name + (e.pressed ? " down " : " up ") + std::to_string(e.code) + (e.repeat ? " repeat" : ""));
+        return claims;
+    }
+    bool onMouseWheel(const WheelEvent& e) override {
+        log->push_back(name + " wheel " + std::to_string(static_cast<int>(e.dy)) + " at " +
+                       std::to_string(static_cast<int>(e.location.x)) + "," + std::to_string(static_cast<int>(e.location.y)));
+        return claims;
+    }
+};
+}  // namespace
+
+TEST_F(TouchTest, KeysAndTheWheelGoNewestFirstUntilOneClaimsThem) {
+    std::vector<std::string> log;
+    auto make = [&](const char* name, bool claims) {
+        auto* l = makeAutoreleased<KeyLayer>();
+        l->name = name; l->claims = claims; l->log = &log;
+        l->setKeyboardEnabled(true);  // before entering: registered on enter
+        stage()->addChild(l);
+        return l;
+    };
+    KeyLayer* screen = make("screen", true);
+    KeyLayer* dialog = make("dialog", false);
+    Director& d = Director::instance();
+    d.queueKey(key::Down, true);
+    d.queueKey(key::Down, true, true);
+    d.queueKey('a', false);
+    d.queueWheel(d.convertToUI({100, 200}), -2);
+    d.dispatchInput();
+    EXPECT_EQ(log, (std::vector<std::string>{"dialog down 257", "screen down 257", "dialog down 257 repeat",
+                                             "screen down 257 repeat", "dialog up 97", "screen up 97",
+                                             "dialog wheel -2 at 100,200", "screen wheel -2 at 100,200"}));
+    log.clear();
+    dialog->claims = true;  // the one on top keeps the key
+    d.queueKey(key::Enter, true);
+    d.dispatchInput();
+    EXPECT_EQ(log, (std::vector<std::string>{"dialog down 13"}));
+    log.clear();
+    dialog->removeFromParent(true);  // off stage: no longer hears
+    screen->setKeyboardEnabled(false);
+    d.queueKey(key::Up, true);
+    d.dispatchInput();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(key::fromName("PageDown"), key::PageDown);
+    EXPECT_EQ(key::fromName("Q"), 'q');
+    EXPECT_EQ(key::fromName("Shift"), key::Unknown);
+}
