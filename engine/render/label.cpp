@@ -61,18 +61,50 @@ float Label::setStringFitted(const std::string& text, float size, const TextBox&
     auto fits = [&] {
         return lines_ <= static_cast<size_t>(maxLines) && (box.height <= 0 || getContentSize().height <= box.height + 0.5f);
     };
+    auto oneLine = [&] { return lines_ <= 1 && (box.height <= 0 || getContentSize().height <= box.height + 0.5f); };
     setDimensions(Size(box.width, 0));
     setFontSize(size);
     setString(text);
-    if (fits() || box.width <= 0) return size;
-    // Shrink in steps of a twentieth, stopping at the first size that fits.
+    // A text that fits is measured (no wrap width): its content size is the text's own.
+    auto measured = [&](float s) { setDimensions(Size()); return s; };
+    if (box.width <= 0) return size;
+    if (oneLine()) return measured(size);
+    // 1. One line, shrunk in steps of a twentieth down to minSize.
     for (float s = size * 0.95f; s > minSize; s *= 0.95f) {
         setFontSize(s);
-        if (fits()) return s;
+        if (oneLine()) return measured(s);
     }
     setFontSize(minSize);
-    if (fits()) return minSize;
-    // Cut: the longest prefix (whole code points, trailing spaces dropped) that fits with "…".
+    if (oneLine()) return measured(minSize);
+    // 2. Two or more lines from the full size down; two lines are broken at the word gap
+    //    that makes them most even ("Until the Islamic / New Year").
+    std::vector<size_t> gaps;
+    for (size_t k = 0; k < text.size(); ++k) if (text[k] == ' ') gaps.push_back(k);
+    for (float s = size;; s = std::max(minSize, s * 0.95f)) {
+        setFontSize(s);
+        bool broken = false;
+        if (maxLines == 2 && !gaps.empty() && text.find('\n') == std::string::npos) {
+            setDimensions(Size());
+            float best = 0;
+            size_t at = std::string::npos;
+            for (size_t k : gaps) {
+                setString(text.substr(0, k));
+                const float w1 = getContentSize().width;
+                setString(text.substr(k + 1));
+                const float w = std::max(w1, getContentSize().width);
+                if (w <= box.width && (at == std::string::npos || w < best)) best = w, at = k;
+            }
+            broken = at != std::string::npos;
+            setDimensions(broken ? Size() : Size(box.width, 0));
+            setString(broken ? text.substr(0, at) + "\n" + text.substr(at + 1) : text);
+        } else {
+            setString(text);
+        }
+        if (fits()) return s;
+        if (s <= minSize) break;
+    }
+    // 3. Cut: the longest prefix (whole code points, trailing spaces dropped) that fits with "…".
+    setFontSize(minSize);
     const std::vector<size_t> starts = codePointStarts(text);
     size_t lo = 0, hi = starts.size();  // lo fits (the bare ellipsis), hi does not
     auto cut = [&](size_t n) {

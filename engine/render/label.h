@@ -14,9 +14,11 @@ namespace ve {
 
 enum class TextHAlignment { Left, Center, Right };
 
-// A box for outside text (a place name, a caption): the text keeps `size` if it fits,
-// else the largest size down to `minSize` at which it fits in `maxLines` lines of
-// `width` (and `height`, when not 0); failing that it is cut with "…" at `minSize`.
+// A box for outside text (a place name, a caption): the text keeps `size` on one line if
+// it fits, else the largest size down to `minSize` at which it fits on one line of
+// `width` (and `height`, when not 0), else the largest size at which it fits in
+// `maxLines` lines (two lines broken at the most even word gap), else it is cut with
+// "…" at `minSize`.
 struct TextBox {
     float width = 0;
     float height = 0;

@@ -56,6 +56,10 @@ ve::Label* Button::title() {
 }
 
 void Button::setTitleText(const std::string& text) { title()->setString(text); }
+float Button::setTitleFitted(const std::string& text, float size, const TextBox& box) {
+    title()->setHorizontalAlignment(TextHAlignment::Center);
+    return title()->setStringFitted(text, size, box);
+}
 const std::string& Button::getTitleText() const { return title_ ? title_->getString() : kNoText; }
 void Button::setTitleColor(const Color3B& c) { titleColor_ = c; }
 void Button::setTitleFontSize(float size) { title()->setFontSize(size); }

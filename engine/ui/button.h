@@ -35,6 +35,8 @@ public:
     void setCapInsets(const Rect& insets);
 
     void setTitleText(const std::string& text);
+    // The title fitted into a box (ve::TextBox, see Label::setStringFitted); the size used.
+    float setTitleFitted(const std::string& text, float size, const TextBox& box);
     const std::string& getTitleText() const;
     void setTitleColor(const Color3B& c);
     const Color3B& getTitleColor() const { return titleColor_; }

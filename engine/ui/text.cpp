@@ -24,6 +24,11 @@ void Text::fit() {
 }
 
 void Text::setString(const std::string& text) { label_->setString(text); fit(); }
+float Text::setStringFitted(const std::string& text, float size, const TextBox& box) {
+    const float used = label_->setStringFitted(text, size, box);
+    fit();
+    return used;
+}
 void Text::setFontName(const std::string& font) { label_->setFontName(font); fit(); }
 void Text::setFontSize(float size) { label_->setFontSize(size); fit(); }
 void Text::setTextAreaSize(const Size& s) { label_->setDimensions(s); fit(); }

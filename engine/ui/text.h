@@ -18,6 +18,8 @@ public:
 
     void setString(const std::string& text);
     void setText(const std::string& text) { setString(text); }
+    // The text fitted into a box (ve::TextBox, see Label::setStringFitted); the size used.
+    float setStringFitted(const std::string& text, float size, const TextBox& box);
     const std::string& getString() const { return label_->getString(); }
     void setFontName(const std::string& font);
     const std::string& getFontName() const { return label_->getFontName(); }

@@ -31,6 +31,9 @@ using namespace ve;
 namespace {
 
 constexpr int kTitleActionTag = 41;
+constexpr float kMinTextSize = 16;   // outside text is never drawn smaller
+constexpr float kPlaceMargin = 16;
+constexpr float kHolidayCaptionWidth = 230;  // the date card's right part, inside its margins   // the place's marker and name stay this far inside the panel
 constexpr int kNeedleActionTag = 42;
 
 // The five prayers of the schedule, Fajr (1) to Isha (5): layout names, store keys,
@@ -225,7 +228,8 @@ void MainScene::setText(const std::string& name, const std::string& value) {
     if (ui::Text* t = text(name)) t->setString(value);
 }
 
-// The title in the button's own size, smaller when it would not fit beside the chevron.
+// The title in the button's own size; one that would not fit beside the chevron is drawn
+// a little smaller, then on two lines, then cut with "…".
 void MainScene::setTitle(const std::string& buttonName, const std::string& title) {
     ui::Button* b = button(buttonName);
     if (!b) return;
@@ -235,21 +239,31 @@ void MainScene::setTitle(const std::string& buttonName, const std::string& title
     float room = b->getContentSize().width - 28;
     if (Node* chevron = b->getChildByName(buttonName + "Chevron"))
         room = 2 * (chevron->getPositionX() - chevron->getContentSize().width / 2 - 6);
-    const float width = Label::create(title, b->getTitleFontName(), size->second)->getContentSize().width;
-    b->setTitleFontSize(width > room && width > 0 ? std::max(12.0f, std::floor(size->second * room / width)) : size->second);
-    b->setTitleText(title);
+    const float full = size->second;
+    b->setTitleFitted(title, full, TextBox{room, b->getContentSize().height - 4, std::max(kMinTextSize, full * 0.75f), 2});
 }
 
 // The place's name, each label with its marker just left of the text: the schedule's,
 // the compass's and the location panel's.
+// A long name is drawn a little smaller, then on two lines, then cut, so that the marker
+// and the text stay inside the screen's margins.
 void MainScene::setLocationText(const std::string& name) {
     for (const auto& [labelName, pinName] : {std::pair{"labelLocation", "pinIcon"}, std::pair{"qiblaPlaceLabel", "qiblaPinIcon"},
                                              std::pair{"lokasiPlaceLabel", "lokasiPinIcon"}}) {
         ui::Text* label = text(labelName);
         if (!label) continue;
-        label->setString(name);
-        if (ui::Widget* pin = widget(pinName))
-            pin->setPositionX(label->getPositionX() - label->getContentSize().width / 2 - 22);
+        auto size = titleSizes_.find(labelName);
+        if (size == titleSizes_.end()) size = titleSizes_.emplace(labelName, label->getFontSize()).first;
+        ui::Widget* pin = widget(pinName);
+        const float pinWidth = pin ? pin->getContentSize().width : 0;
+        // The text is centred on the label's x; the marker hangs 22 left of it.
+        const float centre = label->getPositionX();
+        const float width = label->getParent() && label->getParent()->getContentSize().width > 0
+                                ? label->getParent()->getContentSize().width : Director::instance().getWinSize().width;
+        const float room = 2 * (std::min(centre, width - centre) - kPlaceMargin - 22 - pinWidth / 2);
+        label->setTextHorizontalAlignment(TextHAlignment::Center);
+        label->setStringFitted(name, size->second, TextBox{room, 2.2f * size->second, std::max(kMinTextSize, size->second * 0.75f), 2});
+        if (pin) pin->setPositionX(label->getPositionX() - label->label()->getContentSize().width / 2 - 22);
     }
 }
 
@@ -464,15 +478,26 @@ void MainScene::showHijriDate() {
     next.month = holiday->month;
     next.year = holiday->year;
     int days = next.getAbsDate() - shown.getAbsDate();
-    setText("countdownText", std::to_string(days));
-    setText("countdownLabelText", GlobalVariables::getString("counterto") + " " + GlobalVariables::getString(holiday->name));
+    // On the day itself: "Today" alone; else "1 day", "12 days".
+    setText("countdownText", days == 0 ? "" : std::to_string(days));
+    setText("dayLabel", days == 0 ? GlobalVariables::getString("today")
+                                  : GlobalVariables::getString(days == 1 ? "day_one" : "day"));
     log("IslamicDate %s %d", holiday->name.c_str(), days);
     // The number and its unit side by side, centred under the holiday's name.
     ui::Text* number = text("countdownText");
     ui::Text* unit = text("dayLabel");
     ui::Text* name = text("countdownLabelText");
+    if (name) {
+        auto size = titleSizes_.find("countdownLabelText");
+        if (size == titleSizes_.end()) size = titleSizes_.emplace("countdownLabelText", name->getFontSize()).first;
+        name->setTextHorizontalAlignment(TextHAlignment::Center);
+        // On the day itself the holiday's name alone: "Eid al-Fitr", "Today".
+        const std::string holidayName = GlobalVariables::getString(holiday->name);
+        name->setStringFitted(days == 0 ? holidayName : GlobalVariables::getString("counterto") + " " + holidayName,
+                              size->second, TextBox{kHolidayCaptionWidth, 0, std::max(kMinTextSize, size->second * 0.8f), 2});
+    }
     if (number && unit && name) {
-        const float gap = 8, w1 = number->getContentSize().width, w2 = unit->getContentSize().width;
+        const float gap = number->getString().empty() ? 0 : 8, w1 = number->getContentSize().width, w2 = unit->getContentSize().width;
         const float left = name->getPositionX() - (w1 + gap + w2) / 2;
         number->setPositionX(left + w1);
         unit->setPositionX(left + w1 + gap);
@@ -518,12 +543,17 @@ void MainScene::animateNextSholah(int) {
 
 // ---------------------------------------------------------------- settings
 
-std::string MainScene::correctionTitle(int days) const {
-    return std::to_string(days) + " " + GlobalVariables::getString("day");
+// "1 day", "2 days", "-1 day": the unit's key, or its "_one" form for one.
+std::string MainScene::countOf(int n, const std::string& unitKey) {
+    return std::to_string(n) + " " + GlobalVariables::getString(n == 1 || n == -1 ? unitKey + "_one" : unitKey);
 }
 
+std::string MainScene::correctionTitle(int days) const { return countOf(days, "day"); }
+
+// The stored value is minus the minutes before the time: 0 is "At the time", -5 "5 minutes before".
 std::string MainScene::reminderTitle(int minutes) const {
-    return std::to_string(minutes) + " " + GlobalVariables::getString("minutes");
+    if (minutes == 0) return GlobalVariables::getString("reminder_ontime");
+    return countOf(-minutes, "minutes") + " " + GlobalVariables::getString("minutesbefore");
 }
 
 std::string MainScene::highLatitudeTitle(int rule) const {
@@ -533,8 +563,7 @@ std::string MainScene::highLatitudeTitle(int rule) const {
 // "Subuh +2 menit": a prayer's label and its signed minutes.
 std::string MainScene::adjustmentTitle(int prayer, int minutes) const {
     std::string sign = minutes > 0 ? "+" : "";
-    return piece(prayerLabels, static_cast<size_t>(prayer) + 1) + " " + sign + std::to_string(minutes) + " " +
-           GlobalVariables::getString("minutes");
+    return piece(prayerLabels, static_cast<size_t>(prayer) + 1) + " " + sign + countOf(minutes, "minutes");
 }
 
 // No adjustment, the one adjusted prayer, or how many are adjusted.

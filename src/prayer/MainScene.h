@@ -46,6 +46,10 @@ class MainScene : public ORV_ParentLayer,
                   public DialogDelegate,
                   public ORV_ClickSpriteDelegate {
 public:
+    // The heading of a list dialog: the name of the setting it chooses.
+    static std::string listTitle(int kind);
+    // "1 day", "2 days" (the unit's key, or its "_one" form for one and minus one).
+    static std::string countOf(int n, const std::string& unitKey);
     static constexpr int kSceneTag = 7234;
     static constexpr int kLayerTag = 1;
     static constexpr int kExitDialog = 7;
@@ -204,8 +208,6 @@ private:
     void preselectSavedChoice();
     bool hasProvinceList(const std::string& countryId) const;
     void addLocationRows(int kind, int* initialRow);
-    // The heading of a list dialog: the name of the setting it chooses.
-    static std::string listTitle(int kind);
     void addRow(int key, const std::string& label);
     void addRows(const std::vector<std::string>& labels);
     void sendLookup(const std::string& url, void (MainScene::*callback)(ve::HttpClient*, ve::HttpResponse*));

@@ -146,7 +146,7 @@ TEST_F(ListDialogTest, RowsAreOneReadableSizeInDarkTextWrappingOnceThenCut) {
         EXPECT_FLOAT_EQ(row->label->getFontSize(), DialogListViewItem::kFontSize);
         EXPECT_LE(row->label->lineCount(), 2u);
         EXPECT_LE(row->label->getContentSize().height, 106);
-        EXPECT_FLOAT_EQ(row->label->getDimensions().width, 614 - DialogListViewItem::kTextInset);
+        EXPECT_LE(row->label->getContentSize().width, 614 - DialogListViewItem::kTextInset);
         EXPECT_EQ(row->label->getPosition(), Point(307, -53));
     }
     // White row band and the green centre band: both at least AA for body text.
@@ -154,7 +154,7 @@ TEST_F(ListDialogTest, RowsAreOneReadableSizeInDarkTextWrappingOnceThenCut) {
     EXPECT_GE(contrast(DialogListViewItem::kTextColor, Color3B{190, 225, 190}), 4.5);
     auto row = [&](size_t k) { return static_cast<DialogListViewItem*>(d->listView->items->at(k))->label; };
     EXPECT_EQ(row(0)->lineCount(), 1u);
-    EXPECT_EQ(row(1)->getString(), rows->at(1)->label);  // two clean lines
+    EXPECT_EQ(row(1)->getString(), "Kepulauan Bangka\nBelitung dan Riau");  // two even lines
     EXPECT_EQ(row(1)->lineCount(), 2u);
     const std::string cut = row(2)->getString();       // too long for two: cut with an ellipsis
     EXPECT_EQ(cut.substr(cut.size() - 3), "\u2026");

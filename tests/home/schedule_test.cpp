@@ -2,6 +2,14 @@
 // the Hijri date and the next holiday, across Isha and midnight.
 #include "home/home_fixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "core/i18n.h"
+#include "engine/platform/scene_dump.h"
+#include "engine/ui/button.h"
+
 #include "calendar/IslamicDate.h"
 #include "core/Function.h"
 #include "engine/scene/layer.h"
@@ -140,7 +148,8 @@ TEST_F(Schedule, APlaceInAnotherZoneCountsDownByThatPlacesClock) {
 
 TEST_F(Schedule, HijriDateWithTheCorrectionAndTheWeekdayOfToday) {
     start("2026-03-05T10:00:00");  // Thursday
-    const int days0 = std::stoi(textOf("countdownText"));
+    auto daysShown = [&] { const std::string t = textOf("countdownText"); return t.empty() ? 0 : std::stoi(t); };  // "" is today
+    const int days0 = daysShown();
     const std::string date0 = textOf("tanggalLabel");
     IslamicDate today(IslamicDate::todayAbsDay());
     EXPECT_EQ(date0, std::to_string(today.day) + " " + GlobalVariables::getString("month" + std::to_string(today.month)) +
@@ -155,22 +164,33 @@ TEST_F(Schedule, HijriDateWithTheCorrectionAndTheWeekdayOfToday) {
                                           GlobalVariables::getString("month" + std::to_string(tomorrow.month)) + "\n" +
                                           std::to_string(tomorrow.year) + " H");
     EXPECT_EQ(textOf("hariLabel"), "Kamis") << "the weekday is the device's today";
-    if (days0 > 0) EXPECT_EQ(std::stoi(textOf("countdownText")), days0 - 1);
+    if (days0 > 0) EXPECT_EQ(daysShown(), days0 - 1);
 }
 
 TEST_F(Schedule, DaysToTheNextHolidayCountFromTheShownDate) {
     // 1 Ramadan 1447 is 18 February 2026 in the tabular calendar; the holiday of the day
-    // itself counts 0 days, Nuzul al-Quran (17 Ramadan) follows.
-    struct Case { const char* when; int days; const char* holiday; };
-    for (const Case& c : std::vector<Case>{{"2026-02-18T08:00:00", 0, "ramadhan"},
-                                           {"2026-02-19T08:00:00", 15, "nuzulquran"},
-                                           {"2026-03-06T08:00:00", 0, "nuzulquran"},
-                                           {"2026-03-07T08:00:00", 13, "eidfitr"}}) {
+    // itself says "Hari ini" without a number, Nuzul al-Quran (17 Ramadan) follows.
+    struct Case { const char* when; const char* number; const char* unit; const char* holiday; };
+    for (const Case& c : std::vector<Case>{{"2026-02-17T08:00:00", "1", "hari", "ramadhan"},
+                                           {"2026-02-18T08:00:00", "", "Hari ini", "ramadhan"},
+                                           {"2026-02-19T08:00:00", "15", "hari", "nuzulquran"},
+                                           {"2026-03-06T08:00:00", "", "Hari ini", "nuzulquran"},
+                                           {"2026-03-07T08:00:00", "13", "hari", "eidfitr"}}) {
         start(c.when);
-        EXPECT_EQ(textOf("countdownText"), std::to_string(c.days)) << c.when;
-        EXPECT_EQ(textOf("countdownLabelText"), "Menuju " + GlobalVariables::getString(c.holiday)) << c.when;
-        EXPECT_EQ(textOf("dayLabel"), "hari");
+        EXPECT_EQ(textOf("countdownText"), c.number) << c.when;
+        EXPECT_EQ(textOf("countdownLabelText"), (*c.number ? "Menuju " : "") + GlobalVariables::getString(c.holiday)) << c.when;
+        EXPECT_EQ(textOf("dayLabel"), c.unit) << c.when;
     }
+}
+
+TEST_F(Schedule, CountsReadNaturallyInEnglish) {
+    i18n::getInstance()->reset();
+    i18n::getInstance()->setLanguage("en");
+    i18n::getInstance()->loadProperty("string");
+    struct Case { int n; const char* unit; const char* says; };
+    for (const Case& c : {Case{1, "day", "1 day"}, Case{2, "day", "2 days"}, Case{-1, "day", "-1 day"},
+                          Case{0, "day", "0 days"}, Case{1, "minutes", "1 minute"}, Case{5, "minutes", "5 minutes"}})
+        EXPECT_EQ(MainScene::countOf(c.n, c.unit), c.says);
 }
 
 TEST_F(Schedule, ATimeTheSunDoesNotGiveShowsDashesAndIsSkipped) {
@@ -198,4 +218,68 @@ TEST_F(Schedule, TheCountdownStopsWhenTheScreenLeavesTheStage) {
     ve::Director::instance().replaceScene(ve::Scene::create());
     frames(2);
     EXPECT_FALSE(h->isScheduled(&MainScene::updateCounterPrayer));
+}
+
+namespace {
+
+// The longest place name of a family of place tables (`fields` after the name on a line).
+std::string longestPlaceName(const std::string& folder, int fields) {
+    std::string best;
+    for (const auto& file : std::filesystem::directory_iterator(std::string(VELMIRA_GENERATED_RESOURCES) + "/" + folder)) {
+        std::ifstream in(file.path());
+        for (std::string line; std::getline(in, line);) {
+            size_t end = line.size();
+            for (int k = 0; k < fields && end != std::string::npos; ++k) end = line.rfind(',', end - 1);
+            if (end != std::string::npos && end > best.size()) best = line.substr(0, end);
+        }
+    }
+    return best;
+}
+
+// The world box of the node named `name` in a scene dump (x, y, width, height).
+ve::Rect boxInDump(const std::string& dump, const std::string& name) {
+    const std::regex line("\"name\": \"" + name + "\".*\"world\": \\[([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\\]");
+    std::smatch m;
+    if (!std::regex_search(dump, m, line)) return {};
+    return {std::stof(m[1]), std::stof(m[2]), std::stof(m[3]), std::stof(m[4])};
+}
+
+}  // namespace
+
+TEST_F(Schedule, TheLongestPlaceNamesFitTheirBoxes) {
+    const std::vector<std::string> names = {"Kabupaten Administrasi Kepulauan Seribu", longestPlaceName("indonesia", 2),
+                                            longestPlaceName("malaysia", 2), longestPlaceName("brunei", 2),
+                                            longestPlaceName("cities", 4)};
+    ASSERT_GE(names.back().size(), 60u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        store().setBool("isAutoMode", false);
+        store().setString("location_name", name);
+        start("2026-03-05T10:00:00");
+        settle();
+        const std::string dump = ve::dumpSceneJson(ve::Director::instance().getRunningScene());
+        const ve::Rect label = boxInDump(dump, "labelLocation"), pin = boxInDump(dump, "pinIcon");
+        const ve::Rect card = boxInDump(dump, "tanggalPanel");
+        ASSERT_GT(label.size.width, 0);
+        EXPECT_GE(pin.minX(), 0);
+        EXPECT_LE(pin.maxX(), label.minX());            // the marker left of the text, not under it
+        EXPECT_LE(label.maxX(), 614);
+        EXPECT_GE(label.minY(), card.maxY() - 2);       // above the date card
+        auto* text = dynamic_cast<ve::ui::Text*>(home()->findByName("labelLocation"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->getFontSize(), 16);
+        EXPECT_LE(text->label()->lineCount(), 2u);
+        openSettings();
+        auto* button = dynamic_cast<ve::ui::Button*>(home()->findByName("lokasiButton"));
+        ASSERT_NE(button, nullptr);
+        ve::Node* chevron = button->getChildByName("lokasiButtonChevron");
+        ASSERT_NE(chevron, nullptr);
+        // Wrapped where it is clear of the chevron, the title takes at most two lines in the button.
+        const float room = 2 * (chevron->getPositionX() - chevron->getContentSize().width / 2 - 6);
+        ve::RefPtr<ve::Label> probe(ve::Label::create(button->getTitleText(), button->getTitleFontName(),
+                                                      button->getTitleFontSize(), ve::Size(room, 0)));
+        EXPECT_LE(probe->lineCount(), 2u);
+        EXPECT_LE(probe->getContentSize().height, button->getContentSize().height);
+        EXPECT_GE(button->getTitleFontSize(), 16);
+    }
 }

@@ -16,6 +16,13 @@ std::vector<std::string> numbered(int from, int to, int step, const std::string&
     return out;
 }
 
+// The reminder rows: the time itself, then 1 to 29 minutes before.
+std::vector<std::string> reminderRows() {
+    std::vector<std::string> out{"Tepat waktu"};
+    for (int n = 1; n <= 29; ++n) out.push_back(std::to_string(n) + " menit sebelumnya");
+    return out;
+}
+
 }  // namespace
 
 int secondsOf(const std::string& hhmm) { return std::stoi(hhmm.substr(0, 2)) * 3600 + std::stoi(hhmm.substr(3, 2)) * 60; }
@@ -57,10 +64,10 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
          "2 hari"},
         {"koreksiButton", MainScene::kCorrectionList, numbered(-10, 10, 1, "hari"), "hijriCorrection", -3, 7, 0, -10,
          "-10 hari"},
-        {"notifAwalButton", MainScene::kReminderList, numbered(0, -29, -1, "menit"), "notifEarlier", 0, 0, 10, -10,
-         "-10 menit"},
-        {"notifAwalButton", MainScene::kReminderList, numbered(0, -29, -1, "menit"), "notifEarlier", -29, 29, 0, 0,
-         "0 menit"},
+        {"notifAwalButton", MainScene::kReminderList, reminderRows(), "notifEarlier", 0, 0, 10, -10,
+         "10 menit sebelumnya"},
+        {"notifAwalButton", MainScene::kReminderList, reminderRows(), "notifEarlier", -29, 29, 0, 0,
+         "Tepat waktu"},
         {"suaraAzanButton", MainScene::kSoundList, {}, "adhanSound", 1, 1, 0, 0, "Alarm Default"},
         {"suaraAzanButton", MainScene::kSoundList, {}, "adhanSound", 17, 17, 5, 5, nullptr},
     };
@@ -221,7 +228,7 @@ TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
         {"countryLabel", "Negara", "Country"},
         {"notifShalatButton", "Sentuh untuk mengubah", "Tap to change"},
         {"koreksiButton", "0 hari", "0 days"},
-        {"dayLabel", "hari", "days"},
+        {"dayLabel", "hari", "day"},  // one day to Nuzul al-Quran
         {"hariLabel", "Kamis", "Thursday"},
         {"subuhNotifLabel", "Subuh", "Fajr"},
     };
@@ -276,7 +283,7 @@ TEST_F(Settings, TitlesOfTheSettingsFollowTheStore) {
     EXPECT_EQ(textOf("kalkulasiButton"), "Umm al-Qura");
     EXPECT_EQ(textOf("metAsarButton"), "Hanafi");
     EXPECT_EQ(textOf("koreksiButton"), "-2 hari");
-    EXPECT_EQ(textOf("notifAwalButton"), "-15 menit");
+    EXPECT_EQ(textOf("notifAwalButton"), "15 menit sebelumnya");
     EXPECT_EQ(textOf("suaraAzanButton"), "Alarm Default");
     EXPECT_EQ(textOf("bahasaButton"), "Indonesia");
     EXPECT_EQ(textOf("lokasiButton"), "Bandung");
