@@ -13,7 +13,7 @@ namespace {
 
 ORV_ClickSprite* makeButton(const char* frame, const char* captionKey, bool captions) {
     ORV_ClickSprite* b = ORV_ClickSprite::createWithSpriteFrameName(frame);
-    b->addTextLabelTTF(GlobalVariables::getString(captionKey), "Arial", 20, colors::white);
+    b->addTextLabelTTF(GlobalVariables::getString(captionKey), GlobalVariables::getInstance()->fontName, 20, colors::white);
     b->ttfLabel->setVisible(captions);
     return b;
 }
@@ -45,9 +45,15 @@ Point Dialog::hiddenPosition() const {
 
 void Dialog::layOut(const std::string& title, const std::string& message, bool yes, bool no, bool cancel,
                     const std::string& imageFile, bool captions, bool rate) {
-    titleLabel = Label::create(title, "Arial", 30);
+    // The application's font, and the screen dimmed behind the panel as under the list dialogs.
+    const std::string& font = GlobalVariables::getInstance()->fontName;
+    const Size win = Director::instance().getWinSize();
+    dim = LayerColor::create(Color4B(0, 0, 0, 128), win.width, win.height);
+    dim->setName("dialogDim");
+    addChild(dim);
+    titleLabel = Label::create(title, font, 30);
     wrapLabelAt(titleLabel, kWrapWidth);
-    messageLabel = Label::create(message, "Arial", 20);
+    messageLabel = Label::create(message, font, 20);
     wrapLabelAt(messageLabel, kWrapWidth);
     yesButton = makeButton("dialog_button_yes.png", "yes", captions);
     noButton = makeButton("dialog_button_no.png", "no", captions);
@@ -103,7 +109,6 @@ void Dialog::layOut(const std::string& title, const std::string& message, bool y
         if (b.shown) x -= std::trunc(b.button->getContentSize().width + 10);
     }
 
-    const Size win = Director::instance().getWinSize();
     panel->setPosition(hiddenPosition());
     panel->runAction(EaseBackOut::create(MoveTo::create(0.3f, Point(win.width / 2, win.height / 2))));
 }
@@ -130,6 +135,7 @@ void Dialog::close() {
     if (closing_) return;
     closing_ = true;
     panel->stopAllActions();
+    if (dim) dim->runAction(Sequence::create(DelayTime::create(0.2f), FadeTo::create(0.3f, 0)));
     panel->runAction(Sequence::create(DelayTime::create(0.2f),
                                       EaseBackIn::create(MoveTo::create(0.3f, hiddenPosition())),
                                       CallFunc::create([this] { finish(); })));

@@ -40,6 +40,7 @@ public:
 
     ve::Layer* parentLayer = nullptr;  // not owned; its touch is off while the dialog is open
     DialogDelegate* delegate = nullptr;
+    ve::LayerColor* dim = nullptr;  // the screen dimmed behind the panel
     ve::Scale9Sprite* panel = nullptr;
     ve::Label* titleLabel = nullptr;
     ve::Label* messageLabel = nullptr;

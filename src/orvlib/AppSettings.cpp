@@ -38,6 +38,7 @@ void AppSettings::define() {
         {"share.ayah_page", "", "Address of the ayah share page; the program appends /Qirvano/?c=..."},
         {"share.name", "Velmira", "The name under which an ayah is shared (the post's name)"},
         {"link.store_page", "", "The application's store page (rate button, shared posts)"},
+        {"link.project_page", "", "The project's page, opened by the exit dialog's rate button; empty: no rate button"},
     });
 }
 
@@ -77,3 +78,4 @@ std::string AppSettings::sharePictureBase() { return get("share.picture_base"); 
 std::string AppSettings::ayahSharePage() { return get("share.ayah_page"); }
 std::string AppSettings::shareName() { return get("share.name"); }
 std::string AppSettings::storePage() { return get("link.store_page"); }
+std::string AppSettings::projectPage() { return get("link.project_page"); }

@@ -27,6 +27,7 @@ public:
     static std::string ayahSharePage();        // + "/Qirvano/?c=..."
     static std::string shareName();            // name of a shared ayah post
     static std::string storePage();
+    static std::string projectPage();
 
     // "file://{resources}/x/" with the resource folder that holds x (or the first one).
     static std::string expandResources(const std::string& value);

@@ -6,6 +6,7 @@
 #include "app/SceneController.h"
 #include "calendar/IslamicDate.h"
 #include "core/DialogUtils.h"
+#include "orvlib/AppSettings.h"
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr int kTitleActionTag = 41;
 constexpr float kMinTextSize = 16;   // outside text is never drawn smaller
 constexpr float kPlaceMargin = 16;
+constexpr float kCounterMargin = 6;  // the countdown badge keeps this clear of the screen's edges
 constexpr float kHolidayCaptionWidth = 230;  // the date card's right part, inside its margins   // the place's marker and name stay this far inside the panel
 constexpr int kNeedleActionTag = 42;
 
@@ -522,6 +524,31 @@ void MainScene::stopAnimation() {
     if (auto* picture = dynamic_cast<ui::ImageView*>(widget(std::string(p.name) + "Image"))) picture->loadTexture(p.picture);
 }
 
+// The badge hangs under the next prayer's picture; under the first and the last picture it
+// would cross the screen's edge, so it is moved in along the row (in the schedule panel's
+// coordinates, which do not move with the panels' slides).
+void MainScene::keepCounterOnScreen(ui::Widget* picture) {
+    ui::Widget* panel = widget("jadwalPanel");
+    if (!panel || !counterText_) return;
+    // The text and its badge picture (a child, wider than the text).
+    float left = 1e9f, right = -1e9f;
+    auto include = [&](Node* n) {
+        const AffineTransform toPanel = panel->worldToNodeTransform().after(n->nodeToWorldTransform());
+        const Rect r = toPanel.applyToRect({0, 0, n->getContentSize().width, n->getContentSize().height});
+        left = std::min(left, r.minX());
+        right = std::max(right, r.maxX());
+    };
+    include(counterText_.get());
+    for (Node* child : counterText_->getChildren()) include(child);
+    const Rect box(left, 0, right - left, 0);
+    const float width = panel->getContentSize().width > 0 ? panel->getContentSize().width : Director::instance().getWinSize().width;
+    float shift = 0;
+    if (box.minX() < kCounterMargin) shift = kCounterMargin - box.minX();
+    else if (box.maxX() > width - kCounterMargin) shift = width - kCounterMargin - box.maxX();
+    const float scale = picture->getScaleX() != 0 ? picture->getScaleX() : 1;
+    counterText_->setPositionX(counterText_->getPositionX() + shift / scale);
+}
+
 void MainScene::animateNextSholah(int) {
     stopAnimation();
     if (nextPrayer < 1 || nextPrayer > 5) return;
@@ -534,6 +561,7 @@ void MainScene::animateNextSholah(int) {
         picture->addChild(counterText_.get());
         counterText_->setPosition(0, -56);
         counterText_->setVisible(true);
+        keepCounterOnScreen(picture);
     }
     const int before = nextPrayer == 1 ? 5 : nextPrayer - 1;
     if (ui::Widget* shadow = widget(std::string(p.name) + "Shadow")) shadow->setVisible(false);
@@ -859,9 +887,11 @@ void MainScene::showExitDialog() {
     menuMode = 7;
     dialogOpen_ = true;
     updateLayoutTouch();
+    // The rate button opens the project's page; without one there is no button to mention.
+    const bool rate = !AppSettings::projectPage().empty();
     DialogUtils::getInstance()->showDialog(this, kExitDialog, GlobalVariables::getString("exit"),
-                                           GlobalVariables::getString("exit_message"), true, true, false, this, "",
-                                           false, true);
+                                           GlobalVariables::getString(rate ? "exit_message" : "exit_message_norate"), true,
+                                           true, false, this, "", false, rate);
 }
 
 void MainScene::dialogClosed(int dialogId, int buttonCode) {
@@ -873,7 +903,7 @@ void MainScene::dialogClosed(int dialogId, int buttonCode) {
         log("keluar");
         exitApplication();
     } else if (buttonCode == Dialog::kRate) {
-        ORV_Function::rate();
+        ORV_Function::openUrl(AppSettings::projectPage());
     }
 }
 

@@ -186,6 +186,7 @@ private:
     void setText(const std::string& name, const std::string& value);
     void setTitle(const std::string& buttonName, const std::string& title);
     void setLocationText(const std::string& name);
+    void keepCounterOnScreen(ve::ui::Widget* picture);
     void applyTitles(int state);
     void showQiblaDegrees();
     void layOutTitles();

@@ -1,5 +1,6 @@
 // Moving between the panels of the home screen: the back key in every menu mode, the
 // swipes, the exit dialog and the exit procedure, and the Qibla compass.
+#include "engine/services/config.h"
 #include "home/home_fixture.h"
 
 #include <cmath>
@@ -107,11 +108,16 @@ TEST_F(Navigation, TheExitDialogAsksAndBackClosesItWithoutLeaving) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->dialogId, MainScene::kExitDialog);
     EXPECT_EQ(d->titleLabel->getString(), "Keluar");
-    EXPECT_EQ(d->messageLabel->getString(), GlobalVariables::getString("exit_message"));
+    // Without a project page there is no rate button, and the message does not mention it.
+    EXPECT_EQ(d->messageLabel->getString(), GlobalVariables::getString("exit_message_norate"));
+    EXPECT_EQ(d->titleLabel->getFontName(), GlobalVariables::getInstance()->fontName);
+    EXPECT_EQ(d->messageLabel->getFontName(), GlobalVariables::getInstance()->fontName);
+    ASSERT_NE(d->dim, nullptr);
+    EXPECT_EQ(d->dim->getContentSize(), ve::Size(614, 1024));
     EXPECT_TRUE(d->yesButton->isVisible());
     EXPECT_TRUE(d->noButton->isVisible());
     EXPECT_FALSE(d->cancelButton->isVisible());
-    EXPECT_TRUE(d->rateButton->isVisible());
+    EXPECT_FALSE(d->rateButton->isVisible());
     back();
     settle();
     EXPECT_EQ(DialogUtils::getInstance()->dialog, nullptr);
@@ -130,16 +136,20 @@ TEST_F(Navigation, TheLayoutTakesNoTouchWhileADialogIsOpen) {
     EXPECT_NE(home()->menuMode, 1) << "the settings button under the dialog does not react";
 }
 
-TEST_F(Navigation, RateAsksTheHostAndStays) {
+TEST_F(Navigation, RateOpensTheProjectPageAndStays) {
+    ve::Config::instance().set("link.project_page", "https://velmira.example/project");
     start("2026-03-05T10:00:00");
     reach(7);
     host().clear();
     Dialog* d = DialogUtils::getInstance()->dialog;
     ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->rateButton->isVisible());
+    EXPECT_EQ(d->messageLabel->getString(), GlobalVariables::getString("exit_message"));
     settle();
     tapSprite(d->rateButton);
     settle();
-    EXPECT_EQ(actions(), (std::vector<std::string>{"rate"}));
+    ve::Config::instance().set("link.project_page", "");
+    EXPECT_EQ(actions(), (std::vector<std::string>{"open_url"}));
     EXPECT_TRUE(host().callsOf("callAlarmService").empty());
     EXPECT_EQ(home()->menuMode, 0);
 }

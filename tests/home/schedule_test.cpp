@@ -283,3 +283,19 @@ TEST_F(Schedule, TheLongestPlaceNamesFitTheirBoxes) {
         EXPECT_GE(button->getTitleFontSize(), 16);
     }
 }
+
+TEST_F(Schedule, TheCountdownBadgeStaysInsideTheScreenForEveryPrayer) {
+    struct Case { const char* when; int next; };
+    for (const Case& c : {Case{"2026-03-05T03:00:00", 1}, Case{"2026-03-05T10:00:00", 2}, Case{"2026-03-05T13:00:00", 3},
+                          Case{"2026-03-05T17:00:00", 4}, Case{"2026-03-05T18:40:00", 5}}) {
+        SCOPED_TRACE(c.when);
+        start(c.when);
+        settle();
+        ASSERT_EQ(home()->nextPrayer, c.next);
+        const std::string dump = ve::dumpSceneJson(ve::Director::instance().getRunningScene());
+        const ve::Rect badge = boxInDump(dump, "counterBack");
+        ASSERT_GT(badge.size.width, 0);
+        EXPECT_GE(badge.minX(), 0);
+        EXPECT_LE(badge.maxX(), 614);
+    }
+}
