@@ -91,7 +91,7 @@ int runWindow(Application& app, const RunOptions& o) {
         if (w > usable.w * 0.92f) { w = static_cast<int>(usable.w * 0.92f); h = static_cast<int>(std::lround(w / design)); }
     }
     SDL_Window* window = SDL_CreateWindow("Velmira", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_ALLOW_HIGHDPI);
+                                          SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::fprintf(stderr, "velmira: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -107,7 +107,7 @@ int runWindow(Application& app, const RunOptions& o) {
     }
     int outW = w, outH = h;
     SDL_GetRendererOutputSize(sdl, &outW, &outH);
-    const float pxPerWinX = static_cast<float>(outW) / w, pxPerWinY = static_cast<float>(outH) / h;
+    float pxPerWinX = static_cast<float>(outW) / w, pxPerWinY = static_cast<float>(outH) / h;
     int status = 0;
     {
         SdlRenderer renderer(sdl);
@@ -134,6 +134,16 @@ int runWindow(Application& app, const RunOptions& o) {
                 switch (e.type) {
                     case SDL_QUIT: d.end(); break;
                     case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                            // The director maps the design area into the new size (letterboxed
+                            // by the application's policy); touches follow the same transform.
+                            int winW = 1, winH = 1;
+                            SDL_GetWindowSize(window, &winW, &winH);
+                            SDL_GetRendererOutputSize(sdl, &outW, &outH);
+                            pxPerWinX = static_cast<float>(outW) / std::max(1, winW);
+                            pxPerWinY = static_cast<float>(outH) / std::max(1, winH);
+                            d.setFrameSize(outW, outH);
+                        }
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouse.gesture != Gesture::None) {
                             // The button may be released elsewhere: the touches are cancelled.
                             int mx = 0, my = 0;

@@ -1,5 +1,8 @@
 #include "engine/scene/director.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
 #include "engine/render/renderer.h"
@@ -16,26 +19,39 @@ Director& Director::instance() {
 
 Director::Director() = default;
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     designSize_ = {width, height};
+    policy_ = policy;
+}
+
+Rect Director::designRectInPixels(int width, int height) const {
+    float sx = designSize_.width > 0 ? width / designSize_.width : 1;
+    float sy = designSize_.height > 0 ? height / designSize_.height : 1;
+    if (policy_ == ResolutionPolicy::ExactFit) return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const float s = std::min(sx, sy);
+    const float w = designSize_.width * s, h = designSize_.height * s;
+    return {std::floor((width - w) / 2), std::floor((height - h) / 2), w, h};
 }
 
 Vec2 Director::convertToGL(const Vec2& v) const {
-    float sx = frameWidth_ > 0 ? designSize_.width / frameWidth_ : 1;
-    float sy = frameHeight_ > 0 ? designSize_.height / frameHeight_ : 1;
-    return {v.x * sx, (frameHeight_ - v.y) * sy};
+    const Rect r = designRectInPixels(frameWidth_, frameHeight_);
+    float sx = r.size.width > 0 ? designSize_.width / r.size.width : 1;
+    float sy = r.size.height > 0 ? designSize_.height / r.size.height : 1;
+    return {(v.x - r.origin.x) * sx, (r.origin.y + r.size.height - v.y) * sy};
 }
 
 Vec2 Director::convertToUI(const Vec2& w) const {
-    float sx = designSize_.width > 0 ? frameWidth_ / designSize_.width : 1;
-    float sy = designSize_.height > 0 ? frameHeight_ / designSize_.height : 1;
-    return {w.x * sx, frameHeight_ - w.y * sy};
+    const Rect r = designRectInPixels(frameWidth_, frameHeight_);
+    float sx = designSize_.width > 0 ? r.size.width / designSize_.width : 1;
+    float sy = designSize_.height > 0 ? r.size.height / designSize_.height : 1;
+    return {r.origin.x + w.x * sx, r.origin.y + r.size.height - w.y * sy};
 }
 
 AffineTransform Director::worldToPixels(int width, int height) const {
-    float sx = designSize_.width > 0 ? width / designSize_.width : 1;
-    float sy = designSize_.height > 0 ? height / designSize_.height : 1;
-    return AffineTransform{sx, 0, 0, -sy, 0, static_cast<float>(height)};
+    const Rect r = designRectInPixels(width, height);
+    float sx = designSize_.width > 0 ? r.size.width / designSize_.width : 1;
+    float sy = designSize_.height > 0 ? r.size.height / designSize_.height : 1;
+    return AffineTransform{sx, 0, 0, -sy, r.origin.x, r.origin.y + r.size.height};
 }
 
 // ---- scenes
@@ -192,7 +208,16 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene(Renderer& renderer) {
     renderer.clear(clearColor_);
-    if (running_) running_->visit(renderer, worldToPixels(renderer.width(), renderer.height()), 255);
+    if (!running_) return;
+    // Letterboxed: what lies outside the design area (a dialog sliding in) stays off the bars.
+    const Rect area = designRectInPixels(renderer.width(), renderer.height());
+    const bool bars = area.size.width < renderer.width() || area.size.height < renderer.height();
+    if (bars) {
+        renderer.pushClip({static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
+                           static_cast<int>(std::lround(area.maxX())), static_cast<int>(std::lround(area.maxY()))});
+    }
+    running_->visit(renderer, worldToPixels(renderer.width(), renderer.height()), 255);
+    if (bars) renderer.popClip();
 }
 
 Image Director::screenshot() {

@@ -28,9 +28,10 @@ namespace ve {
 class Renderer;
 class Scene;
 
-// How the design area maps onto the window. The engine uses exact fit: the design
-// area is stretched to the whole window in both directions.
-enum class ResolutionPolicy { ExactFit };
+// How the design area maps onto the window. ExactFit stretches it to the whole window
+// in both directions; ShowAll scales it uniformly to the largest size that fits and
+// centres it, the bars beside it (letterbox) drawn in the clear colour.
+enum class ResolutionPolicy { ExactFit, ShowAll };
 
 // Platform input, in window pixels (y down), waiting for the next frame.
 struct InputEvent {
@@ -60,8 +61,11 @@ public:
     // Window pixels (y down) ↔ world points (y up).
     Vec2 convertToGL(const Vec2& viewPoint) const;
     Vec2 convertToUI(const Vec2& worldPoint) const;
-    // World points → pixels of a target of the given size (exact fit).
+    // World points → pixels of a target of the given size (by the resolution policy).
     AffineTransform worldToPixels(int width, int height) const;
+    // The design area in pixels of a target of the given size (x, y from the top-left).
+    Rect designRectInPixels(int width, int height) const;
+    ResolutionPolicy resolutionPolicy() const { return policy_; }
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
@@ -127,6 +131,7 @@ private:
     void applyPendingScene();
 
     Size designSize_{614, 1024};
+    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
     int frameWidth_ = 614, frameHeight_ = 1024;
     double interval_ = 1.0 / 60;
     Color4B clearColor_{0, 0, 0, 255};

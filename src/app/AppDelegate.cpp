@@ -43,7 +43,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     ve::Director& director = ve::Director::instance();
     // The design area is 614 × 1024 points, stretched to the whole window.
-    director.setDesignResolutionSize(614, 1024, ve::ResolutionPolicy::ExactFit);
+    // The design's shape is kept: a window of another shape shows it letterboxed in the
+    // screens' background colour.
+    director.setDesignResolutionSize(614, 1024, ve::ResolutionPolicy::ShowAll);
+    director.setClearColor(ve::Color4B(244, 248, 236, 255));
     director.setAnimationInterval(1.0 / 60);
     if (!startScene.empty()) {
         ve::Scene* named = velmira::createNamedScene(startScene);

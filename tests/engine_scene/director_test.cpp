@@ -93,3 +93,27 @@ TEST_F(DirectorTest, ViewAndWorldConversionsUseExactFit) {
     EXPECT_EQ(d.convertToGL({1228, 0}), Vec2(614, 1024));
     EXPECT_EQ(d.convertToUI({307, 0}), Vec2(614, 1024));
 }
+
+TEST_F(DirectorTest, ShowAllScalesUniformlyAndLetterboxesTouchesAndPixelsAlike) {
+    Director& d = Director::instance();
+    d.setDesignResolutionSize(614, 1024, ResolutionPolicy::ShowAll);
+    struct Case { int w, h; Rect area; };
+    for (const Case& c : {Case{614, 1024, {0, 0, 614, 1024}}, Case{1280, 800, {400, 0, 479.6875f, 800}},
+                          Case{614, 2048, {0, 512, 614, 1024}}, Case{1228, 2048, {0, 0, 1228, 2048}}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        d.setFrameSize(c.w, c.h);
+        EXPECT_EQ(d.designRectInPixels(c.w, c.h), c.area);
+        const float s = c.area.size.width / 614;
+        EXPECT_FLOAT_EQ(c.area.size.height / 1024, s);  // the same scale both ways
+        // The design's corners land on the area's corners, and back.
+        EXPECT_EQ(d.convertToUI({0, 0}), Vec2(c.area.minX(), c.area.maxY()));
+        EXPECT_EQ(d.convertToUI({614, 1024}), Vec2(c.area.maxX(), c.area.minY()));
+        const Vec2 mid = d.convertToGL({c.area.midX(), c.area.midY()});
+        EXPECT_NEAR(mid.x, 307, 1e-3);
+        EXPECT_NEAR(mid.y, 512, 1e-3);
+        const AffineTransform px = d.worldToPixels(c.w, c.h);
+        EXPECT_EQ(px.apply({614, 0}), Vec2(c.area.maxX(), c.area.maxY()));
+    }
+    d.setDesignResolutionSize(614, 1024, ResolutionPolicy::ExactFit);
+    d.setFrameSize(614, 1024);
+}
