@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/log.h"
@@ -38,6 +39,11 @@ bool applyRunEnvironment(const RunOptions& o, std::string* error) {
         f.setExternalPath(dir + "external/");
         UserDefault::resetInstance();
     }
+    // The terminal shows warnings and errors; every line goes to the data folder's log.
+    const char* level = std::getenv("VELMIRA_LOG");
+    setTerminalLogLevel(o.verbose || (level && std::string(level) == "debug") ? LogLevel::Debug : LogLevel::Warning);
+    const std::string folder = FileUtils::instance().writablePath();
+    if (!folder.empty() && FileUtils::instance().createDirectories(folder)) setLogFile(withTrailingSlash(folder) + "velmira.log");
     return true;
 }
 

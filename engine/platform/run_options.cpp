@@ -31,7 +31,8 @@ const char* runOptionsHelp() {
            "  --dt S                     headless: seconds per frame (default 1/60)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  pin the clock at this local time; it then moves only with the frames\n"
            "  --tz ZONE                  use this IANA time zone (for example Asia/Jakarta)\n"
-           "  --data-dir DIR             keep the store and downloads in DIR\n"
+           "  --data-dir DIR             keep the store, downloads and velmira.log in DIR\n"
+           "  --verbose                  debug lines on the terminal too (also VELMIRA_LOG=debug)\n"
            "  --script FILE              headless: follow a script of inputs (docs/headless-script.md)\n"
            "  --screenshot-at-end FILE   write a PNG of the last frame (a window run needs --frames or --seconds)\n"
            "  --dump-at-end FILE         headless: write the scene tree as JSON after the last frame\n"
@@ -54,6 +55,7 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         };
         std::string v;
         if (a == "--headless") { o.headless = true; continue; }
+        if (a == "--verbose") { o.verbose = true; continue; }
         if (a == "--frames" || a == "--seconds" || a == "--dt" || a == "--now" || a == "--tz" ||
             a == "--data-dir" || a == "--script" || a == "--screenshot-at-end" || a == "--dump-at-end" ||
             a == "--size" || a == "--scene") {

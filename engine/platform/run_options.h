@@ -19,6 +19,7 @@ struct RunOptions {
     std::string dumpAtEnd;           // --dump-at-end FILE.json
     int width = 0, height = 0;       // --size WxH: headless picture or window size in pixels
     std::string scene;               // --scene NAME: start on a scene the program names instead of its first screen
+    bool verbose = false;            // --verbose: debug lines on the terminal too
 };
 
 // Parses the options after the program name. Nothing on error, with `error` set.

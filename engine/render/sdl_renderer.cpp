@@ -46,7 +46,7 @@ SDL_Texture* SdlRenderer::upload(const Texture* t) {
     if (auto it = uploads_.find(t->id()); it != uploads_.end()) return it->second;
     SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
     if (!tex) {
-        log("SdlRenderer: cannot upload a %dx%d texture: %s", t->width(), t->height(), SDL_GetError());
+        logWarning("SdlRenderer: cannot upload a %dx%d texture: %s", t->width(), t->height(), SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(tex, nullptr, t->image().pixels(), t->width() * 4);
@@ -95,7 +95,7 @@ void SdlRenderer::applyClip(const PixelRect* clip) {
 
 void SdlRenderer::beginOffscreen(int w, int h, Color4B c) {
     SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!t) log("SdlRenderer: cannot make a %dx%d render target: %s", w, h, SDL_GetError());
+    if (!t) logWarning("SdlRenderer: cannot make a %dx%d render target: %s", w, h, SDL_GetError());
     saveClipStack();
     offscreen_.push_back({t, w, h});
     SDL_SetRenderTarget(r_, t);
@@ -119,7 +119,7 @@ Image SdlRenderer::readPixels() {
     SDL_Rect whole{0, 0, img.width(), img.height()};
     SDL_RenderSetClipRect(r_, nullptr);
     if (SDL_RenderReadPixels(r_, &whole, SDL_PIXELFORMAT_ABGR8888, img.pixels(), img.width() * 4) != 0)
-        log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
     PixelRect clip = currentClip();
     if (!(clip == PixelRect{0, 0, width(), height()})) applyClip(&clip);
     return img;

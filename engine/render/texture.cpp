@@ -118,13 +118,13 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
     std::string full = FileUtils::instance().fullPathForFilename(file);
     if (full.empty()) {
-        log("Texture: cannot find image file '%s'", file.c_str());
+        logWarning("Texture: cannot find image file '%s'", file.c_str());
         return nullptr;
     }
     Image img;
     std::string error;
     if (!img.loadFile(full, &error)) {
-        log("Texture: cannot read image file '%s': %s", full.c_str(), error.c_str());
+        logWarning("Texture: cannot read image file '%s': %s", full.c_str(), error.c_str());
         return nullptr;
     }
     auto tex = RefPtr<Texture>::adopt(new Texture(std::move(img)));

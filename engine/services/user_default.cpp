@@ -56,7 +56,7 @@ UserDefault::UserDefault(const std::string& path, Mode mode) : path_(path), mode
         }
         return;
     }
-    if (!open()) log("UserDefault: cannot open the store %s; settings will not be kept", path_.c_str());
+    if (!open()) logError("UserDefault: cannot open the store %s; settings will not be kept", path_.c_str());
 }
 
 UserDefault::~UserDefault() {
@@ -94,12 +94,12 @@ bool UserDefault::setAside(const std::string& why) {
     }
     std::error_code ec;
     if (!moved) {
-        log("UserDefault: the store %s is damaged (%s) and could not be moved aside: settings will not be kept",
+        logError("UserDefault: the store %s is damaged (%s) and could not be moved aside: settings will not be kept",
             path_.c_str(), why.c_str());
         return false;
     }
     std::filesystem::remove(path_ + "-journal", ec);
-    log("UserDefault: the store %s is damaged (%s); moved it to %s and started on defaults", path_.c_str(),
+    logWarning("UserDefault: the store %s is damaged (%s); moved it to %s and started on defaults", path_.c_str(),
         why.c_str(), aside.c_str());
     return true;
 }
@@ -183,7 +183,7 @@ void UserDefault::write(const std::string& key, Kind kind, int64_t i, double d, 
     if (s) sqlite3_bind_text(putStmt_, 3, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
     else if (kind == Kind::Real) sqlite3_bind_double(putStmt_, 3, d);
     else sqlite3_bind_int64(putStmt_, 3, i);
-    if (sqlite3_step(putStmt_) != SQLITE_DONE) log("UserDefault: cannot store %s: %s", key.c_str(), sqlite3_errmsg(db_));
+    if (sqlite3_step(putStmt_) != SQLITE_DONE) logError("UserDefault: cannot store %s: %s", key.c_str(), sqlite3_errmsg(db_));
     sqlite3_reset(putStmt_);
 }
 
@@ -251,7 +251,7 @@ bool UserDefault::flush() {
     if (!inTransaction_) return true;
     inTransaction_ = false;
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        log("UserDefault: cannot save the store %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+        logError("UserDefault: cannot save the store %s: %s", path_.c_str(), sqlite3_errmsg(db_));
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }

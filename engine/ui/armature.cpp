@@ -32,13 +32,13 @@ bool ArmatureCache::addFile(const std::string& file) {
     FileUtils& fu = FileUtils::instance();
     std::string full = fu.fullPathForFilename(file);
     if (full.empty()) {
-        log("armature file '%s': file not found", file.c_str());
+        logWarning("armature file '%s': file not found", file.c_str());
         return false;
     }
     if (files_.count(full)) return true;
     std::optional<std::string> text = fu.getString(full);
     if (!text) {
-        log("armature file '%s': cannot read %s", file.c_str(), full.c_str());
+        logWarning("armature file '%s': cannot read %s", file.c_str(), full.c_str());
         return false;
     }
     std::string error;

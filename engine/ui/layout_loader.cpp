@@ -307,14 +307,14 @@ Widget* loadLayout(const std::string& file) {
     FileUtils& fu = FileUtils::instance();
     std::string full = fu.fullPathForFilename(file);
     if (full.empty()) {
-        log("layout '%s': file not found", file.c_str());
+        logWarning("layout '%s': file not found", file.c_str());
         return nullptr;
     }
     auto it = cache().find(full);
     if (it == cache().end()) {
         std::optional<std::string> text = fu.getString(full);
         if (!text) {
-            log("layout '%s': cannot read %s", file.c_str(), full.c_str());
+            logWarning("layout '%s': cannot read %s", file.c_str(), full.c_str());
             return nullptr;
         }
         std::string error;

@@ -18,7 +18,7 @@ int storedInRange(ve::UserDefault& store, const char* key, int fallback, int low
     if (!store.hasKey(key)) return fallback;
     int value = store.getInteger(key, fallback);
     if (value >= low && value <= high) return value;
-    ve::log("Stored %s = %d is outside %d..%d: the default %d is used", key, value, low, high, fallback);
+    ve::logWarning("Stored %s = %d is outside %d..%d: the default %d is used", key, value, low, high, fallback);
     return fallback;
 }
 
@@ -26,7 +26,7 @@ float storedInRange(ve::UserDefault& store, const char* key, float fallback, flo
     if (!store.hasKey(key)) return fallback;
     float value = store.getFloat(key, fallback);
     if (std::isfinite(value) && std::fabs(value) <= limit) return value;
-    ve::log("Stored %s = %g is outside -%g..%g: the default is used", key, static_cast<double>(value),
+    ve::logWarning("Stored %s = %g is outside -%g..%g: the default is used", key, static_cast<double>(value),
                    static_cast<double>(limit), static_cast<double>(limit));
     return fallback;
 }
@@ -66,7 +66,7 @@ void GlobalVariables::loadSetting() {
     timeZone = storedInRange(store, "timeZone", defaults.timeZone, -12, 14);
     timeZoneId = store.getString("timeZoneId", "");
     if (!timeZoneId.empty() && !ve::TimeZone::find(timeZoneId)) {
-        ve::log("Stored timeZoneId \"%s\" is not a zone of the system: the whole-hour offset is used",
+        ve::logWarning("Stored timeZoneId \"%s\" is not a zone of the system: the whole-hour offset is used",
                 ve::isZoneName(timeZoneId) ? timeZoneId.c_str() : "(not a zone name)");
         timeZoneId.clear();
     }

@@ -16,9 +16,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
     }
     int formats = Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if ((formats & (MIX_INIT_MP3 | MIX_INIT_OGG)) != (MIX_INIT_MP3 | MIX_INIT_OGG))
-        log("Audio: some decoders are missing (%s)", Mix_GetError());
+        logWarning("Audio: some decoders are missing (%s)", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        log("Audio: cannot open the sound device (%s)", Mix_GetError());
+        logWarning("Audio: cannot open the sound device (%s)", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -41,7 +41,7 @@ bool SdlMixerBackend::loadMusic(const std::string& path) {
     unloadMusic();
     music_ = Mix_LoadMUS(path.c_str());
     if (!music_) {
-        log("Audio: cannot play %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("Audio: cannot play %s (%s)", path.c_str(), Mix_GetError());
         return false;
     }
     return true;
@@ -58,7 +58,7 @@ bool SdlMixerBackend::playMusic(bool loop) {
     if (!music_) return false;
     // 1: once through (SDL_mixer reads 0 the same way); -1: for ever.
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
-        log("Audio: cannot start the music (%s)", Mix_GetError());
+        logWarning("Audio: cannot start the music (%s)", Mix_GetError());
         return false;
     }
     return true;
@@ -79,7 +79,7 @@ bool SdlMixerBackend::loadEffect(const std::string& path) {
     if (chunks_.count(path)) return true;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
-        log("Audio: cannot load the effect %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("Audio: cannot load the effect %s (%s)", path.c_str(), Mix_GetError());
         return false;
     }
     chunks_[path] = chunk;
