@@ -34,6 +34,9 @@ namespace {
 constexpr int kTitleActionTag = 41;
 constexpr float kMinTextSize = 16;   // outside text is never drawn smaller
 constexpr float kPlaceMargin = 16;
+constexpr float kDayTimesSize = 17;   // imsak and sunrise under the pictures
+constexpr float kGregorianSize = 20;  // the Gregorian date beside the weekday
+constexpr float kDateRight = 300;     // where the date card's left part ends (before its divider)
 constexpr float kCounterMargin = 6;  // the countdown badge keeps this clear of the screen's edges
 constexpr float kHolidayCaptionWidth = 230;  // the date card's right part, inside its margins   // the place's marker and name stay this far inside the panel
 constexpr int kNeedleActionTag = 42;
@@ -433,6 +436,7 @@ void MainScene::refreshCounter() {
                 store.setString(kPrayers[i].storeKey, prayerTimes[i + 1]);
             }
             store.flush();
+            showImsakAndSunrise(prayerTimes[0]);
         }
         std::string countdown = FunctionDaily::countDownPrayer(line, FunctionDaily::getPrayersTime(86400));
         log("scountDownPrayer %s", countdown.c_str());
@@ -457,6 +461,54 @@ int MainScene::secondsToPlaceMidnight() {
     return std::max(1, wall + static_cast<int>(local.tm_gmtoff - FunctionDaily::placeZone()->offsetAt(now + wall)));
 }
 
+// "Imsak 04:34   Sunrise 05:54" in small type under the five pictures, for sahur and the
+// end of Fajr.
+void MainScene::showImsakAndSunrise(const std::string& imsak) {
+    ui::Widget* panel = widget("jadwalPanel");
+    ui::Widget* first = widget(std::string(kPrayers[0].name) + "Image");
+    if (!panel || !first) return;
+    std::string sunrise;
+    const PrayerDay day = FunctionDaily::settingsDay(0);
+    PrayerTimes::append_time24(sunrise, day.hours[PrayerTimes::Sunrise]);
+    const std::string text = GlobalVariables::getString("imsak") + " " + (imsak.empty() ? "--:--" : imsak) + "     " +
+                             GlobalVariables::getString("sunrise") + " " + (sunrise.empty() ? "--:--" : sunrise);
+    if (!dayTimesLabel_) {
+        dayTimesLabel_ = Label::create("", GlobalVariables::getInstance()->fontName, kDayTimesSize);
+        dayTimesLabel_->setName("dayTimesLabel");
+        dayTimesLabel_->setColor(GlobalVariables::getInstance()->textColor);
+        panel->addChild(dayTimesLabel_);
+    }
+    dayTimesLabel_->setString(text);
+    // Just under the pictures' bottom edge, centred on the panel.
+    const AffineTransform toPanel = panel->worldToNodeTransform().after(first->nodeToWorldTransform());
+    const float bottom = toPanel.applyToRect({0, 0, first->getContentSize().width, first->getContentSize().height}).minY();
+    const float width = panel->getContentSize().width > 0 ? panel->getContentSize().width : Director::instance().getWinSize().width;
+    dayTimesLabel_->setPosition(width / 2, bottom - 4 - dayTimesLabel_->getContentSize().height / 2);
+}
+
+// The place's Gregorian date beside the weekday ("Thursday  5 March 2026").
+void MainScene::showGregorianDate(const std::tm& local) {
+    ui::Text* weekday = text("hariLabel");
+    GlobalVariables* s = GlobalVariables::getInstance();
+    if (!weekday || !weekday->getParent() || local.tm_mon < 0 || local.tm_mon >= static_cast<int>(s->gregorianMonthKeys.size()))
+        return;
+    if (!gregorianLabel_) {
+        gregorianLabel_ = Label::create("", s->fontName, kGregorianSize);
+        gregorianLabel_->setName("gregorianLabel");
+        gregorianLabel_->setAnchorPoint({0, 0.5f});
+        gregorianLabel_->setColor(s->textColor);
+        weekday->getParent()->addChild(gregorianLabel_);
+    }
+    const std::string date = std::to_string(local.tm_mday) + " " +
+                             GlobalVariables::getString(s->gregorianMonthKeys[static_cast<size_t>(local.tm_mon)]) + " " +
+                             std::to_string(local.tm_year + 1900);
+    // Beside the weekday's right edge, within the card's left part.
+    const Size box = weekday->getContentSize();
+    const float left = weekday->getPositionX() + box.width * (1 - weekday->getAnchorPoint().x) + 12;
+    gregorianLabel_->setStringFitted(date, kGregorianSize, TextBox{kDateRight - left, 0, 14, 1});
+    gregorianLabel_->setPosition(left, weekday->getPositionY() + box.height * (0.5f - weekday->getAnchorPoint().y));
+}
+
 void MainScene::showHijriDate() {
     GlobalVariables* settings = GlobalVariables::getInstance();
     // Today is the place's today; the user's correction moves the shown Hijri date, the
@@ -472,6 +524,7 @@ void MainScene::showHijriDate() {
     int weekday = local.tm_wday;
     if (weekday >= 0 && weekday < static_cast<int>(settings->dayKeys.size()))
         setText("hariLabel", GlobalVariables::getString(settings->dayKeys[weekday]));
+    showGregorianDate(local);
 
     auto holiday = IslamicDate::getNextHoliday(shown.day, shown.month, &shown);
     if (!holiday) return;

@@ -9,6 +9,7 @@
 // Menu modes (which panel takes the back key):
 //   0 schedule, 1 settings, 2 Qibla, 3 automatic location running, 4 location
 //   settings, 5 manual location, 6 notification settings, 7 exit dialog open.
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -187,6 +188,10 @@ private:
     void setTitle(const std::string& buttonName, const std::string& title);
     void setLocationText(const std::string& name);
     void keepCounterOnScreen(ve::ui::Widget* picture);
+    void showImsakAndSunrise(const std::string& imsak);
+    void showGregorianDate(const std::tm& local);
+    ve::Label* dayTimesLabel_ = nullptr;   // held by the schedule panel
+    ve::Label* gregorianLabel_ = nullptr;  // held by the date card
     void applyTitles(int state);
     void showQiblaDegrees();
     void layOutTitles();

@@ -299,3 +299,27 @@ TEST_F(Schedule, TheCountdownBadgeStaysInsideTheScreenForEveryPrayer) {
         EXPECT_LE(badge.maxX(), 614);
     }
 }
+
+TEST_F(Schedule, TheGregorianDateAndImsakAndSunriseAreShown) {
+    start("2026-03-05T10:00:00");
+    settle();
+    auto* date = dynamic_cast<ve::Label*>(home()->findByName("gregorianLabel"));
+    auto* times = dynamic_cast<ve::Label*>(home()->findByName("dayTimesLabel"));
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(times, nullptr);
+    EXPECT_EQ(date->getString(), "5 Maret 2026");
+    const std::string imsak = Function::splitString(FunctionDaily::getPrayersTime(0), '|')[0];
+    std::string sunrise;
+    PrayerTimes::append_time24(sunrise, FunctionDaily::settingsDay(0).hours[PrayerTimes::Sunrise]);
+    EXPECT_EQ(times->getString(), "Imsak " + imsak + "     Terbit " + sunrise);
+    EXPECT_LT(imsak, sunrise);
+    // Both inside the screen: the date within the card's left part, the line under the pictures.
+    const std::string dump = ve::dumpSceneJson(ve::Director::instance().getRunningScene());
+    const ve::Rect d = boxInDump(dump, "gregorianLabel"), t = boxInDump(dump, "dayTimesLabel");
+    const ve::Rect weekday = boxInDump(dump, "hariLabel"), fajr = boxInDump(dump, "subuhImage");
+    EXPECT_GE(d.minX(), weekday.maxX());
+    EXPECT_LE(d.maxX(), 330);
+    EXPECT_LE(t.maxY(), fajr.minY());
+    EXPECT_GE(t.minX(), 0);
+    EXPECT_LE(t.maxX(), 614);
+}
