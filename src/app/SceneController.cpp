@@ -1,6 +1,7 @@
 #include "app/SceneController.h"
 
 #include "engine/scene/director.h"
+#include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
 
 SceneController* SceneController::getInstance() {
@@ -12,3 +13,5 @@ void SceneController::showDavazuRiruveScene() {
     // The advertising client would prepare its offers here; this application has none.
     ve::Director::instance().replaceScene(MainScene::scene());
 }
+
+void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
