@@ -95,6 +95,8 @@ MasjidFinder::MasjidFinder() {
     list->isLooping = false;
     list->setDataSource(this);
     list->setDelegate(this);
+    // The screen's own empty panel says it; the list's plain label stays unseen.
+    if (list->emptyLabel) list->emptyLabel->setString("");
     if (layout) layout->addChild(list, kListZ);
     else addChild(list, kListZ);
     list->updateContent();
@@ -187,6 +189,7 @@ void MasjidFinder::updateLocation(float dt) {
         s->latitude = latitude;
         s->longitude = longitude;
         unschedule(&MasjidFinder::updateLocation);
+        positionKnown_ = true;
         searchState = kPositionKnown;
         startGetNearMasjid();
     } else if (status == 0 && elapsed > kTimeoutSeconds) {
@@ -275,11 +278,11 @@ void MasjidFinder::cancelAuto(int reason) {
 // The band's count and position, and the empty list's message.
 void MasjidFinder::showSummary() {
     if (!layout) return;
-    const bool known = searchState == kPositionKnown || searched_;
+    const bool known = positionKnown_;
     std::string info;
     if (searched_ && items.size() == 1)
         info = GlobalVariables::getString("mosque_count_one");
-    else if (searched_ && !items.empty())
+    else if (searched_)
         info = replaced(GlobalVariables::getString("mosque_count"), "{n}", std::to_string(items.size()));
     else if (searchState == kSearching)
         info = GlobalVariables::getString("message_get_location");

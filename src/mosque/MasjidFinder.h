@@ -109,5 +109,6 @@ private:
 
     masjid_search::Source source_ = masjid_search::Source::None;
     bool dialogOpen_ = false;
-    bool searched_ = false;  // an answer has been read
+    bool searched_ = false;       // an answer has been read
+    bool positionKnown_ = false;  // a fix has come
 };

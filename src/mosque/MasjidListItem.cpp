@@ -85,9 +85,10 @@ void MasjidListItem::setMasjidListItem(const MasjidItem& masjid, int rowIndex) {
     stripe->setVisible(rowIndex % 2 == 1);
     std::string number, unit;
     distanceText(masjid.jarak, &number, &unit);
-    distanceLabel->setString(number);
-    unitLabel->setString(unit);
     const std::string& font = GlobalVariables::getInstance()->fontName;
+    // "1000" is drawn smaller to stay inside its 64-point box.
+    masjid_text::fitLine(distanceLabel, number, font, 30, 18, 60);
+    unitLabel->setString(unit);
     masjid_text::fitLine(nameLabel, masjid.masjidName, font, 30, 22, kTextWidth);
     masjid_text::fitLine(addressLabel, masjid.alamat, font, 20, 20, kTextWidth);
 }

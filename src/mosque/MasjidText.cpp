@@ -37,8 +37,12 @@ std::string fontFor(const std::string& text, const std::string& preferred) {
     return preferred;
 }
 
-void fitLine(ve::Label* label, const std::string& text, const std::string& preferred, float size, float smallest,
-             float width) {
+void fitLine(ve::Label* label, const std::string& original, const std::string& preferred, float size,
+             float smallest, float width) {
+    // One line: line breaks, tabs and other control characters become spaces.
+    std::string text = original;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
     const std::string font = fontFor(text, preferred);
     ve::Fonts& fonts = ve::Fonts::instance();
     float s = size;

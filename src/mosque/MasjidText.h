@@ -1,6 +1,6 @@
 #pragma once
 // One-line labels for texts from outside the application (place names and addresses in
-// any script): drawn in the application font when it has every character, else in the
+// any script), control characters shown as spaces: drawn in the application font when it has every character, else in the
 // first bundled fallback font that has them (Arabic, CJK, ...); shrunk down to a
 // smallest size to fit the width, then cut with "…".
 #include <string>
