@@ -1,12 +1,12 @@
 // The desktop host answering the program through the bridge, as the screens call it:
 // files really created, pages really handed to the opener, the location keys really
 // written into the store.
-#include <cmath>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
