@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/render/bitmap_label.h"
 #include "engine/services/file_utils.h"
 
 namespace ve {
@@ -66,33 +67,12 @@ TTF_Font* Fonts::font(const std::string& name, float size) {
 
 namespace {
 
-// The code points of UTF-8 text; a malformed byte counts as U+FFFD.
-std::vector<uint32_t> codePoints(const std::string& s) {
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) { out.push_back(0xFFFD); ++i; continue; }
-        uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-        bool ok = true;
-        for (size_t k = 1; k < n; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!ok) { out.push_back(0xFFFD); ++i; continue; }
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
 // The right-to-left script of the text's letters, or null for left-to-right text.
 const char* rightToLeftScript(const std::string& utf8) {
     bool ascii = true;
     for (unsigned char c : utf8) ascii = ascii && c < 0x80;
     if (ascii) return nullptr;
-    for (uint32_t cp : codePoints(utf8)) {
+    for (uint32_t cp : decodeUtf8(utf8)) {
         if (cp >= 0x0590 && cp <= 0x05FF) return "Hebr";
         if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0x08A0 && cp <= 0x08FF) ||
             (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
@@ -124,7 +104,7 @@ private:
 
 bool Fonts::provides(TTF_Font* font, const std::string& utf8) {
     if (!font) return false;
-    for (uint32_t cp : codePoints(utf8)) {
+    for (uint32_t cp : decodeUtf8(utf8)) {
         if (cp < 0x20 || cp == ' ' || cp == 0xA0 || (cp >= 0x200B && cp <= 0x200F)) continue;
         if (!TTF_GlyphIsProvided32(font, cp)) return false;
     }
