@@ -38,9 +38,9 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
                                               "Muslim World League (MWL)",
                                               "Umm al-Qura, Makkah",
                                               "Egyptian General Authority of Survey",
-                                              "Kementerian Agama RI (Kemenag)",
-                                              "Jabatan Kemajuan Islam Malaysia (JAKIM)",
-                                              "Majlis Ugama Islam Singapura (MUIS)"};
+                                              "Kementerian Agama RI",
+                                              "JAKIM, Malaysia",
+                                              "MUIS, Singapura"};
     const std::vector<std::string> rules = {"Tengah malam", "Sepertujuh malam", "Menurut sudut"};
     const std::vector<Case> cases = {
         {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 5, 5, 3, 3, "MWL"},
@@ -97,7 +97,7 @@ TEST_F(Settings, APrayersMinutesAreChosenInTwoSteps) {
     start("2026-03-05T10:00:00");
     const std::string isha = textOf("isyaClockText");
     openSettings();
-    EXPECT_EQ(textOf("penyesuaianButton"), "Tanpa penyesuaian");
+    EXPECT_EQ(textOf("penyesuaianButton"), "Tidak ada");
     tap("penyesuaianButton");
     settle();
     ASSERT_NE(listDialog(), nullptr);
