@@ -102,6 +102,8 @@ private:
 
 }  // namespace
 
+bool Fonts::rightToLeft(const std::string& utf8) { return rightToLeftScript(utf8) != nullptr; }
+
 bool Fonts::provides(TTF_Font* font, const std::string& utf8) {
     if (!font) return false;
     for (uint32_t cp : decodeUtf8(utf8)) {

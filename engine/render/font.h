@@ -35,6 +35,8 @@ public:
     // One line in white with coverage as alpha. A line with Arabic (or Hebrew) letters
     // is shaped right to left in that script.
     static Image renderLine(TTF_Font* font, const std::string& utf8);
+    // Whether the text has Arabic or Hebrew letters (drawn right to left).
+    static bool rightToLeft(const std::string& utf8);
     // Whether the font has a glyph for every character of the text but spaces and
     // controls (false for a null font).
     static bool provides(TTF_Font* font, const std::string& utf8);

@@ -4,6 +4,7 @@
 
 #include "core/GlobalVariables.h"
 #include "engine/base/ref.h"
+#include "engine/render/font.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/scene/layer.h"
@@ -91,4 +92,10 @@ void MasjidListItem::setMasjidListItem(const MasjidItem& masjid, int rowIndex) {
     unitLabel->setString(unit);
     masjid_text::fitLine(nameLabel, masjid.masjidName, font, 30, 22, kTextWidth);
     masjid_text::fitLine(addressLabel, masjid.alamat, font, 20, 20, kTextWidth);
+    // Arabic (and Hebrew) lines start at the right edge of the text area.
+    for (Label* l : {nameLabel, addressLabel}) {
+        const bool rtl = Fonts::rightToLeft(l->getString());
+        l->setAnchorPoint({rtl ? 1.0f : 0.0f, 0.5f});
+        l->setPositionX(rtl ? kTextLeft + kTextWidth : kTextLeft);
+    }
 }

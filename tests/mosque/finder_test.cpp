@@ -239,8 +239,15 @@ TEST_F(Finder, NamesAndAddressesInAnyScriptAreShownInAFontThatHasThem) {
     auto shown = rows();
     ASSERT_EQ(shown.size(), 5u);
     std::map<std::string, std::string> fontOf;
+    std::map<std::string, float> anchorOf;
     for (ORV_ListViewItem* i : *f->list->items)
-        if (auto* r = dynamic_cast<MasjidListItem*>(i)) fontOf[r->item.masjidName] = r->nameLabel->getFontName();
+        if (auto* r = dynamic_cast<MasjidListItem*>(i)) {
+            fontOf[r->item.masjidName] = r->nameLabel->getFontName();
+            anchorOf[r->item.masjidName] = r->nameLabel->getAnchorPoint().x;
+        }
+    // Arabic starts at the right edge; the others at the left.
+    EXPECT_EQ(anchorOf["مسجد النور"], 1.0f);
+    EXPECT_EQ(anchorOf["北京牛街礼拜寺"], 0.0f);
     EXPECT_EQ(fontOf["مسجد النور"], "fonts/fallback-sans.ttf");
     EXPECT_EQ(fontOf["北京牛街礼拜寺"], "fonts/fallback-cjk.ttf");
     EXPECT_EQ(fontOf["Masjid \"Al-Ikhlas\" \\ C:\\"], GlobalVariables::getInstance()->fontName);
