@@ -4,6 +4,8 @@
 
 #include "app/SceneController.h"
 #include "engine/ui/button.h"
+#include "host/desktop_host.h"
+#include "host/web_pages.h"
 #include "mosque_fixture.h"
 #include "prayer/MainScene.h"
 
@@ -64,6 +66,13 @@ TEST_F(Finder, ARowAndTheMapButtonHandTheirMosquesToTheHostsMap) {
     tapAt({300, 786 - 150});  // the second row
     EXPECT_EQ(store().getString("selected_masjid"), f->items[1]->to_string());
     EXPECT_EQ(mapCalls(), 1u);
+    // The desktop host's map reads the hand-over: one place, then all of them.
+    host::DesktopHost::defineSettings();
+    auto one = host::mapPage(store().getString("selected_masjid"));
+    ASSERT_TRUE(one.has_value());
+    char mlat[32];
+    std::snprintf(mlat, sizeof mlat, "mlat=%.7f", f->items[1]->latitude);
+    EXPECT_NE(one->find(mlat), std::string::npos) << *one;
     tap("Button_Map");
     std::string all = store().getString("selected_masjid");
     rapidjson::Document doc;
@@ -73,6 +82,9 @@ TEST_F(Finder, ARowAndTheMapButtonHandTheirMosquesToTheHostsMap) {
     EXPECT_EQ(std::string(doc[0]["masjidName"].GetString()), f->items[0]->masjidName);
     EXPECT_EQ(all.substr(0, f->items[0]->to_string().size() + 1), "[" + f->items[0]->to_string());
     EXPECT_EQ(mapCalls(), 2u);
+    auto many = host::mapPage(all);
+    ASSERT_TRUE(many.has_value());
+    EXPECT_NE(many->find("FeatureCollection"), std::string::npos);
 }
 
 TEST_F(Finder, TheMapHintIsShownOnTheFirstFiveVisitsOnly) {
