@@ -128,7 +128,7 @@ MasjidFinder::MasjidFinder() {
     showSummary();
 }
 
-MasjidFinder::~MasjidFinder() = default;
+MasjidFinder::~MasjidFinder() { Director::instance().keyboardDispatcher().removeDelegate(this); }
 
 void MasjidFinder::onEnter() {
     Layer::onEnter();
@@ -226,10 +226,8 @@ void MasjidFinder::GetNearMasjidCallback(HttpClient*, HttpResponse* response) {
         cancelAuto(kDone);
         return;
     }
+    // The HTTP client has logged the cause.
     log("Please check your internet connection");
-    if (response)
-        log("Getting Near Masjid failed: status %ld, %s", response->getResponseCode(),
-            response->getErrorBuffer().c_str());
     searchState = kNetworkFailed;
     cancelAuto(kNetworkFailure);
 }
