@@ -160,6 +160,7 @@ void MasjidFinder::showOverlay() {
     }
     searchState = kSearching;
     if (layoutGroup) layoutGroup->setTouchEnabled(false);
+    showSummary();
 }
 
 void MasjidFinder::autoMode() {
@@ -267,6 +268,7 @@ void MasjidFinder::cancelAuto(int reason) {
                                                                                                    : "auto_fail"),
                                               kToastFontSize);
     }
+    lastFailure_ = reason;
     overlay->setVisible(false);
     if (spinner) spinner->stopActionByTag(kSpinActionTag);
     if (layoutGroup) layoutGroup->setTouchEnabled(!dialogOpen_);
@@ -282,16 +284,22 @@ void MasjidFinder::showSummary() {
         info = GlobalVariables::getString("mosque_count_one");
     else if (searched_)
         info = replaced(GlobalVariables::getString("mosque_count"), "{n}", std::to_string(items.size()));
-    else if (searchState == kSearching)
+    else if (searchState == kSearching && !positionKnown_)
         info = GlobalVariables::getString("message_get_location");
     setCaption("Label_Info", info);
     char position[64] = "";
     if (known) std::snprintf(position, sizeof position, "%.5f, %.5f", myLatitude, myLongitude);
     setCaption("Label_Position", position);
     if (ui::Widget* pin = layout->findWidget("pinIcon")) pin->setVisible(known);
-    const bool empty = searched_ && items.empty() && searchState != kSearching;
-    if (ui::Widget* panel = layout->findWidget("emptyPanel")) panel->setVisible(empty);
-    if (empty) setCaption("Label_Empty", GlobalVariables::getString("mosque_none"));
+    // An empty list says why: no mosque in the radius, or the look-up that failed.
+    std::string why;
+    if (items.empty() && !overlay->isVisible()) {
+        if (lastFailure_ == kNetworkFailure) why = GlobalVariables::getString("make_sure");
+        else if (lastFailure_ == kHostFailed || lastFailure_ == kTimedOut) why = GlobalVariables::getString("auto_fail");
+        else if (searched_) why = GlobalVariables::getString("mosque_none");
+    }
+    if (ui::Widget* panel = layout->findWidget("emptyPanel")) panel->setVisible(!why.empty());
+    setCaption("Label_Empty", why);
     // OpenStreetMap's data carries its attribution wherever it is shown.
     const bool osm = source_ == masjid_search::Source::Overpass ||
                      (source_ == masjid_search::Source::None &&

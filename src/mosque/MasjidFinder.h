@@ -111,4 +111,5 @@ private:
     bool dialogOpen_ = false;
     bool searched_ = false;       // an answer has been read
     bool positionKnown_ = false;  // a fix has come
+    int lastFailure_ = kDone;     // how the last look-up ended
 };

@@ -185,12 +185,15 @@ TEST_F(Finder, ANetworkFailureShowsMakeSureAndTheNextRefreshLocatesAgain) {
         EXPECT_EQ(f->searchState, MasjidFinder::kNetworkFailed);
         EXPECT_TRUE(log.contains("Please check your internet connection"));
         EXPECT_TRUE(f->items.empty());
+        EXPECT_TRUE(widget("emptyPanel")->isVisible());
+        EXPECT_EQ(static_cast<ve::ui::Text*>(widget("Label_Empty"))->getString(), GlobalVariables::getString("make_sure"));
         seconds(2.5);
         answerPlaces(Route(200, placesAnswer({{"A", 100}})));
         tap("Button_Refresh");
         waitIdle();
         EXPECT_EQ(positionRequests(), 2u);
         EXPECT_EQ(f->items.size(), 1u);
+        EXPECT_FALSE(widget("emptyPanel")->isVisible());
     }
 }
 
