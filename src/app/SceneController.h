@@ -13,6 +13,8 @@ public:
     void showDavazuRiruveScene();
     // The mosque finder.
     void showMasjidScene();
+    // The zakat calculator.
+    void showKalkulatorScene();
 
 private:
     SceneController() = default;
