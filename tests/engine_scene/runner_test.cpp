@@ -61,6 +61,11 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"# fine\n\nback extra", "line 3: 'back' takes 0 values"},
         {"key escape", "line 1: 'key' does not know the key 'escape'"},
         {"wheel up", "line 1: 'up' is not a number"},
+        {"frames 1e20", "line 1: '1e20' is not a count from 0 to 1000000000"},
+        {"frames 2.5", "line 1: '2.5' is not a count from 0 to 1000000000"},
+        {"tap 1e308 1e308", "line 1: '1e308' lies beyond 1000000"},
+        {"wait inf", "line 1: 'inf' is not a number"},
+        {"wait 1e12", "line 1: '1e12' is not a number of seconds from 0 to a year"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
