@@ -26,12 +26,12 @@
 
 #include "engine/base/array.h"
 #include "engine/base/ref.h"
+#include "engine/services/http_client.h"
 #include "orvlib/ORVLib_Delegate.h"
 
 struct NewAyat;
 namespace ve {
 class Layer;
-class HttpResponse;
 }  // namespace ve
 
 // One element of a list download.
@@ -112,7 +112,8 @@ public:
     int getFilesNeeded() const { return filesNeeded_; }
     float getProgress() const;
 
-    // Host download reports (the host's own download action; not sent by the reader).
+    // Host download reports (the host's own download action, which the reader never
+    // sends): a failure ends the job; progress and completion are only logged.
     void fileDownloadFailed(std::string message) override;
     void fileDownloadProgress(std::string message) override;
     void fileDownloadFinished(std::string message) override;
@@ -131,6 +132,14 @@ public:
     std::string separator = "/";
 
 private:
+    // A missing file of the job: a surah's ayah, a list element (listIndex) or, with
+    // ayah 0, a translation surah.
+    struct MissingFile {
+        int surah = 0;
+        int ayah = 0;
+        int listIndex = -1;
+    };
+
     Downloader() = default;
 
     // The external folder without its trailing "/" (empty when the host gives none).
@@ -143,26 +152,29 @@ private:
     bool gotoNextAyyahReciter();
     bool gotoNextFilesReciter();
     bool gotoNextSurahTranslation();
-    int countMissingRecitations(int firstSurah, int lastSurah);
-    int countMissingList(bool withBismillah);
-    int countMissingTranslation(int id);
 
-    bool continueList();  // state 3: request the next missing list file or finish
-    void downloadingReciter();
-    void downloadingReciterFiles();
-    void downloadingTranslation();
-    void request(const std::string& url);
-    void downloadCallback(unsigned job, ve::HttpResponse* response);
-    // After a file of the job is present: the next request, or the end of the job.
-    void advance();
-    // Writes a checked answer body to `path`; false (logged) when it is not a sound file.
+    // Requests the job's missing files as one chain (one after another on one
+    // connection, without waiting a frame between them) and reports the first.
+    void requestMissing();
+    // Points the job's fields at missing_[current_], logs and reports its request.
+    void reportRequest();
+    std::string localPathOf(const MissingFile& f);
+    std::string urlOf(const MissingFile& f);
+    void downloadCallback(unsigned job, std::size_t index, ve::HttpResponse* response);
+    // Writes a checked answer body to `path`; false (reason in failureReason_) when it is
+    // not a sound file or cannot be written.
     bool storeBody(const std::string& path, ve::HttpResponse* response, bool recitation);
+    void cancelRequests();
     void fail(const char* why, const char* text);
     void finish(int kind);
     void setStatus(std::string text);
 
     unsigned job_ = 0;  // numbers the jobs, so that a cancelled job's answer is dropped
+    std::vector<MissingFile> missing_;
+    std::size_t current_ = 0;  // index in missing_ of the file being fetched
+    std::vector<ve::RefPtr<ve::HttpRequest>> requests_;
     int filesDone_ = 0;
     int filesNeeded_ = 0;
     std::string failureReason_;
+    bool storageFailure_ = false;
 };
