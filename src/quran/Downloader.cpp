@@ -1,5 +1,10 @@
 #include "quran/Downloader.h"
 
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "engine/base/log.h"
@@ -57,6 +62,26 @@ bool looksLikeLineText(const std::vector<char>& bytes) {
     return false;  // only white space
 }
 
+// Removes the temporary files that a process which has ended (killed while writing)
+// left in a download folder: "<file>.tmp-<pid>", the writer's form, of a pid that no
+// longer runs. They were never renamed into place, so they never counted as present.
+void removeLeftTemporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto mark = name.rfind(".tmp-");
+        if (mark == std::string::npos) continue;
+        char* rest = nullptr;
+        long pid = std::strtol(name.c_str() + mark + 5, &rest, 10);
+        if (pid <= 0 || *rest != '\0') continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its writer may still run
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+        ve::log("Removed the unfinished download %s", name.c_str());
+    }
+}
+
 }  // namespace
 
 Downloader* Downloader::getInstance() {
@@ -99,6 +124,10 @@ std::string Downloader::getReciterUrl(int index, int surahNumber, int ayahNumber
 
 std::string Downloader::getTranslationUrl(int id, int surahNumber) {
     return AppSettings::translationBase() + std::to_string(id - 1) + "/" + threeDigitNumber(surahNumber) + ".dat";
+}
+
+std::string Downloader::reciterFolderPath() {
+    return external() + separator + kRootFolder + separator + "reciter" + separator + reciterFolder(reciter);
 }
 
 bool Downloader::ensureReciterFolder() {
@@ -245,10 +274,11 @@ bool Downloader::startDownloadReciter(int index, int surahNumber) {
     surah = allSurahs ? 1 : surahNumber;
     ayah = 0;
     missing_.clear();
-    if (external().empty()) {
+    if (!ensureReciterFolder()) {
         fail("no external storage", kStorageErrorText);
         return false;
     }
+    removeLeftTemporaries(reciterFolderPath());
     while (gotoNextAyyahReciter()) missing_.push_back({surah, ayah, -1});
     if (missing_.empty()) {
         filesDone_ = filesNeeded_ = 0;
@@ -274,10 +304,11 @@ bool Downloader::startDownloadReciterByArray(int index, const std::vector<NewAya
     fileIndex = 0;
     state = kReciterList;
     missing_.clear();
-    if (external().empty()) {
+    if (!ensureReciterFolder()) {
         fail("no external storage", kStorageErrorText);
         return false;
     }
+    removeLeftTemporaries(reciterFolderPath());
     // The bismillah first when it is missing, then the list's missing files in list
     // order, each file once.
     std::set<std::pair<int, int>> listed;
@@ -314,6 +345,7 @@ bool Downloader::startDownloadTranslation(int id) {
             fail("no external storage", kStorageErrorText);
             return false;
         }
+        removeLeftTemporaries(external() + separator + kRootFolder + "/trans/" + std::to_string(id));
         while (gotoNextSurahTranslation()) missing_.push_back({surah, 0, -1});
     }
     if (missing_.empty()) {

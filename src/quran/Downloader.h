@@ -145,6 +145,7 @@ private:
     // The external folder without its trailing "/" (empty when the host gives none).
     std::string external() const;
     std::string reciterFolder(int reciter) const;
+    std::string reciterFolderPath();  // W/Qirvano/reciter/<folder> of `reciter`
     bool ensureReciterFolder();
     bool ensureTranslationFolder(int id);
     bool recitationExists(int surah, int ayah);
