@@ -14,8 +14,10 @@
 // Jobs: a surah (or every surah), a list of ayahs with the bismillah (1:1) before it,
 // or a translation's 114 surahs. Every job skips the files already present, so a job
 // started again after a failure or a cancel resumes at the first missing file. Only
-// one job runs at a time, with one request outstanding; every report goes to one
-// delegate (the reader) on the main thread.
+// one job runs at a time; its missing files are requested one after another over one
+// kept-alive connection (a chain of requests that the HTTP client's worker sends
+// without waiting a frame between them); every report goes to one delegate (the
+// reader) on the main thread.
 //
 // A file counts as present only when it was written whole: each answer is checked
 // (complete, not empty, a recitation starting like an MP3) and written to a temporary
