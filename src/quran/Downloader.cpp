@@ -280,13 +280,7 @@ bool Downloader::startDownloadReciter(int index, int surahNumber) {
     }
     removeLeftTemporaries(reciterFolderPath());
     while (gotoNextAyyahReciter()) missing_.push_back({surah, ayah, -1});
-    if (missing_.empty()) {
-        filesDone_ = filesNeeded_ = 0;
-        finish(kFinishSurahs);
-        return false;
-    }
-    requestMissing();
-    return true;
+    return requestMissing(kFinishSurahs);
 }
 
 bool Downloader::startDownloadReciterByArray(int index, const std::vector<NewAyat*>& ayahs) {
@@ -321,13 +315,7 @@ bool Downloader::startDownloadReciterByArray(int index, const std::vector<NewAya
         const ReciterSurahAyyah* f = files.at(static_cast<std::size_t>(fileIndex));
         if (listed.insert({f->surah, f->ayah}).second) missing_.push_back({f->surah, f->ayah, fileIndex});
     }
-    if (missing_.empty()) {
-        filesDone_ = filesNeeded_ = 0;
-        finish(kFinishList);
-        return false;
-    }
-    requestMissing();
-    return true;
+    return requestMissing(kFinishList);
 }
 
 bool Downloader::startDownloadTranslation(int id) {
@@ -348,14 +336,8 @@ bool Downloader::startDownloadTranslation(int id) {
         removeLeftTemporaries(external() + separator + kRootFolder + "/trans/" + std::to_string(id));
         while (gotoNextSurahTranslation()) missing_.push_back({surah, 0, -1});
     }
-    if (missing_.empty()) {
-        ve::log("SIAP2 Manggil DOWNLOAD FINISH translation = %d", id);
-        filesDone_ = filesNeeded_ = 0;
-        finish(kFinishTranslation);
-        return false;
-    }
-    requestMissing();
-    return true;
+    if (missing_.empty()) ve::log("SIAP2 Manggil DOWNLOAD FINISH translation = %d", id);
+    return requestMissing(kFinishTranslation);
 }
 
 void Downloader::cancelDownload() {
@@ -410,9 +392,13 @@ std::string Downloader::urlOf(const MissingFile& f) {
     return state == kTranslation ? getTranslationUrl(translationId, f.surah) : getReciterUrl(reciter, f.surah, f.ayah);
 }
 
-void Downloader::requestMissing() {
+bool Downloader::requestMissing(int finishKind) {
     filesDone_ = 0;
     filesNeeded_ = static_cast<int>(missing_.size());
+    if (missing_.empty()) {
+        finish(finishKind);
+        return false;
+    }
     current_ = 0;
     requests_.clear();
     const unsigned forJob = job_;
@@ -428,6 +414,7 @@ void Downloader::requestMissing() {
     }
     ve::HttpClient::getInstance().send(requests_.front().get());
     reportRequest();
+    return true;
 }
 
 void Downloader::reportRequest() {

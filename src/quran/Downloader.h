@@ -157,8 +157,9 @@ private:
     bool gotoNextSurahTranslation();
 
     // Requests the job's missing files as one chain (one after another on one
-    // connection, without waiting a frame between them) and reports the first.
-    void requestMissing();
+    // connection, without waiting a frame between them) and reports the first; true
+    // when sent. With nothing missing the job finishes at once with finishKind.
+    bool requestMissing(int finishKind);
     // Points the job's fields at missing_[current_], logs and reports its request.
     void reportRequest();
     std::string localPathOf(const MissingFile& f);
