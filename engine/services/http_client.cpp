@@ -63,6 +63,11 @@ struct HttpClient::Job {
     std::string error;
     long long declaredLength = -1;
     std::shared_ptr<Job> next;  // the rest of a chain, started when this one succeeds
+
+    // A long chain is unlinked one job at a time, not by recursion.
+    ~Job() {
+        while (next) next = std::move(next->next);
+    }
 };
 
 struct HttpClient::Worker {
@@ -368,14 +373,18 @@ void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     // The jobs of the whole chain are made here, on the main thread, which owns the
     // requests' reference counts.
+    // The links move from the requests to the jobs, so that no request holds the rest
+    // of its chain once it has been answered.
     std::shared_ptr<Job> head, *link = &head;
-    for (HttpRequest* r = request; r; r = r->getNext()) {
+    for (RefPtr<HttpRequest> r = request; r;) {
         auto job = std::make_shared<Job>();
         job->request = r;
         job->url = r->getUrl();
         worker_->pending++;
         *link = job;
         link = &job->next;
+        RefPtr<HttpRequest> next = std::move(r->next_);
+        r = std::move(next);
     }
     {
         std::lock_guard<std::mutex> lock(worker_->mutex);

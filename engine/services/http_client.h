@@ -46,7 +46,8 @@ public:
     // answered with success, without waiting for the main thread (one after another,
     // over the same kept-alive connection); the answers reach their callbacks in order.
     // When this one fails or is cancelled, what follows is not sent and is answered
-    // as a failure. Set before send(); send() the first request only.
+    // as a failure. Set before send(); send() the first request only, which takes the
+    // chain over (getNext() is null afterwards).
     void setNext(HttpRequest* next) { next_ = next; }
     HttpRequest* getNext() const { return next_.get(); }
     // Asks that the request not be sent, or its transfer be ended: its callback runs with
