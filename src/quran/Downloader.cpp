@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/base/log.h"
+#include "engine/base/main_thread.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
 #include "engine/services/user_default.h"
@@ -368,9 +369,16 @@ void Downloader::fail(const char* why, const char* text) {
 
 void Downloader::setStatus(std::string text) {
     statusText = std::move(text);
-    auto& store = ve::UserDefault::instance();
-    store.setString("downloadmessage", statusText);
-    store.flush();
+    ve::UserDefault::instance().setString("downloadmessage", statusText);
+    // Flushed once per frame at most: a fast job reports many files in one frame, and
+    // each flush of the store is a synced commit.
+    if (!flushPending_) {
+        flushPending_ = true;
+        ve::main_thread::post([this] {
+            flushPending_ = false;
+            ve::UserDefault::instance().flush();
+        });
+    }
     if (delegate) delegate->downloadStatusChange(statusText);
 }
 

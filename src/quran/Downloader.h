@@ -183,4 +183,5 @@ private:
     int filesNeeded_ = 0;
     std::string failureReason_;
     bool storageFailure_ = false;
+    bool flushPending_ = false;  // a flush of the store is queued for the next frame
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "download_env.h"
+#include "engine/base/main_thread.h"
 #include "engine/services/user_default.h"
 #include "orvlib/AppSettings.h"
 #include "quran/AyahModel.h"
@@ -76,6 +77,8 @@ TEST_F(SurahJob, FetchesEveryAyahInOrderThenFinds108Complete) {
     EXPECT_EQ(d->getFilesDone(), 3);
     EXPECT_EQ(d->getFilesNeeded(), 3);
     EXPECT_EQ(d->statusText, "Downloading Audio : \nAl-Kauṡar ayyah 3");
+    ve::main_thread::runPending();
+    ve::UserDefault::resetInstance();  // what was flushed is what a new start reads
     EXPECT_EQ(ve::UserDefault::instance().getString("downloadmessage"), d->statusText);
     EXPECT_TRUE(d->checkReciterFileAvailable(0, 108));
     EXPECT_FALSE(d->checkBismillahAlreadyDownloaded(0)) << "a surah job does not need it";
