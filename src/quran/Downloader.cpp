@@ -423,7 +423,7 @@ void Downloader::reportRequest() {
     const MissingFile& f = missing_[current_];
     surah = f.surah;
     ayah = f.ayah;
-    if (f.listIndex >= 0) fileIndex = f.listIndex;
+    fileIndex = f.listIndex >= 0 ? f.listIndex : 0;  // the list element (0 before the list)
     if (state == kTranslation) {
         setStatus("Downloading Translation : \n" + surahNameOf(f.surah));
         return;
