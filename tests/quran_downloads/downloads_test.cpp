@@ -10,7 +10,9 @@
 #include "engine/base/main_thread.h"
 #include "engine/services/user_default.h"
 #include "orvlib/AppSettings.h"
+#include "engine/services/audio/duration.h"
 #include "quran/AyahModel.h"
+#include "quran/QuranGenerator.h"
 
 namespace {
 
@@ -286,6 +288,24 @@ TEST_F(TranslationJob, BuiltInTranslationsNeedNoFiles) {
     ve::FileUtils::instance().setExternalPath("");
     EXPECT_TRUE(d->checkTranslationFileAvailable(27));
     EXPECT_TRUE(d->checkTranslationFileAvailable(40));
+}
+
+}  // namespace
+
+namespace {
+
+// The test tree's files are MP3s that the audio engine can time (the playback tests
+// count on their lengths), with and without an ID3 tag.
+TEST(RecitationTree, FilesHaveThePromisedLengths) {
+    for (auto [surah, ayah] : {std::pair{1, 1}, {1, 2}, {2, 255}, {114, 6}}) {
+        auto bytes = ve::FileUtils::instance().getData(std::string(VELMIRA_RECITATION_TREE) + "/" +
+                                                       testing_support::kTreeReciterFolder + "/" +
+                                                       threeDigitNumber(surah) + threeDigitNumber(ayah) + ".mp3");
+        ASSERT_TRUE(bytes) << surah << ":" << ayah;
+        auto seconds = ve::audio::durationOf(*bytes);
+        ASSERT_TRUE(seconds) << surah << ":" << ayah;
+        EXPECT_NEAR(*seconds, testing_support::treeRecitationSeconds(surah, ayah), 1e-9) << surah << ":" << ayah;
+    }
 }
 
 }  // namespace
