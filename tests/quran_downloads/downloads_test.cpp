@@ -162,6 +162,17 @@ TEST_F(SurahJob, EverySurahRunsOnThroughTheSurahs) {
     EXPECT_EQ(d->getFilesDone(), 7 + 286);
 }
 
+TEST_F(SurahJob, NoSuchSurahOrReciterIsRefusedNotReportedComplete) {
+    for (auto [reciter, surah] : {std::pair{0, 0}, {0, 115}, {0, -2}, {1, 108}, {-1, 108}}) {
+        EXPECT_FALSE(d->startDownloadReciter(reciter, surah)) << reciter << " " << surah;
+        EXPECT_FALSE(d->checkReciterFileAvailable(reciter, surah)) << reciter << " " << surah;
+    }
+    AyahList list({{108, 1}});
+    EXPECT_FALSE(d->startDownloadReciterByArray(1, list.pointers));
+    EXPECT_TRUE(log.lines.empty()) << "no downloadFinish for files that do not exist";
+    EXPECT_TRUE(fileRequests().empty());
+}
+
 using ListJob = DownloadEnv;
 
 TEST_F(ListJob, BismillahFirstThenTheMissingAyahsInListOrder) {
