@@ -82,17 +82,21 @@ std::string execArgument(const std::string& path) {
 }  // namespace
 
 std::string autostartEntry(const std::string& program) {
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=Velmira prayer alarms\n"
-           "Name[id]=Alarm salat Velmira\n"
-           "Comment=Announces the prayer times\n"
-           "Comment[id]=Mengumumkan waktu salat\n"
-           "Exec=" + execArgument(program) + " alarms\n"
-           "Icon=velmira\n"
-           "Terminal=false\n"
-           "NoDisplay=true\n"
-           "X-GNOME-Autostart-enabled=true\n";
+    // The installed entry (resources/desktop/velmira-alarms.desktop) with this
+    // program's own path, so that the entry starts the copy that wrote it.
+    std::string entry = ve::FileUtils::instance().getString("desktop/velmira-alarms.desktop").value_or("");
+    if (entry.empty()) entry = "[Desktop Entry]\nType=Application\nName=Velmira prayer alarms\nExec=velmira alarms\n";
+    std::string out;
+    size_t start = 0;
+    while (start < entry.size()) {
+        size_t end = entry.find('\n', start);
+        if (end == std::string::npos) end = entry.size();
+        std::string line = entry.substr(start, end - start);
+        if (line.rfind("Exec=", 0) == 0) line = "Exec=" + execArgument(program) + " alarms";
+        out += line + "\n";
+        start = end + 1;
+    }
+    return out;
 }
 
 bool enableAlarms(std::string* message) {
