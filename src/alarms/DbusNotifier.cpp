@@ -135,7 +135,11 @@ bool DbusNotifier::dispatch(const ReplyHandler& handler) {
                 std::string(action) == kSilenceAction && handler)
                 handler(Reply::Silence, id);
         } else if (dbus_message_is_signal(message, kInterface, "NotificationClosed")) {
-            if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID) && handler)
+            // Only the user's dismissal (reason 2) is a reply; an expired bubble is not.
+            dbus_uint32_t reason = 0;
+            if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_UINT32, &reason,
+                                      DBUS_TYPE_INVALID) &&
+                reason == 2 && handler)
                 handler(Reply::Closed, id);
         }
         dbus_message_unref(message);

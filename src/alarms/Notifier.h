@@ -12,7 +12,7 @@ namespace velmira::alarms {
 
 class Notifier {
 public:
-    enum class Reply { Silence, Closed };
+    enum class Reply { Silence, Closed };  // the silence button; dismissed by the user
     using ReplyHandler = std::function<void(Reply, uint32_t id)>;
 
     virtual ~Notifier() = default;
