@@ -17,6 +17,10 @@ namespace velmira::alarms {
 
 namespace fs = std::filesystem;
 
+namespace {
+const char* const kAutostartTemplate = "desktop/velmira-alarms.desktop";  // a resource
+}  // namespace
+
 std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::string& path, long* holder) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
@@ -84,7 +88,7 @@ std::string execArgument(const std::string& path) {
 std::string autostartEntry(const std::string& program) {
     // The installed entry (resources/desktop/velmira-alarms.desktop) with this
     // program's own path, so that the entry starts the copy that wrote it.
-    std::string entry = ve::FileUtils::instance().getString("desktop/velmira-alarms.desktop").value_or("");
+    std::string entry = ve::FileUtils::instance().getString(kAutostartTemplate).value_or("");
     if (entry.empty()) entry = "[Desktop Entry]\nType=Application\nName=Velmira prayer alarms\nExec=velmira alarms\n";
     std::string out;
     size_t start = 0;
