@@ -11,6 +11,8 @@ public:
 
     // The prayer-schedule home screen.
     void showDavazuRiruveScene();
+    // The zakat calculator.
+    void showKalkulatorScene();
 
 private:
     SceneController() = default;

@@ -17,6 +17,9 @@ public:
     // The program uses the one instance of getInstance(); tests build their own.
     GlobalVariables();
     virtual ~GlobalVariables() = default;
+    // The defaults alone, nothing loaded (what a store without a key gives).
+    struct Defaults {};
+    explicit GlobalVariables(Defaults) {}
 
     void loadSetting();
     void saveSetting();

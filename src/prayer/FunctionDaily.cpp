@@ -9,6 +9,7 @@
 #include "engine/services/clock.h"
 #include "engine/services/time_zone.h"
 #include "engine/services/user_default.h"
+#include "orvlib/ORV_FileUtils.h"
 #include "prayer/PlaceFiles.h"
 
 PrayerTimes FunctionDaily::calculatorFor(int storedMethod, int storedJuristic, int storedHighLatitude,
@@ -107,6 +108,19 @@ PrayerDay FunctionDaily::settingsDay(int offsetSeconds) {
     std::tm local = placeLocalTime(ve::Clock::instance().nowSeconds() + offsetSeconds);
     return computeDay(calculator, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                       static_cast<double>(settings->latitude), static_cast<double>(settings->longitude), *placeZone());
+}
+
+void FunctionDaily::handOverToAlarmService() {
+    GlobalVariables::getInstance()->saveSetting();
+    const PrayerDay today = settingsDay(0);
+    const PrayerDay tomorrow = settingsDay(86400);
+    ve::UserDefault& store = ve::UserDefault::instance();
+    store.setString("todayPrayersTime", prayersLine(today));
+    store.setString("tomorrowPrayersTime", prayersLine(tomorrow));
+    store.setString("todayPrayersUtc", prayersInstants(today));
+    store.setString("tomorrowPrayersUtc", prayersInstants(tomorrow));
+    store.flush();
+    ORV_FileUtils::getIntegerJava(GlobalVariables::getClassName(), "callAlarmService");
 }
 
 std::string FunctionDaily::getPrayersTime(int offsetSeconds) { return prayersLine(settingsDay(offsetSeconds)); }

@@ -49,6 +49,13 @@ public:
     // where the line has no time.
     static std::string prayersInstants(const PrayerDay& day);
 
+    // What the alarm service reads, written and flushed, then the service called: the
+    // settings, today's and tomorrow's lines and the UTC instants of their times (the
+    // lines' clock times belong to the place's zone, which need not be the computer's).
+    // The exit dialog and the window's closing both end here; a second run writes the
+    // same again.
+    static void handOverToAlarmService();
+
     // The zone whose clock the settings' place follows: the stored zone id, else the
     // whole hours of "timeZone".
     static std::shared_ptr<const ve::TimeZone> placeZone();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/SceneController.h"
 #include "calendar/IslamicDate.h"
 #include "core/DialogUtils.h"
 #include "core/Function.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/widget.h"
 #include "orvlib/ORV_FileUtils.h"
 #include "orvlib/ORV_Function.h"
+#include "prayer/CalculationMethods.h"
 
 using namespace ve;
 
@@ -70,10 +72,14 @@ const StateAnimation kStates[12] = {
 };
 
 // Buttons of the layout and what a tap on each does (lists and menus by kind).
-const char* const kSettingsListButtons[] = {"kalkulasiButton", "metAsarButton", "koreksiButton",
-                                            "bahasaButton", "notifAwalButton", "suaraAzanButton"};
-const int kSettingsListKinds[] = {MainScene::kMethodList, MainScene::kJuristicList, MainScene::kCorrectionList,
-                                  MainScene::kLanguageList, MainScene::kReminderList, MainScene::kSoundList};
+const char* const kSettingsListButtons[] = {"kalkulasiButton", "metAsarButton",   "koreksiButton",
+                                            "bahasaButton",    "notifAwalButton", "suaraAzanButton",
+                                            "lintangButton",   "penyesuaianButton"};
+const int kSettingsListKinds[] = {MainScene::kMethodList,   MainScene::kJuristicList,     MainScene::kCorrectionList,
+                                  MainScene::kLanguageList, MainScene::kReminderList,     MainScene::kSoundList,
+                                  MainScene::kHighLatitudeList, MainScene::kAdjustPrayerList};
+// The high-latitude rules offered (stored 1..3) and their names' keys.
+const char* const kHighLatitudeKeys[] = {"highlat_midnight", "highlat_oneseventh", "highlat_anglebased"};
 
 // Labels relabelled by refreshLanguageAll: widget, string key.
 const std::pair<const char*, const char*> kLocalizedLabels[] = {
@@ -81,6 +87,7 @@ const std::pair<const char*, const char*> kLocalizedLabels[] = {
     {"kalkulasiLabel", "calculationmethod"}, {"metAsarLabel", "juristicmethod"}, {"lokasiLabel", "location"},
     {"koreksiLabel", "hijricorrection"}, {"bahasaLabel", "language"}, {"notifAwalLabel", "earliernotification"},
     {"suaraAzanLabel", "adhansound"}, {"notifSholatLabel", "notification"}, {"dayLabel", "day"},
+    {"lintangLabel", "highlatitude"}, {"penyesuaianLabel", "timeadjustment"},
     {"labelMasjidfinder", "mosquefinder"}, {"labelCalculator", "zakatcalc"}, {"Label_27", "dailydoa"},
     {"Label_32", "tasbihcounter"}, {"Label_30", "greetingcard"}, {"Label_31", "hijrcalendar"},
     {"Label_29", "haditharbain"},
@@ -160,9 +167,10 @@ MainScene::MainScene() {
     selectedCountry = make<CountryEntity>("", "");
     selectedProvince = make<ProvinceEntity>(-1, "");
 
-    methodNames = {"Ithna Ashari", "University of Islamic Sciences, Karachi", "Islamic Society of North America (ISNA)",
-                   "Muslim World League (MWL)", "Umm al-Qura, Makkah", "Egyptian General Authority of Survey"};
-    methodShortNames = {"Ithna Ashari", "Islamic Sciences", "ISNA", "MWL", "Umm al-Qura", "Egyptian"};
+    for (const auto& row : calculationMethodRows()) {
+        methodNames.push_back(row.longName);
+        methodShortNames.push_back(row.shortName);
+    }
     juristicNames = {"Shafii (standard)", "Hanafi"};
     languageNames = {"Indonesia", "English"};
     // The device's alarm sound, then the host's seventeen recorded calls to prayer.
@@ -518,10 +526,32 @@ std::string MainScene::reminderTitle(int minutes) const {
     return std::to_string(minutes) + " " + GlobalVariables::getString("minutes");
 }
 
+std::string MainScene::highLatitudeTitle(int rule) const {
+    return GlobalVariables::getString(kHighLatitudeKeys[within(rule - 1, std::size(kHighLatitudeKeys), 0)]);
+}
+
+// "Subuh +2 menit": a prayer's label and its signed minutes.
+std::string MainScene::adjustmentTitle(int prayer, int minutes) const {
+    std::string sign = minutes > 0 ? "+" : "";
+    return piece(prayerLabels, static_cast<size_t>(prayer) + 1) + " " + sign + std::to_string(minutes) + " " +
+           GlobalVariables::getString("minutes");
+}
+
+// No adjustment, the one adjusted prayer, or how many are adjusted.
+std::string MainScene::adjustmentsTitle() const {
+    const int* minutes = GlobalVariables::getInstance()->prayerAdjustments;
+    int count = 0, only = 0;
+    for (int i = 0; i < 5; ++i)
+        if (minutes[i] != 0) ++count, only = i;
+    if (count == 0) return GlobalVariables::getString("adjust_none");
+    if (count == 1) return adjustmentTitle(only, minutes[only]);
+    return std::to_string(count) + " " + GlobalVariables::getString("adjust_count");
+}
+
 void MainScene::loadSetting() {
     GlobalVariables* s = GlobalVariables::getInstance();
     // Stored values outside the lists show what the calculator and the tables use.
-    const std::string method = methodShortNames[within(s->calculationMethod, methodShortNames.size(), 5)];
+    const std::string method = calculationMethodRow(s->calculationMethod).shortName;
     setTitle("kalkulasiButton", method);
     log("kalkulasiButton %d %s", s->calculationMethod, method.c_str());
     const std::string juristic = s->juristicMethod == 1 ? juristicNames[1] : "Shafii";
@@ -540,6 +570,8 @@ void MainScene::loadSetting() {
     setTitle("suaraAzanButton", sound);
     log("suaraAdzanButton %d %s", s->adhanSound, sound.c_str());
     setTitle("lokasiButton", s->autoMode ? "Auto" : s->locationName);
+    setTitle("lintangButton", highLatitudeTitle(s->highLatitudeRule));
+    setTitle("penyesuaianButton", adjustmentsTitle());
     for (int i = 0; i < 5; ++i)
         if (checkBoxes_[i]) checkBoxes_[i]->setSelectedState(s->*kPrayers[i].notify == 1);
 }
@@ -596,8 +628,20 @@ void MainScene::showLocationDialog(int kind) {
     int initial = 0;
     switch (kind) {
         case kMethodList:
-            addRows(methodNames);
-            initial = s->calculationMethod;
+            for (const auto& row : calculationMethodRows()) addRow(row.stored, calculationMethodName(row));
+            initial = calculationMethodIndex(s->calculationMethod);
+            break;
+        case kHighLatitudeList:
+            for (int rule = 1; rule <= 3; ++rule) addRow(rule, highLatitudeTitle(rule));
+            initial = s->highLatitudeRule - 1;
+            break;
+        case kAdjustPrayerList:
+            for (int i = 0; i < 5; ++i) addRow(i, adjustmentTitle(i, s->prayerAdjustments[i]));
+            initial = adjustingPrayer_;
+            break;
+        case kAdjustMinutesList:
+            for (int n = -30; n <= 30; ++n) addRow(n, adjustmentTitle(adjustingPrayer_, n));
+            initial = s->prayerAdjustments[adjustingPrayer_] + 30;
             break;
         case kJuristicList:
             addRows(juristicNames);
@@ -659,8 +703,21 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
     GlobalVariables* s = GlobalVariables::getInstance();
     switch (dialogKind) {
         case kMethodList:
-            s->calculationMethod = index;
-            setTitle("kalkulasiButton", methodShortNames[static_cast<size_t>(index)]);
+            s->calculationMethod = calculationMethodRows()[static_cast<size_t>(index)].stored;
+            setTitle("kalkulasiButton", calculationMethodRow(s->calculationMethod).shortName);
+            break;
+        case kHighLatitudeList:
+            s->highLatitudeRule = index + 1;
+            setTitle("lintangButton", highLatitudeTitle(s->highLatitudeRule));
+            break;
+        case kAdjustPrayerList:
+            // The prayer chosen, its minutes next (once this list has closed).
+            adjustingPrayer_ = index;
+            scheduleOnce([this](float) { showLocationDialog(kAdjustMinutesList); }, "adjustMinutes", 0.3f);
+            return;
+        case kAdjustMinutesList:
+            s->prayerAdjustments[adjustingPrayer_] = index - 30;
+            setTitle("penyesuaianButton", adjustmentsTitle());
             break;
         case kJuristicList:
             s->juristicMethod = index;
@@ -685,6 +742,8 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             break;
         default: chooseLocation(dialogKind, index); break;
     }
+    // A choice is kept the moment it is made: closing the window never loses it.
+    s->saveSetting();
 }
 
 // ---------------------------------------------------------------- buttons
@@ -728,6 +787,8 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
     } else if (name == "cityButton") {
         log("SHOW KOTA CLICKED");
         showLocationDialog(kCityList);
+    } else if (name == "buttonCalculator") {
+        SceneController::getInstance()->showKalkulatorScene();
     } else {
         for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);
@@ -742,6 +803,7 @@ void MainScene::checkBoxEventListener(ui::CheckBox* box, ui::CheckBoxEventType e
         if (box != checkBoxes_[i]) continue;
         s->*kPrayers[i].notify = event == ui::CheckBoxEventType::Selected ? 1 : 0;
     }
+    s->saveSetting();  // kept at once, like the lists' choices
 }
 
 // ---------------------------------------------------------------- exit
@@ -769,24 +831,8 @@ void MainScene::dialogClosed(int dialogId, int buttonCode) {
 }
 
 void MainScene::exitApplication() {
-    handOverPrayerTimes();
-    ORV_FileUtils::getIntegerJava(GlobalVariables::getClassName(), "callAlarmService");
+    FunctionDaily::handOverToAlarmService();
     ORV_Function::closeActivity();
-}
-
-// Everything the alarm service reads, written and flushed: the settings, both days'
-// lines and the UTC instants of their times (the lines' clock times belong to the
-// place's zone, which need not be the computer's).
-void MainScene::handOverPrayerTimes() {
-    GlobalVariables::getInstance()->saveSetting();
-    const PrayerDay today = FunctionDaily::settingsDay(0);
-    const PrayerDay tomorrow = FunctionDaily::settingsDay(86400);
-    UserDefault& store = UserDefault::instance();
-    store.setString("todayPrayersTime", FunctionDaily::prayersLine(today));
-    store.setString("tomorrowPrayersTime", FunctionDaily::prayersLine(tomorrow));
-    store.setString("todayPrayersUtc", FunctionDaily::prayersInstants(today));
-    store.setString("tomorrowPrayersUtc", FunctionDaily::prayersInstants(tomorrow));
-    store.flush();
 }
 
 // ---------------------------------------------------------------- Qibla

@@ -72,6 +72,7 @@ TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {
              {"qibla --lat -91 --lon 0", "lies outside"},
              {"hijri --date 2024-13-01", "is not a date"},
              {"hijri --correction 11", "lies outside -10 to 10"},
+             {"hijri --lang fr", "--lang fr is not id or en"},
              {"hijri --date 0600-01-01", "before 1 Muharram 1"},
          }) {
         Outcome r = velmira(c.args);
@@ -88,9 +89,12 @@ TEST(QiblaCommand, PrintsTheDirectionWithTwoDecimals) {
 }
 
 TEST(HijriCommand, PrintsTheDateThenTheNextHoliday) {
-    EXPECT_EQ(velmira("hijri --date 2025-03-05 --correction 0").out, "5 Ramadan 1446\nnuzulquran\n17 Ramadan 1446\n12\n");
-    EXPECT_EQ(velmira("hijri --date 2024-07-08 --correction 1").out, "2 Muharram 1446\ndayashura\n10 Muharram 1446\n8\n");
-    EXPECT_EQ(velmira("hijri --date 2024-07-08").out, "1 Muharram 1446\nnewyear\n1 Muharram 1446\n0\n")
+    EXPECT_EQ(velmira("hijri --date 2025-03-05 --correction 0 --lang en").out,
+              "5 Ramadan 1446\nNuzul al-Quran\n17 Ramadan 1446\n12\n");
+    EXPECT_EQ(velmira("hijri --date 2024-07-08 --correction 1 --lang id").out,
+              "2 Muharram 1446\nHari Asyura\n10 Muharram 1446\n8\n");
+    EXPECT_EQ(velmira("hijri --date 2024-07-08 --lang en").out,
+              "1 Muharram 1446\nIslamic New Year\n1 Muharram 1446\n0\n")
         << "the stored correction, 0 by default";
 }
 
@@ -118,6 +122,19 @@ TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
     Outcome unwritable = velmira("times --ics " + file + "/x.ics --days 1 --lat 0 --lon 0 --tz 0");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+}
+
+// The window closing, or a headless run ending, is a way out like the exit dialog:
+// the settings and the prayer times reach the alarm service.
+TEST(ProgramEnd, HandsThePrayerTimesOverToTheAlarmService) {
+    testing_support::TempDir data;
+    Outcome r = velmira("--headless --now 2026-03-05T10:00:00 --tz Asia/Jakarta --seconds 3 --data-dir " + data.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(data.file("alarm-request.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* key : {"todayPrayersTime", "tomorrowPrayersTime", "todayPrayersUtc", "tomorrowPrayersUtc"})
+        EXPECT_NE(text.str().find(key), std::string::npos) << key << " in " << text.str();
 }
 
 TEST(PrayerCalendar, SkipsTimesTheSunNeverReaches) {
