@@ -42,6 +42,7 @@ const char* prayerKey(Prayer prayer) {
 
 AlarmSettings readAlarmSettings() {
     const std::string folder = ve::FileUtils::instance().writablePath();
+    const auto storeWritten = modified(folder + kStoreFile);  // before anything opens it
     // The store is opened for this reading only: the file as it is now (a store set
     // aside and replaced is followed), and nothing held open while the service waits.
     ve::UserDefault::resetInstance();
@@ -65,7 +66,7 @@ AlarmSettings readAlarmSettings() {
     ve::UserDefault::resetInstance();
 
     const std::string handOver = folder + kHandOverFile;
-    if (modified(handOver) >= modified(folder + kStoreFile)) {
+    if (modified(handOver) >= storeWritten) {
         auto text = ve::FileUtils::instance().getString(handOver);
         if (text && !applyHandOver(s, *text))
             ve::log("Alarms: %s is not a hand-over record; the store's settings are used", handOver.c_str());
