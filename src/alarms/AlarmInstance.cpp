@@ -51,10 +51,17 @@ std::string instanceLockPath() {
 }
 
 long runningService(const std::string& path) {
-    if (!fs::exists(path)) return 0;
+    // A look only: the file is neither created nor written, and the lock not kept.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
     long holder = 0;
-    if (auto lock = InstanceLock::acquire(path, &holder)) return 0;
-    return holder > 0 ? holder : -1;
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        char text[32] = {};
+        ssize_t n = pread(fd, text, sizeof text - 1, 0);
+        holder = n > 0 && std::atol(text) > 0 ? std::atol(text) : -1;
+    }
+    close(fd);
+    return holder;
 }
 
 std::string programPath() {

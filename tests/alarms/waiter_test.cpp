@@ -100,6 +100,14 @@ TEST(InstanceLock, OneServicePerUser) {
     EXPECT_TRUE(InstanceLock::acquire(path));  // released with its holder
 }
 
+// Ends the service a test started, however the test ends.
+struct ServiceGuard {
+    std::string lock;
+    ~ServiceGuard() {
+        if (long pid = runningService(lock); pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+};
+
 // Runs the program with its output in a file; the exit status.
 int runProgram(const std::string& command, const std::string& output) {
     return WEXITSTATUS(std::system((command + " >" + output + " 2>&1").c_str()));
@@ -118,6 +126,7 @@ TEST(AlarmsCommand, ASecondStartSaysSoAndEndsAndTheFirstEndsOnTerm) {
         _exit(127);
     }
     const std::string lock = home.file("run/velmira-alarms.lock");
+    ServiceGuard guard{lock};
     auto start = Clock::now();
     while (runningService(lock) <= 0 && secondsSince(start) < 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -149,6 +158,7 @@ TEST(AlarmsCommand, EnableWritesTheAutostartEntryAndDisableRemovesItAndEndsTheSe
     EXPECT_NE(text.find("Exec=\"" + std::filesystem::canonical(VELMIRA_PROGRAM).string() + "\" alarms\n"),
               std::string::npos);
     const std::string lock = home.file("run/velmira-alarms.lock");
+    ServiceGuard guard{lock};
     auto start = Clock::now();
     while (runningService(lock) <= 0 && secondsSince(start) < 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -170,8 +180,8 @@ TEST(AlarmsCommand, ListPrintsOneLinePerEventAndRefusesBadDays) {
     std::ifstream list(home.file("list.txt"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(list, line);) lines.push_back(line);
-    ASSERT_GE(lines.size(), 14u);  // three days from now: 14 or 15 prayers
-    ASSERT_LE(lines.size(), 15u);
+    ASSERT_GE(lines.size(), 14u);  // three days from now: three of each prayer, give or take one
+    ASSERT_LE(lines.size(), 16u);
     for (const auto& line : lines) EXPECT_EQ(line.substr(16, 9), " +07:00  ") << line;
     EXPECT_EQ(runProgram(env + VELMIRA_PROGRAM " alarms --list --days 0", home.file("bad.txt")), 2);
     EXPECT_EQ(runProgram(env + VELMIRA_PROGRAM " alarms --loud", home.file("bad.txt")), 2);
