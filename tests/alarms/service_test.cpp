@@ -1,5 +1,7 @@
 #include "alarms/AlarmService.h"
+#include "alarms/AlarmTexts.h"
 #include "alarms/alarms_fixture.h"
+#include "engine/services/audio_engine.h"
 
 namespace alarms_test {
 namespace {
@@ -140,6 +142,31 @@ TEST_F(ServiceTest, TheSilenceButtonEndsTheSoundOfItsNotification) {
     service.reply(Notifier::Reply::Silence, 99);  // another notification's button
     EXPECT_TRUE(sound.playing());
     service.reply(Notifier::Reply::Silence, 1);
+    EXPECT_FALSE(sound.playing());
+}
+
+}  // namespace
+}  // namespace alarms_test
+
+namespace alarms_test {
+namespace {
+
+// The real sound on SDL's dummy audio driver: the device is open only while it plays.
+TEST(AlarmSoundTest, PlaysTheThemeAlarmForItsLengthAndGivesTheDeviceBack) {
+    const std::string alarm = themeSound("alarm-clock-elapsed");
+    if (alarm.empty()) GTEST_SKIP() << "sound-theme-freedesktop is not installed";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AlarmSound sound;
+    const double seconds = sound.play(alarm);
+    EXPECT_GT(seconds, 1.0);
+    EXPECT_LT(seconds, 60.0);
+    EXPECT_TRUE(sound.playing());
+    EXPECT_STREQ(ve::AudioEngine::getInstance().backend().name(), "sdl_mixer");
+    sound.stop();
+    EXPECT_FALSE(sound.playing());
+    EXPECT_STREQ(ve::AudioEngine::getInstance().backend().name(), "null");
+    EXPECT_EQ(sound.play(""), 0.0);  // silent: nothing opened
+    EXPECT_EQ(sound.play("/nonexistent/adzan.mp3"), 0.0);
     EXPECT_FALSE(sound.playing());
 }
 
