@@ -36,7 +36,7 @@ void AlarmService::setSettings(const AlarmSettings& settings, int64_t now) {
 void AlarmService::wake(int64_t now) {
     if (!haveSettings_) return;
     // The clock may have jumped either way, or the stretch computed be used up.
-    if (now < windowStart_ + lateSeconds_ || now > windowEnd_ - kDay) computeFrom(now);
+    if (now < windowStart_ + lateSeconds_ || now >= windowEnd_ - kDay) computeFrom(now);
     for (const auto& e : events_) {
         if (e.utc > now) break;
         if (!done_.emplace(e.key(), e.utc).second) continue;  // said already

@@ -130,8 +130,11 @@ TEST_F(ServiceTest, NewSettingsWhileWaitingChangeWhatComesAndNotWhatWasSaid) {
     service.reply(Notifier::Reply::Silence, 3);
     changed.enabled = false;
     service.setSettings(changed, day[2].utc + 1);
-    EXPECT_GE(service.nextWake(day[2].utc + 1), day[2].utc + 86400);
+    const int64_t refresh = service.nextWake(day[2].utc + 1);
+    EXPECT_GE(refresh, day[2].utc + 86400);
     EXPECT_TRUE(service.upcoming(day[2].utc + 1).empty());
+    service.wake(refresh);  // the next stretch is computed then, and the next look a day later
+    EXPECT_EQ(service.nextWake(refresh), refresh + 86400);
 }
 
 TEST_F(ServiceTest, TheSilenceButtonEndsTheSoundOfItsNotification) {
