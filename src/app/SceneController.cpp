@@ -1,6 +1,7 @@
 #include "app/SceneController.h"
 
 #include "engine/scene/director.h"
+#include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
 #include "zakat/KalkulatorZakat.h"
 
@@ -14,4 +15,5 @@ void SceneController::showDavazuRiruveScene() {
     ve::Director::instance().replaceScene(MainScene::scene());
 }
 
+void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }
