@@ -41,6 +41,14 @@ void AppSettings::define() {
         {"share.ayah_page", "", "Address of the ayah share page; the program appends /Qirvano/?c=..."},
         {"share.name", "Velmira", "The name under which an ayah is shared (the post's name)"},
         {"link.store_page", "", "The application's store page (rate button, shared posts)"},
+        // The prayer alarm service's sounds (see docs/alarms.md).
+        {"alarm.sound_file", "", "Audio file of the sound choice \"your sound file\" (OGG, MP3, WAV; ~/ allowed)"},
+        {"alarm.sound_file.fajr", "", "Fajr's own audio file; empty: Fajr sounds like the others"},
+        {"alarm.sound_file.dhuhr", "", "Dhuhr's own audio file; empty: the chosen sound"},
+        {"alarm.sound_file.asr", "", "Asr's own audio file; empty: the chosen sound"},
+        {"alarm.sound_file.maghrib", "", "Maghrib's own audio file; empty: the chosen sound"},
+        {"alarm.sound_file.isha", "", "Isha's own audio file; empty: the chosen sound"},
+        {"alarm.late_minutes", "5", "Minutes an announcement may come late (after a suspend); older ones are skipped"},
     });
 }
 
