@@ -38,10 +38,18 @@ private:
     int walking_ = 0;
 };
 
+// Desktop navigation input beside the back key: keys that move, confirm and switch
+// fields, and one step of the mouse wheel (up: towards the top of a list).
+enum class KeyCode { Up, Down, Left, Right, PageUp, PageDown, Home, End, Enter, Tab, BackTab, WheelUp, WheelDown };
+
+// "up", "down", ... "wheel-down" (the script names); false for an unknown name.
+bool keyCodeByName(const std::string& name, KeyCode& out);
+
 class KeypadDelegate {
 public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() {}
+    virtual void keyPressed(KeyCode key) {}
 };
 
 // Every registered delegate hears the back key, in registration order.
@@ -51,6 +59,7 @@ public:
     void removeDelegate(KeypadDelegate* d) { list_.remove(d); }
     bool hasDelegate(const KeypadDelegate* d) const { return list_.contains(d); }
     void dispatchBack() { list_.forEach([](KeypadDelegate* d) { d->keyBackClicked(); }); }
+    void dispatchKey(KeyCode key) { list_.forEach([key](KeypadDelegate* d) { d->keyPressed(key); }); }
 private:
     DelegateList<KeypadDelegate> list_;
 };
@@ -107,6 +116,17 @@ private:
     ImeDelegate* attached_ = nullptr;
     KeyboardSwitch switch_;
 };
+
+inline bool keyCodeByName(const std::string& name, KeyCode& out) {
+    static const std::pair<const char*, KeyCode> kNames[] = {
+        {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"left", KeyCode::Left}, {"right", KeyCode::Right},
+        {"page-up", KeyCode::PageUp}, {"page-down", KeyCode::PageDown}, {"home", KeyCode::Home},
+        {"end", KeyCode::End}, {"enter", KeyCode::Enter}, {"tab", KeyCode::Tab}, {"back-tab", KeyCode::BackTab},
+        {"wheel-up", KeyCode::WheelUp}, {"wheel-down", KeyCode::WheelDown}};
+    for (auto& [n, k] : kNames)
+        if (name == n) { out = k; return true; }
+    return false;
+}
 
 inline void ImeDispatcher::attach(ImeDelegate* d) {
     if (attached_ == d) return;

@@ -17,7 +17,7 @@ struct Verb { const char* name; int minArgs, maxArgs; };
 constexpr Verb kVerbs[] = {
     {"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 2}, {"tap-name", 1, 1}, {"drag", 4, 5},
     {"pinch", 4, 5}, {"swipe2", 4, 5}, {"back", 0, 0}, {"type", 1, 1}, {"delete", 0, 1},
-    {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1},
+    {"accel", 3, 3}, {"key", 1, 1}, {"screenshot", 1, 1}, {"dump", 1, 1},
 };
 
 bool number(const std::string& s, double& out) {
@@ -241,6 +241,10 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string* 
         } else if (c.verb == "accel") {
             Director::instance().queueAccelerometer(n[0], n[1], n[2], Director::instance().totalTime());
             frame();
+        } else if (c.verb == "key") {
+            KeyCode key;
+            if (!keyCodeByName(c.args[0], key)) { why = "unknown key '" + c.args[0] + "'"; ok = false; }
+            else { Director::instance().queueKey(key); frame(); }
         } else if (c.verb == "screenshot") ok = screenshot(c.args[0], &why);
         else if (c.verb == "dump") ok = dump(c.args[0], &why);
         if (!ok) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/log.h"
 #include "engine/platform/headless.h"
@@ -19,6 +20,23 @@ namespace ve {
 namespace {
 
 enum class Gesture { None, Touch, Pinch, Swipe };
+
+// The keys the screens use to move through lists and between fields.
+std::optional<KeyCode> navigationKey(SDL_Keycode k, SDL_Keymod mod) {
+    switch (k) {
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
+        default: return std::nullopt;
+    }
+}
 
 struct MouseGestures {
     Gesture gesture = Gesture::None;
@@ -152,6 +170,12 @@ int runWindow(Application& app, const RunOptions& o) {
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
+                        else if (auto key = navigationKey(k, SDL_GetModState())) d.queueKey(*key);
+                        break;
+                    }
+                    case SDL_MOUSEWHEEL: {
+                        int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                        for (int i = 0; i < std::abs(steps); ++i) d.queueKey(steps > 0 ? KeyCode::WheelUp : KeyCode::WheelDown);
                         break;
                     }
                     case SDL_TEXTINPUT:

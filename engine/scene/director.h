@@ -34,7 +34,8 @@ enum class ResolutionPolicy { ExactFit };
 
 // Platform input, in window pixels (y down), waiting for the next frame.
 struct InputEvent {
-    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward } kind = Kind::Touch;
+    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward, Key } kind = Kind::Touch;
+    KeyCode key = KeyCode::Enter;
     TouchPhase phase = TouchPhase::Began;
     std::vector<std::pair<int, Vec2>> touches;  // id, window pixel position
     double x = 0, y = 0, z = 0, timestamp = 0;  // raw accelerometer values
@@ -98,6 +99,8 @@ public:
     void queueAccelerometer(double x, double y, double z, double timestamp);
     void queueText(const std::string& utf8);
     void queueDeleteBackward();
+    // A navigation key or wheel step for the keypad-enabled layers.
+    void queueKey(KeyCode key);
     // Dispatches what is queued now (mainLoop does this first).
     void dispatchInput();
     // Touches currently down, by id.

@@ -1,5 +1,6 @@
 #include "app/SceneController.h"
 
+#include "cards/KartuUcapan.h"
 #include "engine/scene/director.h"
 #include "prayer/MainScene.h"
 
@@ -12,3 +13,5 @@ void SceneController::showDavazuRiruveScene() {
     // The advertising client would prepare its offers here; this application has none.
     ve::Director::instance().replaceScene(MainScene::scene());
 }
+
+void SceneController::showGiftCardScene() { ve::Director::instance().replaceScene(KartuUcapan::scene()); }

@@ -1,0 +1,130 @@
+#pragma once
+// The greeting-card maker on a headless director: the real resources and layouts, a
+// fresh store and writable folder, the clock pinned at a local time of Asia/Jakarta,
+// and the recording host in place of the desktop's.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "cards/KU_GlobalVariables.h"
+#include "cards/KartuUcapan.h"
+#include "core/GlobalVariables.h"
+#include "engine/render/sprite_frame.h"
+#include "engine/scene/director.h"
+#include "engine/services/clock.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/user_default.h"
+#include "engine/ui/text_field.h"
+#include "host/recording_host.h"
+#include "orvlib/AppSettings.h"
+#include "orvlib/ORV_Bridge.h"
+#include "support/settings_sandbox.h"
+
+namespace cards_test {
+
+constexpr float kFrame = 1.0f / 60;
+
+class CardsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousPaths_ = ve::FileUtils::instance().searchPaths();
+        const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
+        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
+        sandbox_ = std::make_unique<testing_support::SettingsSandbox>();
+        ASSERT_TRUE(ve::Clock::setTimeZone("Asia/Jakarta"));
+        ve::Director& d = ve::Director::instance();
+        d.reset();
+        d.setDesignResolutionSize(614, 1024);
+        d.setFrameSize(614, 1024);
+        d.setAnimationInterval(1.0 / 60);
+        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist"));
+        ORV_Bridge::getInstance();
+        host_ = std::make_unique<host::RecordingHost>();
+        AppSettings::define();
+        ve::UserDefault::instance().setBool("firstRun", false);
+        ve::UserDefault::instance().setInteger("language", 0);
+    }
+
+    void TearDown() override {
+        ve::Director::instance().reset();
+        host_.reset();
+        sandbox_.reset();
+        ve::Clock::setTimeZone("UTC");
+        ve::FileUtils::instance().setSearchPaths(previousPaths_);
+        pool_.drain();
+    }
+
+    // The card maker at a local time of the pinned clock (Ramadan 1447 by default).
+    KartuUcapan* start(const std::string& localTime = "2026-03-05T10:00:00") {
+        testing_support::SettingsSandbox::pinLocal(localTime);
+        GlobalVariables::getInstance()->loadSetting();
+        GlobalVariables::getInstance()->refreshLanguage();
+        ve::Director& d = ve::Director::instance();
+        if (d.getRunningScene()) d.replaceScene(KartuUcapan::scene());
+        else d.runWithScene(KartuUcapan::scene());
+        frames(1);
+        seconds(0.5);
+        return screen();
+    }
+    KartuUcapan* screen() const {
+        ve::Scene* s = ve::Director::instance().getRunningScene();
+        return s ? dynamic_cast<KartuUcapan*>(s->getChildByTag(KartuUcapan::kLayerTag)) : nullptr;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) ve::Director::instance().mainLoop(kFrame);
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+
+    ve::ui::Widget* widget(const std::string& name) const {
+        KartuUcapan* k = screen();
+        return k && k->layout ? k->layout->findWidget(name) : nullptr;
+    }
+    void touch(ve::TouchPhase phase, ve::Point at) {
+        ve::Director& d = ve::Director::instance();
+        d.queueTouches(phase, {{0, d.convertToUI(at)}});
+        frames(1);
+    }
+    void tapAt(ve::Point at) {
+        touch(ve::TouchPhase::Began, at);
+        touch(ve::TouchPhase::Ended, at);
+    }
+    void tapWidget(ve::Node* w) {
+        ASSERT_NE(w, nullptr);
+        ve::Size s = w->getContentSize();
+        tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
+    }
+    void tap(const std::string& name) { tapWidget(widget(name)); }
+    void back() {
+        ve::Director::instance().queueBack();
+        frames(1);
+    }
+    void key(ve::KeyCode k) {
+        ve::Director::instance().queueKey(k);
+        frames(1);
+    }
+    // Text typed into the field that has the keyboard, one character a frame.
+    void type(const std::string& text) {
+        ve::Director::instance().queueText(text);
+        frames(1);
+    }
+    // Opens a design in the editor and waits until the panel stands.
+    void open(int id) {
+        screen()->selectGiftCard(id);
+        seconds(0.5);
+        ASSERT_TRUE(screen()->editorOpen);
+    }
+
+    GiftCard_Sprite* card() const { return screen()->cardSprite; }
+    host::RecordingHost& host() { return *host_; }
+    std::string writable() const { return ve::withTrailingSlash(ve::FileUtils::instance().writablePath()); }
+
+private:
+    std::vector<std::string> previousPaths_;
+    std::unique_ptr<testing_support::SettingsSandbox> sandbox_;
+    std::unique_ptr<host::RecordingHost> host_;
+    ve::AutoreleasePool pool_;
+};
+
+}  // namespace cards_test
