@@ -93,7 +93,9 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
                         (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") + " values");
         // Numeric arguments are checked now, so that a script fails before it starts.
         bool numeric = c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
-                       !(c.verb == "tap" && n == 1);
+                       c.verb != "key" && !(c.verb == "tap" && n == 1);
+        KeyCode key;
+        if (c.verb == "key" && !keyCodeByName(c.args[0], key)) return fail("'" + c.args[0] + "' is not a key");
         if (c.verb == "tap" && n == 1 && (c.args[0].empty() || c.args[0][0] != '@'))
             return fail("'tap' takes x y, or @name");
         if (numeric) {
@@ -242,9 +244,10 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string* 
             Director::instance().queueAccelerometer(n[0], n[1], n[2], Director::instance().totalTime());
             frame();
         } else if (c.verb == "key") {
-            KeyCode key;
-            if (!keyCodeByName(c.args[0], key)) { why = "unknown key '" + c.args[0] + "'"; ok = false; }
-            else { Director::instance().queueKey(key); frame(); }
+            KeyCode key = KeyCode::Enter;
+            keyCodeByName(c.args[0], key);  // checked when the script was read
+            Director::instance().queueKey(key);
+            frame();
         } else if (c.verb == "screenshot") ok = screenshot(c.args[0], &why);
         else if (c.verb == "dump") ok = dump(c.args[0], &why);
         if (!ok) {

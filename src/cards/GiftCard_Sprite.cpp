@@ -13,6 +13,7 @@ namespace {
 constexpr float kLabelScale = 1.3f;   // the "from" and sender lines
 constexpr float kEdge = 18;           // kept free along the card's edges
 constexpr float kHeaderGap = 12;      // between the greeting and the sender line below it
+constexpr float kRise = 70;           // how much further a greeting may reach up than down
 
 Point anchorFor(TextHAlignment a) {
     switch (a) {
@@ -113,17 +114,23 @@ void GiftCard_Sprite::fitLabels() {
     if (!card_ || !cardImage) return;
     const Size picture = cardImage->getContentSize();
     const float hw = picture.width / 2, hh = picture.height / 2;
-    // The greeting's room: across, as its alignment allows; up and down, from its centre
-    // to the top edge and to the sender line when that lies below it.
-    float up = hh - kEdge - card_->headerPos.y;
-    float down = card_->headerPos.y + hh - kEdge;
+    const Point at = card_->headerPos;
+    // The greeting's room: across, as its alignment allows; down, to the top of the
+    // sender lines when they lie below it (else to the bottom edge); up, to the top
+    // edge, but no further than kRise beyond the room below, so that a long greeting
+    // grows over its own part of the picture and not across the whole card.
     const float senderTop = card_->senderPos.y + senderLabel->getContentSize().height * kLabelScale / 2;
-    const float fromTop = card_->hasFromLabel() ? card_->fromPos.y + fromLabel->getContentSize().height * kLabelScale / 2
-                                                : -hh;
+    const float fromTop =
+        card_->hasFromLabel() ? card_->fromPos.y + fromLabel->getContentSize().height * kLabelScale / 2 : -hh;
     const float below = std::max(senderTop, fromTop);
-    if (below < card_->headerPos.y) down = std::min(down, card_->headerPos.y - below - kHeaderGap);
-    float height = 2 * std::max(20.0f, std::min(up, down));
-    fit(headerLabel, 1, std::max(40.0f, roomAcross(card_->headerPos.x, card_->headerAlign, hw)), height);
+    float down = at.y + hh - kEdge;
+    if (below < at.y) down = std::min(down, at.y - below - kHeaderGap);
+    down = std::max(down, 10.0f);
+    const float up = std::max(10.0f, std::min(hh - kEdge - at.y, down + kRise));
+    fit(headerLabel, 1, std::max(40.0f, roomAcross(at.x, card_->headerAlign, hw)), up + down);
+    // A greeting taller than its room below moves up by the difference.
+    const float half = headerLabel->getContentSize().height * headerLabel->getScaleY() / 2;
+    headerLabel->setPosition(Point(at.x, at.y + std::max(0.0f, half - down)));
     fit(senderLabel, kLabelScale, std::max(40.0f, roomAcross(card_->senderPos.x, card_->senderAlign, hw)), 2 * hh);
     if (card_->hasFromLabel())
         fit(fromLabel, kLabelScale, std::max(40.0f, roomAcross(card_->fromPos.x, card_->fromAlign, hw)), 2 * hh);
