@@ -128,9 +128,9 @@ void GiftCard_Sprite::fitLabels() {
     down = std::max(down, 10.0f);
     const float up = std::max(10.0f, std::min(hh - kEdge - at.y, down + kRise));
     fit(headerLabel, 1, std::max(40.0f, roomAcross(at.x, card_->headerAlign, hw)), up + down);
-    // A greeting taller than its room below moves up by the difference.
+    // A greeting taller than its room below (or above) moves up (or down) by the difference.
     const float half = headerLabel->getContentSize().height * headerLabel->getScaleY() / 2;
-    headerLabel->setPosition(Point(at.x, at.y + std::max(0.0f, half - down)));
+    headerLabel->setPosition(Point(at.x, at.y + std::max(0.0f, half - down) - std::max(0.0f, half - up)));
     fit(senderLabel, kLabelScale, std::max(40.0f, roomAcross(card_->senderPos.x, card_->senderAlign, hw)), 2 * hh);
     if (card_->hasFromLabel())
         fit(fromLabel, kLabelScale, std::max(40.0f, roomAcross(card_->fromPos.x, card_->fromAlign, hw)), 2 * hh);
