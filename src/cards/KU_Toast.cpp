@@ -58,6 +58,11 @@ void KU_Toast::hideFinished() {
     reset();
 }
 
+void KU_Toast::replace(const std::string& text, Color3B colour) {
+    if (label) label->setString(text);
+    if (panel) panel->setBackgroundColor(colour);
+}
+
 void KU_Toast::reset() {
     if (label) label->setString("This is Toast label");
     seconds = 3;

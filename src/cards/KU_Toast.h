@@ -27,6 +27,8 @@ public:
     // Lowers the banner. Ignored while it moves.
     void hide();
     void reset();
+    // Changes the text and colour of the banner in place, up or on its way.
+    void replace(const std::string& text, ve::Color3B colour);
     void showFinished();
     void hideFinished();
     void touchEventListener(ve::ui::Widget* sender, ve::ui::TouchEventType type);

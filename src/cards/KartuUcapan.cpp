@@ -25,6 +25,7 @@ const Color3B kEvenRow(230, 230, 230);
 const Color3B kOddRow(255, 255, 255);
 const Color3B kFocusedRow(171, 214, 175);
 const Color3B kSavedColour(76, 175, 80);
+const Color3B kFailedColour(229, 57, 53);
 constexpr float kRowScrollSeconds = 0.2f;
 
 void setLabel(ui::Widget* layout, const char* name, const std::string& key) {
@@ -198,8 +199,17 @@ bool KartuUcapan::createCard() {
 
 void KartuUcapan::exportCardToGallery() {
     if (!createCard()) return;
-    ORV_Function::saveToGallery(kExportFile, "", "KartuUcapan_", nullptr);
+    // The banner goes up as soon as the request is sent (a host may never answer); a host
+    // that reports a failure later turns it into a failure notice.
+    ORV_Function::saveToGallery(kExportFile, "", "KartuUcapan_", this);
     if (toast) toast->show("Kartu berhasil disimpan ke galeri.", 3, kSavedColour);
+}
+
+void KartuUcapan::standardFailed(std::string first, std::string, int) {
+    log("exportCardToGallery: the host could not save the card: %s", first.c_str());
+    if (!toast) return;
+    if (toast->showing || toast->visible) toast->replace("Kartu gagal disimpan ke galeri.", kFailedColour);
+    else toast->show("Kartu gagal disimpan ke galeri.", 3, kFailedColour);
 }
 
 void KartuUcapan::saveToFileAndShare() {

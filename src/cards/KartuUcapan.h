@@ -10,13 +10,14 @@
 #include "cards/GiftCard_Sprite.h"
 #include "cards/KU_Toast.h"
 #include "engine/scene/layer.h"
+#include "orvlib/ORVLib_Delegate.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/touch_group.h"
 #include "engine/ui/widget.h"
 
-class KartuUcapan : public ve::Layer {
+class KartuUcapan : public ve::Layer, public StandardDelegate {
 public:
     static ve::Scene* scene();
     static KartuUcapan* create();
@@ -40,6 +41,9 @@ public:
     // Desktop keys: arrows and the wheel move through the designs, Enter opens one, Tab
     // moves the keyboard between the two fields.
     void keyPressed(ve::KeyCode key) override;
+    // The host's answer to a gallery save: a failure turns the banner into a failure notice.
+    void standardSuccessed(std::string first, std::string second, int code) override {}
+    void standardFailed(std::string first, std::string second, int code) override;
 
     static constexpr int kSceneTag = 1010;
     static constexpr int kLayerTag = 1011;

@@ -125,6 +125,19 @@ TEST_F(CardExport, SaveSendsTheGalleryActionAndRaisesTheBanner) {
     EXPECT_NE(shares[0].find("\"fileuri\":\"" + writable() + "screenshot.jpg\""), std::string::npos) << shares[0];
 }
 
+TEST_F(CardExport, AGallerySaveTheHostReportsFailedTurnsTheBannerIntoAFailureNotice) {
+    start();
+    open(2);
+    tap("btnSave");
+    host::RecordingHost::respondStandard(0, "could not copy into the gallery", "");
+    frames(1);
+    EXPECT_EQ(screen()->toast->label->getString(), "Kartu gagal disimpan ke galeri.");
+    seconds(0.5);
+    EXPECT_TRUE(screen()->toast->visible);
+    host::RecordingHost::respondStandard(1, "saved", "");  // a success changes nothing
+    EXPECT_EQ(screen()->toast->label->getString(), "Kartu gagal disimpan ke galeri.");
+}
+
 TEST_F(CardExport, AFailedSaveTakesNoFurtherStep) {
     start();
     open(3);

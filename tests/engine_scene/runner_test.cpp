@@ -49,6 +49,7 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"drag 1 2 3 x", "line 1: 'x' is not a number"},
         {"type \"unclosed", "line 1: unclosed quote"},
         {"# fine\n\nback extra", "line 3: 'back' takes 0 values"},
+        {"key sideways", "line 1: 'sideways' is not a key"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -73,6 +74,7 @@ struct Recorder : Layer {
     void onTouchesMoved(const TouchList& t) override { events.push_back("moved" + std::to_string(t.size())); points.push_back(t[0]->location()); }
     void onTouchesEnded(const TouchList& t) override { events.push_back("ended" + std::to_string(t.size())); points.push_back(t[0]->location()); }
     void keyBackClicked() override { events.push_back("back"); }
+    void keyPressed(KeyCode k) override { events.push_back("key" + std::to_string(static_cast<int>(k))); }
 };
 }  // namespace
 
@@ -102,6 +104,11 @@ TEST_F(ScriptRunTest, GesturesArriveAsTouchesInWorldCoordinates) {
     r->events.clear();
     run.back();
     EXPECT_EQ(r->events, (std::vector<std::string>{"back"}));
+    r->events.clear();
+    auto keys = parseScript("key page-down\nkey wheel-up\nkey back-tab", &error);
+    ASSERT_TRUE(keys) << error;
+    ASSERT_TRUE(run.run(*keys, &error)) << error;
+    EXPECT_EQ(r->events, (std::vector<std::string>{"key5", "key11", "key10"}));
     button->setVisible(false);
     EXPECT_FALSE(run.tapNode("btnNext", &error));
     EXPECT_EQ(error, "node 'btnNext' is hidden");
