@@ -1,7 +1,6 @@
 #pragma once
-// The greeting-card maker on a headless director: the real resources and layouts, a
-// fresh store and writable folder, the clock pinned at a local time of Asia/Jakarta,
-// and the recording host in place of the desktop's.
+// The greeting-card maker on the application's test stage (support/app_stage.h), the
+// clock pinned at a local time of Asia/Jakarta, Indonesian.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,15 +9,12 @@
 #include "cards/KU_GlobalVariables.h"
 #include "cards/KartuUcapan.h"
 #include "core/GlobalVariables.h"
-#include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "engine/services/clock.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
 #include "engine/ui/text_field.h"
-#include "host/recording_host.h"
-#include "orvlib/AppSettings.h"
-#include "orvlib/ORV_Bridge.h"
+#include "support/app_stage.h"
 #include "support/settings_sandbox.h"
 
 namespace cards_test {
@@ -28,30 +24,12 @@ constexpr float kFrame = 1.0f / 60;
 class CardsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousPaths_ = ve::FileUtils::instance().searchPaths();
-        const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
-        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
-        sandbox_ = std::make_unique<testing_support::SettingsSandbox>();
-        ASSERT_TRUE(ve::Clock::setTimeZone("Asia/Jakarta"));
-        ve::Director& d = ve::Director::instance();
-        d.reset();
-        d.setDesignResolutionSize(614, 1024);
-        d.setFrameSize(614, 1024);
-        d.setAnimationInterval(1.0 / 60);
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist"));
-        ORV_Bridge::getInstance();
-        host_ = std::make_unique<host::RecordingHost>();
-        AppSettings::define();
+        stage_ = std::make_unique<testing_support::AppStage>();
         ve::UserDefault::instance().setBool("firstRun", false);
         ve::UserDefault::instance().setInteger("language", 0);
     }
-
     void TearDown() override {
-        ve::Director::instance().reset();
-        host_.reset();
-        sandbox_.reset();
-        ve::Clock::setTimeZone("UTC");
-        ve::FileUtils::instance().setSearchPaths(previousPaths_);
+        stage_.reset();
         pool_.drain();
     }
 
@@ -117,13 +95,11 @@ protected:
     }
 
     GiftCard_Sprite* card() const { return screen()->cardSprite; }
-    host::RecordingHost& host() { return *host_; }
+    host::RecordingHost& host() { return stage_->host(); }
     std::string writable() const { return ve::withTrailingSlash(ve::FileUtils::instance().writablePath()); }
 
 private:
-    std::vector<std::string> previousPaths_;
-    std::unique_ptr<testing_support::SettingsSandbox> sandbox_;
-    std::unique_ptr<host::RecordingHost> host_;
+    std::unique_ptr<testing_support::AppStage> stage_;
     ve::AutoreleasePool pool_;
 };
 

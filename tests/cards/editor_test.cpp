@@ -173,6 +173,19 @@ TEST_F(CardEditor, ADesignButtonOpensItAndTheListIsShutMeanwhile) {
     EXPECT_TRUE(list->isTouchEnabled());
 }
 
+TEST_F(CardEditor, TheHomeScreensButtonOpensTheCardMaker) {
+    testing_support::SettingsSandbox::pinLocal("2026-03-05T10:00:00");
+    ve::Director::instance().runWithScene(MainScene::scene());
+    seconds(1);
+    ve::Scene* home = ve::Director::instance().getRunningScene();
+    auto* layer = dynamic_cast<MainScene*>(home->getChildByTag(MainScene::kLayerTag));
+    ASSERT_NE(layer, nullptr);
+    tapWidget(layer->layout->findWidget("buttonGiftCard"));
+    frames(1);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(screen()->listCard->getItemCount(), 16u);
+}
+
 TEST_F(CardEditor, ArrowsAndWheelMoveThroughTheDesignsAndEnterOpensOne) {
     start();
     key(ve::KeyCode::Down);  // the first key points at the first design

@@ -30,6 +30,7 @@
 #include "orvlib/ORV_Bridge.h"
 #include "prayer/EmbeddedLookups.h"
 #include "prayer/MainScene.h"
+#include "support/app_stage.h"
 #include "support/pump.h"
 #include "support/settings_sandbox.h"
 
@@ -40,22 +41,9 @@ constexpr float kFrame = 1.0f / 60;
 class HomeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousPaths_ = ve::FileUtils::instance().searchPaths();
-        const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
-        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
-        sandbox_ = std::make_unique<testing_support::SettingsSandbox>();
-        ASSERT_TRUE(ve::Clock::setTimeZone("Asia/Jakarta"));
-        ve::Director& d = ve::Director::instance();
-        d.reset();
-        d.setDesignResolutionSize(614, 1024);
-        d.setFrameSize(614, 1024);
-        d.setAnimationInterval(1.0 / 60);
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist"));
-        ORV_Bridge::getInstance();
-        host_ = std::make_unique<host::RecordingHost>();
-        AppSettings::define();
+        stage_ = std::make_unique<testing_support::AppStage>();
         embedded_lookups::registerHandlers();
-        d.accelerometerDispatcher().setSensorSwitch(
+        ve::Director::instance().accelerometerDispatcher().setSensorSwitch(
             [this](bool on, int sensor) { sensorSwitches.push_back({on, sensor}); });
         // A returning user of the Indonesian interface, unless a test says otherwise.
         store().setBool("firstRun", false);
@@ -63,20 +51,16 @@ protected:
     }
 
     void TearDown() override {
-        ve::Director& d = ve::Director::instance();
-        d.reset();
-        d.accelerometerDispatcher().setSensorSwitch(nullptr);
+        ve::Director::instance().reset();
+        ve::Director::instance().accelerometerDispatcher().setSensorSwitch(nullptr);
         ve::Config::instance().clear("service.timezone");
         ve::Config::instance().clear("service.geocode");
-        host_.reset();
-        sandbox_.reset();
-        ve::Clock::setTimeZone("UTC");
-        ve::FileUtils::instance().setSearchPaths(previousPaths_);
+        stage_.reset();
         pool_.drain();
     }
 
     ve::UserDefault& store() { return ve::UserDefault::instance(); }
-    host::RecordingHost& host() { return *host_; }
+    host::RecordingHost& host() { return stage_->host(); }
     GlobalVariables* settings() { return GlobalVariables::getInstance(); }
 
     // The home screen as the splash leaves it, at a local time of the pinned clock.
@@ -197,9 +181,7 @@ protected:
     std::vector<Switch> sensorSwitches;
 
 private:
-    std::vector<std::string> previousPaths_;
-    std::unique_ptr<testing_support::SettingsSandbox> sandbox_;
-    std::unique_ptr<host::RecordingHost> host_;
+    std::unique_ptr<testing_support::AppStage> stage_;
     ve::AutoreleasePool pool_;
 };
 
