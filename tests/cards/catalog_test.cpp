@@ -1,6 +1,8 @@
 // The catalog of designs, the default greeting's year, and each design's files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "engine/image/image.h"
 #include "engine/render/bitmap_label.h"
 #include "engine/render/sprite_frame.h"
+#include "support/temp_dir.h"
 
 namespace cards_test {
 namespace {
@@ -80,6 +83,26 @@ TEST_F(CardFiles, EveryDesignHasItsPictureFontsAndThumbnail) {
     ASSERT_TRUE(qr.loadFile(ve::FileUtils::instance().fullPathForFilename("qrcode_android.png")));
     EXPECT_EQ(qr.width(), qr.height());
     EXPECT_LE(qr.width(), 86);  // fits between design 3's QR position and the card's edge
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CardPipeline, AFreshRunGivesTheBuildsBytes) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir fresh;
+    const std::string command = std::string(VELMIRA_CARDS_GENERATE) + " " + fresh.path() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    size_t files = 0;
+    for (auto& e : fs::recursive_directory_iterator(fresh.path())) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        fs::path built = fs::path(VELMIRA_GENERATED_RESOURCES) / fs::relative(e.path(), fresh.path());
+        EXPECT_TRUE(bytesOf(e.path()) == bytesOf(built)) << built << " differs from a fresh run";
+    }
+    EXPECT_EQ(files, 3u + 16 * 5);  // the sheet, its plist, the QR code; per design bg, two fonts, two pages
 }
 
 }  // namespace
