@@ -64,6 +64,7 @@ KartuUcapan::KartuUcapan() {
     setLabel(layout, "title_1", "greetingcard");
     setLabel(layout, "labelMessage", "message");
     setLabel(layout, "labelSender", "sender");
+    setLabel(layout, "hintLabel", "giftcard_hint");
     btnSave = layout->find<ui::Button>("btnSave");
     btnShare = layout->find<ui::Button>("btnShare");
     btn_back = layout->find<ui::Button>("btn_back");
