@@ -259,7 +259,7 @@ void KartuUcapan::keyPressed(KeyCode key) {
         case KeyCode::End: focusRow(count - 1); break;
         case KeyCode::Enter:
             if (row < 0) focusRow(0);
-            else selectGiftCard(KU_GlobalVariables::getInstance()->giftCards[row]->id);
+            selectGiftCard(KU_GlobalVariables::getInstance()->giftCards[focusedRow]->id);
             break;
         default: break;
     }
