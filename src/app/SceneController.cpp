@@ -3,6 +3,7 @@
 #include "cards/KartuUcapan.h"
 #include "engine/scene/director.h"
 #include "prayer/MainScene.h"
+#include "zakat/KalkulatorZakat.h"
 
 SceneController* SceneController::getInstance() {
     static SceneController* instance = new SceneController();
@@ -15,3 +16,4 @@ void SceneController::showDavazuRiruveScene() {
 }
 
 void SceneController::showGiftCardScene() { ve::Director::instance().replaceScene(KartuUcapan::scene()); }
+void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }
