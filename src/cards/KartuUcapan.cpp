@@ -92,7 +92,10 @@ KartuUcapan::KartuUcapan() {
     }
 
     loadGiftCards();
-    if (layout->getAnimator()->has("openScene")) layout->playAnimation("openScene");
+    // The opening moves the title bar in; input waits for it, since the editor's panel
+    // plays on the same layout and would stop it halfway.
+    animating = true;
+    if (!layout->playAnimation("openScene", [this] { animating = false; })) animating = false;
     setKeypadEnabled(true);
 }
 
@@ -167,8 +170,13 @@ void KartuUcapan::hideEditorFinished() {
 
 // ---------------------------------------------------------------- the card's text
 
-void KartuUcapan::textFieldListener(ui::TextField* field, ui::TextFieldEventType) {
+void KartuUcapan::textFieldListener(ui::TextField* field, ui::TextFieldEventType event) {
     if (!field || !cardSprite) return;
+    // The box of the field that has the keyboard turns mint, so that the desktop shows
+    // where typing goes.
+    if (event == ui::TextFieldEventType::Attached || event == ui::TextFieldEventType::Detached)
+        if (Node* box = field->getParent())
+            box->setColor(event == ui::TextFieldEventType::Attached ? kFocusedRow : Color3B(255, 255, 255));
     if (field == fieldMessage) cardSprite->setHeaderText(field->getText().c_str());
     else if (field == fieldSender) cardSprite->setSenderText(field->getText().c_str());
 }

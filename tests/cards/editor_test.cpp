@@ -173,6 +173,22 @@ TEST_F(CardEditor, ADesignButtonOpensItAndTheListIsShutMeanwhile) {
     EXPECT_TRUE(list->isTouchEnabled());
 }
 
+TEST_F(CardEditor, InputWaitsForTheOpeningSoTheTitleBarArrives) {
+    testing_support::SettingsSandbox::pinLocal("2026-03-05T10:00:00");
+    ve::Director::instance().runWithScene(KartuUcapan::scene());
+    frames(1);
+    key(ve::KeyCode::Enter);  // during the opening: ignored
+    back();
+    seconds(0.5);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_FALSE(screen()->editorOpen);
+    EXPECT_EQ(widget("header")->getPosition(), ve::Point(0, 924));
+    key(ve::KeyCode::Enter);
+    seconds(0.5);
+    EXPECT_TRUE(screen()->editorOpen);
+    EXPECT_EQ(screen()->currentCard->id, 1);
+}
+
 TEST_F(CardEditor, TheHomeScreensButtonOpensTheCardMaker) {
     testing_support::SettingsSandbox::pinLocal("2026-03-05T10:00:00");
     ve::Director::instance().runWithScene(MainScene::scene());
