@@ -136,6 +136,29 @@ TEST_F(CardEditor, BackClosesTheEditorThenTheBannerThenGoesHome) {
     EXPECT_NE(dynamic_cast<MainScene*>(running->getChildByTag(MainScene::kLayerTag)), nullptr);
 }
 
+TEST_F(CardEditor, TheBannerTakesOneShowAtATimeAndATapLowersIt) {
+    start();
+    KU_Toast* toast = screen()->toast;
+    EXPECT_EQ(toast->panel->getZOrder(), KU_Toast::kPanelZ);
+    toast->show("Pertama", 0, ve::Color3B(76, 175, 80));
+    toast->show("Kedua", 0, ve::Color3B(1, 2, 3));  // ignored while the first rises
+    seconds(0.5);
+    EXPECT_TRUE(toast->visible);
+    EXPECT_EQ(toast->label->getString(), "Pertama");
+    EXPECT_EQ(toast->seconds, 0);
+    seconds(5);
+    EXPECT_TRUE(toast->visible);  // no duration: it stays
+    tap("toast");
+    EXPECT_TRUE(toast->showing);
+    seconds(0.5);
+    EXPECT_FALSE(toast->visible);
+    EXPECT_EQ(toast->label->getString(), "This is Toast label");
+    EXPECT_EQ(toast->seconds, 3);
+    toast->show("", 1, ve::Color3B(76, 175, 80));  // an empty text keeps the label's
+    seconds(0.5);
+    EXPECT_EQ(toast->label->getString(), "This is Toast label");
+}
+
 TEST_F(CardEditor, TheBannerHidesItselfAndWhileTheEditorMovesStaysItsOwn) {
     start();
     open(1);
