@@ -14,23 +14,17 @@
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
 #include "engine/ui/text_field.h"
-#include "support/app_stage.h"
+#include "support/app_scene_test.h"
 #include "support/settings_sandbox.h"
 
 namespace cards_test {
 
-constexpr float kFrame = 1.0f / 60;
-
-class CardsTest : public ::testing::Test {
+class CardsTest : public testing_support::AppSceneTest {
 protected:
     void SetUp() override {
-        stage_ = std::make_unique<testing_support::AppStage>();
+        AppSceneTest::SetUp();
         ve::UserDefault::instance().setBool("firstRun", false);
         ve::UserDefault::instance().setInteger("language", 0);
-    }
-    void TearDown() override {
-        stage_.reset();
-        pool_.drain();
     }
 
     // The card maker at a local time of the pinned clock (Ramadan 1447 by default).
@@ -50,38 +44,11 @@ protected:
         return s ? dynamic_cast<KartuUcapan*>(s->getChildByTag(KartuUcapan::kLayerTag)) : nullptr;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) ve::Director::instance().mainLoop(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
-
     ve::ui::Widget* widget(const std::string& name) const {
         KartuUcapan* k = screen();
         return k && k->layout ? k->layout->findWidget(name) : nullptr;
     }
-    void touch(ve::TouchPhase phase, ve::Point at) {
-        ve::Director& d = ve::Director::instance();
-        d.queueTouches(phase, {{0, d.convertToUI(at)}});
-        frames(1);
-    }
-    void tapAt(ve::Point at) {
-        touch(ve::TouchPhase::Began, at);
-        touch(ve::TouchPhase::Ended, at);
-    }
-    void tapWidget(ve::Node* w) {
-        ASSERT_NE(w, nullptr);
-        ve::Size s = w->getContentSize();
-        tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
-    }
-    void tap(const std::string& name) { tapWidget(widget(name)); }
-    void back() {
-        ve::Director::instance().queueBack();
-        frames(1);
-    }
-    void key(ve::KeyCode k) {
-        ve::Director::instance().queueKey(k);
-        frames(1);
-    }
+    void tap(const std::string& name) { tapCentre(widget(name)); }
     // Text typed into the field that has the keyboard, one character a frame.
     void type(const std::string& text) {
         ve::Director::instance().queueText(text);
@@ -95,12 +62,8 @@ protected:
     }
 
     GiftCard_Sprite* card() const { return screen()->cardSprite; }
-    host::RecordingHost& host() { return stage_->host(); }
     std::string writable() const { return ve::withTrailingSlash(ve::FileUtils::instance().writablePath()); }
 
-private:
-    std::unique_ptr<testing_support::AppStage> stage_;
-    ve::AutoreleasePool pool_;
 };
 
 }  // namespace cards_test

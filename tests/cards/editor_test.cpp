@@ -182,7 +182,7 @@ TEST_F(CardEditor, ADesignButtonOpensItAndTheListIsShutMeanwhile) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getTag(), 2);
     EXPECT_EQ(button->getTitleText(), "Edit");
-    tapWidget(button);
+    tapCentre(button);
     EXPECT_TRUE(screen()->animating);
     seconds(0.5);
     ASSERT_TRUE(screen()->editorOpen);
@@ -219,7 +219,7 @@ TEST_F(CardEditor, TheHomeScreensButtonOpensTheCardMaker) {
     ve::Scene* home = ve::Director::instance().getRunningScene();
     auto* layer = dynamic_cast<MainScene*>(home->getChildByTag(MainScene::kLayerTag));
     ASSERT_NE(layer, nullptr);
-    tapWidget(layer->layout->findWidget("buttonGiftCard"));
+    tapCentre(layer->layout->findWidget("buttonGiftCard"));
     frames(1);
     ASSERT_NE(screen(), nullptr);
     EXPECT_EQ(screen()->listCard->getItemCount(), 16u);

@@ -30,7 +30,7 @@
 #include "orvlib/ORV_Bridge.h"
 #include "prayer/EmbeddedLookups.h"
 #include "prayer/MainScene.h"
-#include "support/app_stage.h"
+#include "support/app_scene_test.h"
 #include "support/pump.h"
 #include "support/settings_sandbox.h"
 
@@ -38,10 +38,10 @@ namespace home_test {
 
 constexpr float kFrame = 1.0f / 60;
 
-class HomeTest : public ::testing::Test {
+class HomeTest : public testing_support::AppSceneTest {
 protected:
     void SetUp() override {
-        stage_ = std::make_unique<testing_support::AppStage>();
+        AppSceneTest::SetUp();
         embedded_lookups::registerHandlers();
         ve::Director::instance().accelerometerDispatcher().setSensorSwitch(
             [this](bool on, int sensor) { sensorSwitches.push_back({on, sensor}); });
@@ -55,12 +55,10 @@ protected:
         ve::Director::instance().accelerometerDispatcher().setSensorSwitch(nullptr);
         ve::Config::instance().clear("service.timezone");
         ve::Config::instance().clear("service.geocode");
-        stage_.reset();
-        pool_.drain();
+        AppSceneTest::TearDown();
     }
 
     ve::UserDefault& store() { return ve::UserDefault::instance(); }
-    host::RecordingHost& host() { return stage_->host(); }
     GlobalVariables* settings() { return GlobalVariables::getInstance(); }
 
     // The home screen as the splash leaves it, at a local time of the pinned clock.
@@ -77,10 +75,6 @@ protected:
         return s ? dynamic_cast<MainScene*>(s->getChildByTag(MainScene::kLayerTag)) : nullptr;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) ve::Director::instance().mainLoop(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
     // Until the panels, titles and dialogs have settled.
     void settle() { seconds(0.8); }
 
@@ -100,21 +94,10 @@ protected:
         return w && w->isVisibleInTree();
     }
 
-    void touch(ve::TouchPhase phase, ve::Point at) {
-        ve::Director& d = ve::Director::instance();
-        d.queueTouches(phase, {{0, d.convertToUI(at)}});
-        frames(1);
-    }
-    void tapAt(ve::Point at) {
-        touch(ve::TouchPhase::Began, at);
-        touch(ve::TouchPhase::Ended, at);
-    }
     // A tap on the centre of a widget of the layout (it must be on screen).
     void tap(const std::string& name) {
-        ve::ui::Widget* w = widget(name);
-        ASSERT_NE(w, nullptr) << name;
-        ve::Size s = w->getContentSize();
-        tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
+        ASSERT_NE(widget(name), nullptr) << name;
+        tapCentre(widget(name));
     }
     void swipe(ve::Point from, ve::Point to) {
         touch(ve::TouchPhase::Began, from);
@@ -122,16 +105,8 @@ protected:
         touch(ve::TouchPhase::Moved, to);
         touch(ve::TouchPhase::Ended, to);
     }
-    void back() {
-        ve::Director::instance().queueBack();
-        frames(1);
-    }
     // A tap on a dialog's button (a click sprite).
-    void tapSprite(ve::Node* sprite) {
-        ASSERT_NE(sprite, nullptr);
-        const ve::Size s = sprite->getContentSize();
-        tapAt(sprite->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
-    }
+    void tapSprite(ve::Node* sprite) { tapCentre(sprite); }
     // Frames until the condition holds; web answers and loads arrive in real time meanwhile.
     void waitFor(const std::function<bool()>& done) {
         ASSERT_TRUE(testing_support::pumpUntil([&] {
@@ -180,9 +155,6 @@ protected:
     };
     std::vector<Switch> sensorSwitches;
 
-private:
-    std::unique_ptr<testing_support::AppStage> stage_;
-    ve::AutoreleasePool pool_;
 };
 
 }  // namespace home_test
