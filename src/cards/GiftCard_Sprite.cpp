@@ -131,7 +131,11 @@ void GiftCard_Sprite::fitLabels() {
     // A greeting taller than its room below (or above) moves up (or down) by the difference.
     const float half = headerLabel->getContentSize().height * headerLabel->getScaleY() / 2;
     headerLabel->setPosition(Point(at.x, at.y + std::max(0.0f, half - down) - std::max(0.0f, half - up)));
-    fit(senderLabel, kLabelScale, std::max(40.0f, roomAcross(card_->senderPos.x, card_->senderAlign, hw)), 2 * hh);
+    // The sender lines keep to the greeting's width too: that is the design's text column.
+    const float column = card_->headerWidth;
+    fit(senderLabel, kLabelScale,
+        std::max(40.0f, std::min(column, roomAcross(card_->senderPos.x, card_->senderAlign, hw))), 2 * hh);
     if (card_->hasFromLabel())
-        fit(fromLabel, kLabelScale, std::max(40.0f, roomAcross(card_->fromPos.x, card_->fromAlign, hw)), 2 * hh);
+        fit(fromLabel, kLabelScale,
+            std::max(40.0f, std::min(column, roomAcross(card_->fromPos.x, card_->fromAlign, hw))), 2 * hh);
 }

@@ -101,8 +101,17 @@ TEST_F(CardEditor, ALongGreetingWrapsWithinItsWidthAndStaysOnTheCard) {
             ve::Rect sender = card()->senderLabel->boundingBox();
             EXPECT_GT(box.origin.y, sender.origin.y + sender.size.height - 1);
         }
+        // A long sender stays in the design's text column.
+        screen()->fieldSender->setText("Keluarga Besar Bapak Haji Muhammad Abdurrahman Hartono Wibisono");
+        screen()->textFieldListener(screen()->fieldSender, ve::ui::TextFieldEventType::Inserted);
+        ve::Rect sender = card()->senderLabel->boundingBox();
+        EXPECT_LE(sender.size.width, design->headerWidth + 0.5f);
+        EXPECT_GE(sender.origin.x, 0);
+        EXPECT_LE(sender.origin.x + sender.size.width, picture.width);
         screen()->fieldMessage->setText("");
         screen()->textFieldListener(screen()->fieldMessage, ve::ui::TextFieldEventType::Deleted);
+        screen()->fieldSender->setText("");
+        screen()->textFieldListener(screen()->fieldSender, ve::ui::TextFieldEventType::Deleted);
         back();
         seconds(0.5);
     }
