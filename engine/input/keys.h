@@ -38,18 +38,10 @@ private:
     int walking_ = 0;
 };
 
-// Desktop navigation input beside the back key: keys that move, confirm and switch
-// fields, and one step of the mouse wheel (up: towards the top of a list).
-enum class KeyCode { Up, Down, Left, Right, PageUp, PageDown, Home, End, Enter, Tab, BackTab, WheelUp, WheelDown };
-
-// "up", "down", ... "wheel-down" (the script names); false for an unknown name.
-bool keyCodeByName(const std::string& name, KeyCode& out);
-
 class KeypadDelegate {
 public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() {}
-    virtual void keyPressed(KeyCode key) {}
 };
 
 // Every registered delegate hears the back key, in registration order.
@@ -59,9 +51,32 @@ public:
     void removeDelegate(KeypadDelegate* d) { list_.remove(d); }
     bool hasDelegate(const KeypadDelegate* d) const { return list_.contains(d); }
     void dispatchBack() { list_.forEach([](KeypadDelegate* d) { d->keyBackClicked(); }); }
-    void dispatchKey(KeyCode key) { list_.forEach([key](KeypadDelegate* d) { d->keyPressed(key); }); }
 private:
     DelegateList<KeypadDelegate> list_;
+};
+
+// Desktop keys beyond the back key (Escape), and the mouse wheel: a window's keyboard,
+// or the headless script's `key` and `wheel` commands.
+enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Tab, BackTab, Other };
+
+class KeyboardDelegate {
+public:
+    virtual ~KeyboardDelegate() = default;
+    virtual void keyPressed(KeyCode key, bool ctrl) {}
+    // Wheel notches: positive away from the user (scrolls toward the start).
+    virtual void mouseWheel(float lines) {}
+};
+
+// Every registered delegate hears each key and wheel turn, in registration order.
+class KeyboardDispatcher {
+public:
+    void addDelegate(KeyboardDelegate* d) { list_.add(d); }
+    void removeDelegate(KeyboardDelegate* d) { list_.remove(d); }
+    bool hasDelegate(const KeyboardDelegate* d) const { return list_.contains(d); }
+    void dispatchKey(KeyCode key, bool ctrl) { list_.forEach([&](KeyboardDelegate* d) { d->keyPressed(key, ctrl); }); }
+    void dispatchWheel(float lines) { list_.forEach([&](KeyboardDelegate* d) { d->mouseWheel(lines); }); }
+private:
+    DelegateList<KeyboardDelegate> list_;
 };
 
 class AccelerometerDelegate {
@@ -116,17 +131,6 @@ private:
     ImeDelegate* attached_ = nullptr;
     KeyboardSwitch switch_;
 };
-
-inline bool keyCodeByName(const std::string& name, KeyCode& out) {
-    static const std::pair<const char*, KeyCode> kNames[] = {
-        {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"left", KeyCode::Left}, {"right", KeyCode::Right},
-        {"page-up", KeyCode::PageUp}, {"page-down", KeyCode::PageDown}, {"home", KeyCode::Home},
-        {"end", KeyCode::End}, {"enter", KeyCode::Enter}, {"tab", KeyCode::Tab}, {"back-tab", KeyCode::BackTab},
-        {"wheel-up", KeyCode::WheelUp}, {"wheel-down", KeyCode::WheelDown}};
-    for (auto& [n, k] : kNames)
-        if (name == n) { out = k; return true; }
-    return false;
-}
 
 inline void ImeDispatcher::attach(ImeDelegate* d) {
     if (attached_ == d) return;

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "engine/base/log.h"
 #include "engine/platform/headless.h"
@@ -20,23 +19,6 @@ namespace ve {
 namespace {
 
 enum class Gesture { None, Touch, Pinch, Swipe };
-
-// The keys the screens use to move through lists and between fields.
-std::optional<KeyCode> navigationKey(SDL_Keycode k, SDL_Keymod mod) {
-    switch (k) {
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        case SDLK_PAGEDOWN: return KeyCode::PageDown;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_TAB: return (mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
-        default: return std::nullopt;
-    }
-}
 
 struct MouseGestures {
     Gesture gesture = Gesture::None;
@@ -53,6 +35,22 @@ struct MouseGestures {
         return {{0, m}};
     }
 };
+
+KeyCode keyCodeOf(SDL_Keycode k, SDL_Keymod mod) {
+    switch (k) {
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_F5: return KeyCode::F5;
+        case SDLK_r: return KeyCode::R;
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
+        default: return KeyCode::Other;
+    }
+}
 
 }  // namespace
 
@@ -170,12 +168,14 @@ int runWindow(Application& app, const RunOptions& o) {
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
-                        else if (auto key = navigationKey(k, SDL_GetModState())) d.queueKey(*key);
+                        else if (!typing || k == SDLK_TAB)  // Tab moves between fields while typing
+                            d.queueKey(keyCodeOf(k, SDL_GetModState()), (SDL_GetModState() & KMOD_CTRL) != 0);
                         break;
                     }
                     case SDL_MOUSEWHEEL: {
-                        int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-                        for (int i = 0; i < std::abs(steps); ++i) d.queueKey(steps > 0 ? KeyCode::WheelUp : KeyCode::WheelDown);
+                        float lines = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+                        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+                        if (lines != 0) d.queueWheel(lines);
                         break;
                     }
                     case SDL_TEXTINPUT:

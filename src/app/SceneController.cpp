@@ -2,6 +2,7 @@
 
 #include "cards/KartuUcapan.h"
 #include "engine/scene/director.h"
+#include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
 #include "zakat/KalkulatorZakat.h"
 
@@ -16,4 +17,5 @@ void SceneController::showDavazuRiruveScene() {
 }
 
 void SceneController::showGiftCardScene() { ve::Director::instance().replaceScene(KartuUcapan::scene()); }
+void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }

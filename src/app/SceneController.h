@@ -13,6 +13,8 @@ public:
     void showDavazuRiruveScene();
     // The greeting-card maker.
     void showGiftCardScene();
+    // The mosque finder.
+    void showMasjidScene();
     // The zakat calculator.
     void showKalkulatorScene();
 

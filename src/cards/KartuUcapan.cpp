@@ -1,6 +1,7 @@
 #include "cards/KartuUcapan.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/SceneController.h"
 #include "cards/KU_GlobalVariables.h"
@@ -97,6 +98,18 @@ KartuUcapan::KartuUcapan() {
     animating = true;
     if (!layout->playAnimation("openScene", [this] { animating = false; })) animating = false;
     setKeypadEnabled(true);
+}
+
+KartuUcapan::~KartuUcapan() { Director::instance().keyboardDispatcher().removeDelegate(this); }
+
+void KartuUcapan::onEnter() {
+    Layer::onEnter();
+    Director::instance().keyboardDispatcher().addDelegate(this);
+}
+
+void KartuUcapan::onExit() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
+    Layer::onExit();
 }
 
 // ---------------------------------------------------------------- the list
@@ -242,7 +255,7 @@ void KartuUcapan::keyBackClicked() {
     else SceneController::getInstance()->showDavazuRiruveScene();
 }
 
-void KartuUcapan::keyPressed(KeyCode key) {
+void KartuUcapan::keyPressed(KeyCode key, bool) {
     if (animating) return;
     if (editorOpen) {
         // Tab and Shift+Tab take the keyboard to the other field; Enter with no field
@@ -259,8 +272,8 @@ void KartuUcapan::keyPressed(KeyCode key) {
     if (count == 0) return;
     const int row = focusedRow;
     switch (key) {
-        case KeyCode::Up: case KeyCode::WheelUp: focusRow(row < 0 ? 0 : row - 1); break;
-        case KeyCode::Down: case KeyCode::WheelDown: focusRow(row < 0 ? 0 : row + 1); break;
+        case KeyCode::Up: focusRow(row < 0 ? 0 : row - 1); break;
+        case KeyCode::Down: focusRow(row < 0 ? 0 : row + 1); break;
         case KeyCode::PageUp: focusRow(row - 3); break;
         case KeyCode::PageDown: focusRow(row < 0 ? 2 : row + 3); break;
         case KeyCode::Home: focusRow(0); break;
@@ -271,6 +284,14 @@ void KartuUcapan::keyPressed(KeyCode key) {
             break;
         default: break;
     }
+}
+
+// A notch of the wheel moves one design, away from the user toward the first.
+void KartuUcapan::mouseWheel(float lines) {
+    if (animating || editorOpen || lines == 0) return;
+    const int notches = std::max(1, static_cast<int>(std::lround(std::abs(lines))));
+    if (focusedRow < 0) focusRow(0);
+    else focusRow(focusedRow + (lines > 0 ? -notches : notches));
 }
 
 void KartuUcapan::focusRow(int row) {

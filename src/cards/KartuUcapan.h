@@ -17,11 +17,14 @@
 #include "engine/ui/touch_group.h"
 #include "engine/ui/widget.h"
 
-class KartuUcapan : public ve::Layer, public StandardDelegate {
+class KartuUcapan : public ve::Layer, public ve::KeyboardDelegate, public StandardDelegate {
 public:
     static ve::Scene* scene();
     static KartuUcapan* create();
     KartuUcapan();
+    ~KartuUcapan() override;
+    void onEnter() override;
+    void onExit() override;
     const char* typeName() const override { return "KartuUcapan"; }
 
     void loadGiftCards();
@@ -40,7 +43,8 @@ public:
     void keyBackClicked() override;
     // Desktop keys: arrows and the wheel move through the designs, Enter opens one, Tab
     // moves the keyboard between the two fields.
-    void keyPressed(ve::KeyCode key) override;
+    void keyPressed(ve::KeyCode key, bool ctrl) override;
+    void mouseWheel(float lines) override;
     // The host's answer to a gallery save: a failure turns the banner into a failure notice.
     void standardSuccessed(std::string first, std::string second, int code) override {}
     void standardFailed(std::string first, std::string second, int code) override;

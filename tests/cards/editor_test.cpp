@@ -238,9 +238,13 @@ TEST_F(CardEditor, ArrowsAndWheelMoveThroughTheDesignsAndEnterOpensOne) {
     start();
     key(ve::KeyCode::Down);  // the first key points at the first design
     EXPECT_EQ(screen()->focusedRow, 0);
-    key(ve::KeyCode::WheelDown);
+    wheel(-1);  // toward the user: the next design
     key(ve::KeyCode::Down);
     EXPECT_EQ(screen()->focusedRow, 2);
+    wheel(2);
+    EXPECT_EQ(screen()->focusedRow, 0);
+    key(ve::KeyCode::Down);
+    key(ve::KeyCode::Down);
     key(ve::KeyCode::Up);
     EXPECT_EQ(screen()->focusedRow, 1);
     key(ve::KeyCode::End);

@@ -59,7 +59,13 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"drag 1 2 3 x", "line 1: 'x' is not a number"},
         {"type \"unclosed", "line 1: unclosed quote"},
         {"# fine\n\nback extra", "line 3: 'back' takes 0 values"},
-        {"key sideways", "line 1: 'sideways' is not a key"},
+        {"key escape", "line 1: 'key' does not know the key 'escape'"},
+        {"wheel up", "line 1: 'up' is not a number"},
+        {"frames 1e20", "line 1: '1e20' is not a count from 0 to 1000000000"},
+        {"frames 2.5", "line 1: '2.5' is not a count from 0 to 1000000000"},
+        {"tap 1e308 1e308", "line 1: '1e308' lies beyond 1000000"},
+        {"wait inf", "line 1: 'inf' is not a number"},
+        {"wait 1e12", "line 1: '1e12' is not a number of seconds from 0 to a year"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -84,7 +90,6 @@ struct Recorder : Layer {
     void onTouchesMoved(const TouchList& t) override { events.push_back("moved" + std::to_string(t.size())); points.push_back(t[0]->location()); }
     void onTouchesEnded(const TouchList& t) override { events.push_back("ended" + std::to_string(t.size())); points.push_back(t[0]->location()); }
     void keyBackClicked() override { events.push_back("back"); }
-    void keyPressed(KeyCode k) override { events.push_back("key" + std::to_string(static_cast<int>(k))); }
 };
 }  // namespace
 
@@ -114,16 +119,36 @@ TEST_F(ScriptRunTest, GesturesArriveAsTouchesInWorldCoordinates) {
     r->events.clear();
     run.back();
     EXPECT_EQ(r->events, (std::vector<std::string>{"back"}));
-    r->events.clear();
-    auto keys = parseScript("key page-down\nkey wheel-up\nkey back-tab", &error);
-    ASSERT_TRUE(keys) << error;
-    ASSERT_TRUE(run.run(*keys, &error)) << error;
-    EXPECT_EQ(r->events, (std::vector<std::string>{"key5", "key11", "key10"}));
     button->setVisible(false);
     EXPECT_FALSE(run.tapNode("btnNext", &error));
     EXPECT_EQ(error, "node 'btnNext' is hidden");
     EXPECT_FALSE(run.tapNode("nothing", &error));
     EXPECT_EQ(error, "no node named 'nothing' on screen");
+}
+
+namespace {
+struct KeyRecorder : KeyboardDelegate {
+    std::vector<std::string> events;
+    void keyPressed(KeyCode key, bool ctrl) override {
+        events.push_back(std::string(ctrl ? "ctrl+" : "") + std::to_string(static_cast<int>(key)));
+    }
+    void mouseWheel(float lines) override { events.push_back("wheel" + std::to_string(static_cast<int>(lines))); }
+};
+}  // namespace
+
+TEST_F(ScriptRunTest, KeysAndTheWheelReachTheKeyboardDelegates) {
+    KeyRecorder keys;
+    Director::instance().keyboardDispatcher().addDelegate(&keys);
+    std::string error;
+    auto script = parseScript("key down\nkey ctrl+r\nkey enter\nwheel -3\nkey backtab\n", &error);
+    ASSERT_TRUE(script) << error;
+    ScriptRunner run(1.0f / 60);
+    ASSERT_TRUE(run.run(*script, &error)) << error;
+    EXPECT_EQ(keys.events, (std::vector<std::string>{std::to_string(static_cast<int>(KeyCode::Down)),
+                                                      "ctrl+" + std::to_string(static_cast<int>(KeyCode::R)),
+                                                      std::to_string(static_cast<int>(KeyCode::Enter)), "wheel-3",
+                                                      std::to_string(static_cast<int>(KeyCode::BackTab))}));
+    Director::instance().keyboardDispatcher().removeDelegate(&keys);
 }
 
 TEST_F(ScriptRunTest, WaitRunsWholeFramesOfTheStep) {

@@ -48,7 +48,11 @@ protected:
         frames(1);
     }
     void key(ve::KeyCode k) {
-        ve::Director::instance().queueKey(k);
+        ve::Director::instance().queueKey(k, false);
+        frames(1);
+    }
+    void wheel(float notches) {
+        ve::Director::instance().queueWheel(notches);
         frames(1);
     }
 
