@@ -7,7 +7,10 @@
 #include <set>
 #include <sstream>
 
+#include <qrencode.h>
+
 #include "cards/KU_GlobalVariables.h"
+#include "engine/services/config.h"
 #include "cards_fixture.h"
 #include "engine/base/log.h"
 #include "engine/image/image.h"
@@ -83,6 +86,26 @@ TEST_F(CardFiles, EveryDesignHasItsPictureFontsAndThumbnail) {
     ASSERT_TRUE(qr.loadFile(ve::FileUtils::instance().fullPathForFilename("qrcode_android.png")));
     EXPECT_EQ(qr.width(), qr.height());
     EXPECT_LE(qr.width(), 86);  // fits between design 3's QR position and the card's edge
+}
+
+TEST_F(CardFiles, TheQrCodeCarriesTheStorePageSettingsDefault) {
+    EXPECT_EQ(ve::Config::instance().get("link.store_page"), VELMIRA_STORE_PAGE);
+    QRcode* code = QRcode_encodeString8bit(VELMIRA_STORE_PAGE, 0, QR_ECLEVEL_M);
+    ASSERT_NE(code, nullptr);
+    ve::Image qr;
+    ASSERT_TRUE(qr.loadFile(ve::FileUtils::instance().fullPathForFilename("qrcode_android.png")));
+    constexpr int kModule = 2, kMargin = 2;
+    ASSERT_EQ(qr.width(), (code->width + 2 * kMargin) * kModule);
+    int wrong = 0;
+    for (int y = 0; y < code->width; ++y)
+        for (int x = 0; x < code->width; ++x) {
+            bool dark = code->data[y * code->width + x] & 1;
+            const uint8_t* p = qr.pixel((x + kMargin) * kModule, (y + kMargin) * kModule);
+            wrong += dark != (p[0] < 128);
+        }
+    QRcode_free(code);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(qr.pixel(0, 0)[0], 255);  // the quiet zone is white
 }
 
 std::string bytesOf(const std::filesystem::path& file) {
