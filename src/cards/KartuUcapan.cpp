@@ -7,6 +7,7 @@
 #include "cards/KU_GlobalVariables.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
+#include "engine/render/bitmap_label.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
@@ -80,8 +81,11 @@ KartuUcapan::KartuUcapan() {
     fieldMessage = layout->find<ui::TextField>("fieldMessage");
     fieldSender = layout->find<ui::TextField>("fieldSender");
     if (fieldMessage) fieldMessage->setPlaceHolder(KU_GlobalVariables::defaultGreeting());
-    for (ui::TextField* f : {fieldMessage, fieldSender})
-        if (f) f->addEventListener([this](ui::TextField* field, ui::TextFieldEventType e) { textFieldListener(field, e); });
+    for (ui::TextField* f : {fieldMessage, fieldSender}) {
+        if (!f) continue;
+        f->addEventListener([this](ui::TextField* field, ui::TextFieldEventType e) { textFieldListener(field, e); });
+        f->setInsertionFilter([this](ui::TextField* field, const std::string& text) { return refusesText(field, text); });
+    }
 
     listCard = layout->find<ui::ListView>("listCard");
     if (listCard) listCard->setItemsMargin(0);
@@ -192,6 +196,18 @@ void KartuUcapan::textFieldListener(ui::TextField* field, ui::TextFieldEventType
             box->setColor(event == ui::TextFieldEventType::Attached ? kFocusedRow : Color3B(255, 255, 255));
     if (field == fieldMessage) cardSprite->setHeaderText(field->getText().c_str());
     else if (field == fieldSender) cardSprite->setSenderText(field->getText().c_str());
+}
+
+bool KartuUcapan::refusesText(ui::TextField* field, const std::string& text) const {
+    if (!currentCard || !field) return false;
+    auto font = BitmapFont::load(currentCard->file(field == fieldMessage ? "header.fnt" : "sender.fnt"));
+    if (!font) return false;
+    for (uint32_t c : decodeUtf8(text))
+        if (c != '\r' && c != '\n' && c != ' ' && !font->glyphs.count(c)) {
+            log("textFieldListener: the design's font cannot write U+%04X; not taken", c);
+            return true;
+        }
+    return false;
 }
 
 // ---------------------------------------------------------------- export

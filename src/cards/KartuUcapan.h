@@ -71,6 +71,11 @@ public:
     // The design the keyboard points at in the list (-1: none yet).
     int focusedRow = -1;
 
+    // True for typed text with a character the open design's font for that field
+    // cannot write (another script, an emoji): the field refuses it, so that the field
+    // and the card always show the same text.
+    bool refusesText(ve::ui::TextField* field, const std::string& text) const;
+
 private:
     void focusRow(int row);
     void rowColours();

@@ -56,6 +56,10 @@ TEST_F(CardEditor, TypingUpdatesTheCardAtEveryKeystroke) {
         type(keys[i]);
         EXPECT_EQ(card()->senderLabel->getString(), lines[i]);
     }
+    type("\xF0\x9F\x98\x8A");           // an emoji: no design writes it, the field refuses it
+    type("\xD8\xB9\xD9\x8A\xD8\xAF");  // Arabic letters likewise
+    EXPECT_EQ(screen()->fieldSender->getText(), "Zo\xC3\xAB");
+    EXPECT_EQ(card()->senderLabel->getString(), "Dari: Zo\xC3\xAB");
     ve::Director::instance().queueDeleteBackward();
     frames(1);
     EXPECT_EQ(card()->senderLabel->getString(), "Dari: Zo");
