@@ -4,6 +4,7 @@
 
 #include "cards_fixture.h"
 #include "engine/ui/list_view.h"
+#include "app/SceneController.h"
 #include "prayer/MainScene.h"
 
 namespace cards_test {
@@ -170,6 +171,16 @@ TEST_F(CardEditor, TheBannerTakesOneShowAtATimeAndATapLowersIt) {
     toast->show("", 1, ve::Color3B(76, 175, 80));  // an empty text keeps the label's
     seconds(0.5);
     EXPECT_EQ(toast->label->getString(), "This is Toast label");
+}
+
+TEST_F(CardEditor, LeavingWhileTheBannerMovesEndsCleanly) {
+    start();
+    screen()->toast->show("Kartu berhasil disimpan ke galeri.", 3, ve::Color3B(76, 175, 80));
+    frames(2);
+    ASSERT_TRUE(screen()->toast->showing);
+    SceneController::getInstance()->showDavazuRiruveScene();
+    frames(3);  // the card maker is gone, its banner's player with it
+    EXPECT_EQ(screen(), nullptr);
 }
 
 TEST_F(CardEditor, TheBannerHidesItselfAndWhileTheEditorMovesStaysItsOwn) {
