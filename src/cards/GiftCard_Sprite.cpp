@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kLabelScale = 1.3f;   // the "from" and sender lines
 constexpr float kEdge = 18;           // kept free along the card's edges
-constexpr float kHeaderGap = 12;      // between the greeting and the sender line below it
+constexpr float kHeaderGap = 18;      // between the greeting and the sender line below it
 constexpr float kRise = 70;           // how much further a greeting may reach up than down
 
 Point anchorFor(TextHAlignment a) {
