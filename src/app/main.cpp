@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "alarms/AlarmInstance.h"
 #include "app/AppDelegate.h"
 #include "app/Commands.h"
 #include "app/NamedScenes.h"
@@ -91,5 +92,8 @@ int main(int argc, char** argv) {
     AppDelegate app;
     app.startScene = options->scene;
     if (options->headless) return ve::runHeadless(app, *options);
+    // In the user's own window the notification switches turn the alarm service on
+    // and off (scripted headless runs and tests leave the user's session alone).
+    velmira::alarms::letSwitchesManageAutostart();
     return ve::runWindow(app, *options);
 }
