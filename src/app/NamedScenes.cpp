@@ -1,6 +1,7 @@
 #include "app/NamedScenes.h"
 
 #include "app/gallery/WidgetGallery.h"
+#include "cards/KartuUcapan.h"
 #include "core/GlobalVariables.h"
 #include "engine/render/sprite_frame.h"
 #include "mosque/MasjidFinder.h"
@@ -18,6 +19,12 @@ const std::vector<NamedScene>& namedScenes() {
              GlobalVariables::getInstance()->loadSetting();
              ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
              return KalkulatorZakat::scene();
+         }},
+        {"cards", "the greeting-card maker",
+         []() -> ve::Scene* {
+             GlobalVariables::getInstance()->loadSetting();
+             ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+             return KartuUcapan::scene();
          }},
     };
     return scenes;

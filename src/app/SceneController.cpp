@@ -1,5 +1,6 @@
 #include "app/SceneController.h"
 
+#include "cards/KartuUcapan.h"
 #include "engine/scene/director.h"
 #include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
@@ -15,5 +16,6 @@ void SceneController::showDavazuRiruveScene() {
     ve::Director::instance().replaceScene(MainScene::scene());
 }
 
+void SceneController::showGiftCardScene() { ve::Director::instance().replaceScene(KartuUcapan::scene()); }
 void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }
