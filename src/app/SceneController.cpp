@@ -1,5 +1,7 @@
 #include "app/SceneController.h"
 
+#include "collections/KD_SceneMenu.h"
+#include "core/GlobalVariables.h"
 #include "engine/scene/director.h"
 #include "prayer/MainScene.h"
 #include "zakat/KalkulatorZakat.h"
@@ -15,3 +17,19 @@ void SceneController::showDavazuRiruveScene() {
 }
 
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }
+
+// The menu shows the collection `contentKind` names.
+void SceneController::showDoaScene() {
+    GlobalVariables::getInstance()->contentKind = 0;
+    ve::Director::instance().replaceScene(KD_SceneMenu::scene());
+}
+
+void SceneController::showHadithScene() {
+    GlobalVariables::getInstance()->contentKind = 1;
+    ve::Director::instance().replaceScene(KD_SceneMenu::scene());
+}
+
+void SceneController::showAsmaScene() {
+    GlobalVariables::getInstance()->contentKind = 2;
+    ve::Director::instance().replaceScene(KD_SceneMenu::scene());
+}

@@ -172,7 +172,8 @@ TEST(AppSettingsTable, DefaultsOverridesAndBundledFolders) {
     EXPECT_EQ(AppSettings::recitationBase(), "https://files.example/qirvanoV3/");
     ve::Config::instance().clear("download.recitation_base");
     ve::FileUtils::instance().setSearchPaths({"/tmp/with space/"});
-    EXPECT_EQ(AppSettings::collectionBase(), "file:///tmp/with%20space/collections/");
+    EXPECT_EQ(AppSettings::translationBase(), "file:///tmp/with%20space/qirvanofiles/");
+    EXPECT_EQ(AppSettings::collectionBase(), "") << "no recitation server is known: none by default";
     ve::FileUtils::instance().setSearchPaths(saved);
 
     auto* vars = ORV_ApplicationVariable::getInstance();
