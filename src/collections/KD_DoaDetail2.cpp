@@ -228,7 +228,7 @@ KD_DoaDetail2::KD_DoaDetail2() {
     if (downloadingAnimation) {
         downloadingAnimation->setVisible(false);
         if (ui::Widget* download = widget("buttonDownload")) {
-            downloadingAnimation->setPosition(download->getContentSize().width / 2, download->getContentSize().height / 2);
+            downloadingAnimation->setPosition(0, 0);  // a button's children are placed from its centre
             download->addChild(downloadingAnimation.get(), 200);
         } else {
             addChild(downloadingAnimation.get(), 200);

@@ -180,7 +180,7 @@ void KD_SceneMenu::showDownloadAnimation(ui::Widget* button, bool on, int) {
     if (on) {
         button->setOpacity(0);
         downloadingAnimation->removeFromParent();
-        downloadingAnimation->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
+        downloadingAnimation->setPosition(0, 0);  // a button's children are placed from its centre
         button->addChild(downloadingAnimation.get(), 200);
         downloadingAnimation->play(0);
     } else {
