@@ -55,6 +55,30 @@ private:
     DelegateList<KeypadDelegate> list_;
 };
 
+// Desktop keys beyond the back key (Escape), and the mouse wheel: a window's keyboard,
+// or the headless script's `key` and `wheel` commands.
+enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Other };
+
+class KeyboardDelegate {
+public:
+    virtual ~KeyboardDelegate() = default;
+    virtual void keyPressed(KeyCode key, bool ctrl) {}
+    // Wheel notches: positive away from the user (scrolls toward the start).
+    virtual void mouseWheel(float lines) {}
+};
+
+// Every registered delegate hears each key and wheel turn, in registration order.
+class KeyboardDispatcher {
+public:
+    void addDelegate(KeyboardDelegate* d) { list_.add(d); }
+    void removeDelegate(KeyboardDelegate* d) { list_.remove(d); }
+    bool hasDelegate(const KeyboardDelegate* d) const { return list_.contains(d); }
+    void dispatchKey(KeyCode key, bool ctrl) { list_.forEach([&](KeyboardDelegate* d) { d->keyPressed(key, ctrl); }); }
+    void dispatchWheel(float lines) { list_.forEach([&](KeyboardDelegate* d) { d->mouseWheel(lines); }); }
+private:
+    DelegateList<KeyboardDelegate> list_;
+};
+
 class AccelerometerDelegate {
 public:
     virtual ~AccelerometerDelegate() = default;

@@ -17,8 +17,22 @@ struct Verb { const char* name; int minArgs, maxArgs; };
 constexpr Verb kVerbs[] = {
     {"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 2}, {"tap-name", 1, 1}, {"drag", 4, 5},
     {"pinch", 4, 5}, {"swipe2", 4, 5}, {"back", 0, 0}, {"type", 1, 1}, {"delete", 0, 1},
-    {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1},
+    {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1}, {"key", 1, 1}, {"wheel", 1, 1},
 };
+
+// The names of the `key` command: "up", "down", "pageup", "pagedown", "home", "end",
+// "enter", "f5", "r", each optionally after "ctrl+".
+bool keyNamed(std::string name, KeyCode* key, bool* ctrl) {
+    *ctrl = name.rfind("ctrl+", 0) == 0;
+    if (*ctrl) name = name.substr(5);
+    const std::pair<const char*, KeyCode> names[] = {
+        {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown},
+        {"home", KeyCode::Home}, {"end", KeyCode::End}, {"enter", KeyCode::Enter}, {"f5", KeyCode::F5},
+        {"r", KeyCode::R}};
+    for (auto& [n, k] : names)
+        if (name == n) { *key = k; return true; }
+    return false;
+}
 
 bool number(const std::string& s, double& out) {
     char* end = nullptr;
@@ -93,7 +107,12 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
                         (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") + " values");
         // Numeric arguments are checked now, so that a script fails before it starts.
         bool numeric = c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
-                       !(c.verb == "tap" && n == 1);
+                       c.verb != "key" && !(c.verb == "tap" && n == 1);
+        if (c.verb == "key") {
+            KeyCode k;
+            bool ctrl;
+            if (!keyNamed(c.args[0], &k, &ctrl)) return fail("'key' does not know the key '" + c.args[0] + "'");
+        }
         if (c.verb == "tap" && n == 1 && (c.args[0].empty() || c.args[0][0] != '@'))
             return fail("'tap' takes x y, or @name");
         if (numeric) {
@@ -251,6 +270,15 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string* 
             for (long i = 0; i < times; ++i) { Director::instance().queueDeleteBackward(); frame(); }
         } else if (c.verb == "accel") {
             Director::instance().queueAccelerometer(n[0], n[1], n[2], Director::instance().totalTime());
+            frame();
+        } else if (c.verb == "key") {
+            KeyCode k = KeyCode::Other;
+            bool ctrl = false;
+            keyNamed(c.args[0], &k, &ctrl);
+            Director::instance().queueKey(k, ctrl);
+            frame();
+        } else if (c.verb == "wheel") {
+            Director::instance().queueWheel(static_cast<float>(n[0]));
             frame();
         } else if (c.verb == "screenshot") ok = screenshot(c.args[0], &why);
         else if (c.verb == "dump") ok = dump(c.args[0], &why);

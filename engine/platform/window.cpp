@@ -36,6 +36,21 @@ struct MouseGestures {
     }
 };
 
+KeyCode keyCodeOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_F5: return KeyCode::F5;
+        case SDLK_r: return KeyCode::R;
+        default: return KeyCode::Other;
+    }
+}
+
 }  // namespace
 
 int runWindow(Application& app, const RunOptions& o) {
@@ -152,6 +167,13 @@ int runWindow(Application& app, const RunOptions& o) {
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
+                        else if (!typing) d.queueKey(keyCodeOf(k), (SDL_GetModState() & KMOD_CTRL) != 0);
+                        break;
+                    }
+                    case SDL_MOUSEWHEEL: {
+                        float lines = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+                        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+                        if (lines != 0) d.queueWheel(lines);
                         break;
                     }
                     case SDL_TEXTINPUT:

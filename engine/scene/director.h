@@ -34,11 +34,12 @@ enum class ResolutionPolicy { ExactFit };
 
 // Platform input, in window pixels (y down), waiting for the next frame.
 struct InputEvent {
-    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward } kind = Kind::Touch;
+    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward, Key, Wheel } kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
     std::vector<std::pair<int, Vec2>> touches;  // id, window pixel position
     double x = 0, y = 0, z = 0, timestamp = 0;  // raw accelerometer values
     std::string text;
+    KeyCode key = KeyCode::Other;  // Key: the key and whether Ctrl was held (x = 1)
 };
 
 class Director {
@@ -98,6 +99,8 @@ public:
     void queueAccelerometer(double x, double y, double z, double timestamp);
     void queueText(const std::string& utf8);
     void queueDeleteBackward();
+    void queueKey(KeyCode key, bool ctrl);
+    void queueWheel(float lines);
     // Dispatches what is queued now (mainLoop does this first).
     void dispatchInput();
     // Touches currently down, by id.
@@ -109,6 +112,7 @@ public:
     KeypadDispatcher& keypadDispatcher() { return keypad_; }
     AccelerometerDispatcher& accelerometerDispatcher() { return accelerometer_; }
     ImeDispatcher& imeDispatcher() { return ime_; }
+    KeyboardDispatcher& keyboardDispatcher() { return keyboard_; }
 
     // A picture of the running scene as drawn in the renderer's frame (empty without renderer).
     Image screenshot();
@@ -138,6 +142,7 @@ private:
     KeypadDispatcher keypad_;
     AccelerometerDispatcher accelerometer_;
     ImeDispatcher ime_;
+    KeyboardDispatcher keyboard_;
     std::vector<InputEvent> input_;
     std::map<int, RefPtr<Touch>> touches_;
 

@@ -4,6 +4,7 @@
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
 #include "engine/render/sprite_frame.h"
+#include "mosque/MasjidFinder.h"
 #include "zakat/KalkulatorZakat.h"
 
 namespace velmira {
@@ -21,6 +22,7 @@ ve::Scene* collectionMenu(int kind) {
 const std::vector<NamedScene>& namedScenes() {
     static const std::vector<NamedScene> scenes = {
         {"widgets", "the lists, the pager, a dialog, a toast and a list dialog", &WidgetGallery::scene},
+        {"mosque", "the mosque finder", &MasjidFinder::launchScene},
         {"zakat", "the zakat calculator, fetching its prices on entry",
          []() -> ve::Scene* {
              // As the home screen leaves them: the settings read, the shared sheet loaded.

@@ -3,6 +3,7 @@
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
 #include "engine/scene/director.h"
+#include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
 #include "zakat/KalkulatorZakat.h"
 
@@ -16,6 +17,7 @@ void SceneController::showDavazuRiruveScene() {
     ve::Director::instance().replaceScene(MainScene::scene());
 }
 
+void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }
 
 // The menu shows the collection `contentKind` names.

@@ -11,6 +11,8 @@ public:
 
     // The prayer-schedule home screen.
     void showDavazuRiruveScene();
+    // The mosque finder.
+    void showMasjidScene();
     // The zakat calculator.
     void showKalkulatorScene();
     // The collection menus: daily prayers, the forty hadith, the names of God.
