@@ -47,6 +47,9 @@ KeyCode keyCodeOf(SDL_Keycode k) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
         case SDLK_F5: return KeyCode::F5;
         case SDLK_r: return KeyCode::R;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_SPACE: return KeyCode::Space;
         default: return KeyCode::Other;
     }
 }

@@ -33,6 +33,7 @@ const char* const kLogos[3] = {"logoDoa.png", "logoHadith.png", "logoAsma.png"};
 const char* const kButtons[] = {"buttonBack", "buttonBook", "closeReff", "buttonSound", "btnPrev", "btnNext",
                                 "buttonDownload", "buttonShare", "closeShare", "btnFacebook", "btnTwitter"};
 constexpr float kSwipeTurn = 100;  // a horizontal drag longer than this turns one page
+constexpr float kKeyScroll = 60;   // an arrow key or a wheel notch scrolls the page this far
 
 float winWidth() { return Director::instance().getWinSize().width; }
 int contentKind() { return GlobalVariables::getInstance()->contentKind; }
@@ -245,11 +246,18 @@ KD_DoaDetail2::KD_DoaDetail2() {
 }
 
 KD_DoaDetail2::~KD_DoaDetail2() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
     if (KD_Downloader::getInstance()->delegate == this) KD_Downloader::getInstance()->delegate = nullptr;
 }
 
 // Leaving the stage (popped): the menu below takes the downloader's reports again.
+void KD_DoaDetail2::onEnter() {
+    ORV_ParentLayer::onEnter();
+    Director::instance().keyboardDispatcher().addDelegate(this);
+}
+
 void KD_DoaDetail2::onExit() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
     if (KD_Downloader::getInstance()->delegate == this) KD_Downloader::getInstance()->delegate = nullptr;
     ORV_ParentLayer::onExit();
 }
@@ -647,6 +655,30 @@ void KD_DoaDetail2::onTouchesEnded(const TouchList& touches) {
     }
     pager->touchBeganInArea = false;
     ORV_ParentLayer::onTouchesEnded(touches);
+}
+
+// ---------------------------------------------------------------- keys
+
+void KD_DoaDetail2::keyPressed(KeyCode key, bool) {
+    if (sharing || referenceOpen || shareOpen || DialogUtils::getInstance()->dialogShowing) return;
+    auto press = [this](const char* name) {
+        ui::Widget* w = widget(name);
+        if (w && w->isVisible() && w->isEnabled()) buttonEventListener(w, ui::TouchEventType::Ended);
+    };
+    switch (key) {
+        case KeyCode::Left: press("btnPrev"); break;
+        case KeyCode::Right: press("btnNext"); break;
+        case KeyCode::Up: scrollPage(-kKeyScroll); break;
+        case KeyCode::Down: scrollPage(kKeyScroll); break;
+        case KeyCode::PageUp: scrollPage(-(kViewHeight - kKeyScroll)); break;
+        case KeyCode::PageDown: scrollPage(kViewHeight - kKeyScroll); break;
+        case KeyCode::Space: press("buttonSound"); break;
+        default: break;
+    }
+}
+
+void KD_DoaDetail2::mouseWheel(float lines) {
+    if (!sharing && !referenceOpen && !shareOpen) scrollPage(-lines * kKeyScroll);
 }
 
 // ---------------------------------------------------------------- back

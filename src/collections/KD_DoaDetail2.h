@@ -12,6 +12,7 @@
 #include "collections/KD_Downloader.h"
 #include "collections/KD_GlobalVariables.h"
 #include "core/Dialog.h"
+#include "engine/input/keys.h"
 #include "engine/ui/armature.h"
 #include "orvlib/ORVLib_Delegate.h"
 #include "orvlib/ORV_CenterHorizontalListView.h"
@@ -52,7 +53,8 @@ class KD_DoaDetail2 : public ORV_ParentLayer,
                       public SocialDelegate,
                       public ORV_CenterHorizontalListViewDelegate,
                       public KD_DownloaderDelegate,
-                      public DialogDelegate {
+                      public DialogDelegate,
+                      public ve::KeyboardDelegate {
 public:
     static constexpr int kSceneTag = 7261;
     static constexpr int kLayerTag = 1;
@@ -70,7 +72,12 @@ public:
     void onTouchesMoved(const ve::TouchList& touches) override;
     void onTouchesEnded(const ve::TouchList& touches) override;
     void keyBackClicked() override;
+    void onEnter() override;
     void onExit() override;
+    // Left / Right turn the page (as the arrow buttons), Up / Down, Page Up / Page Down and
+    // the wheel scroll it, Space plays or pauses the recitation.
+    void keyPressed(ve::KeyCode key, bool ctrl) override;
+    void mouseWheel(float lines) override;
 
     unsigned int numberOfItems(ORV_ListView* list) override;
     ORV_ListViewItem* itemForIndex(ORV_ListView* list, unsigned int index) override;

@@ -23,6 +23,7 @@ namespace {
 const Color3B kLeftEven{123, 187, 120}, kRightEven{225, 234, 208};
 const Color3B kLeftOdd{171, 214, 175}, kRightOdd{255, 255, 255};
 const Point kShownButton{500, 32}, kHiddenButton{600, 32};
+constexpr float kRowStep = 64;  // one row: a key press or a wheel notch
 
 // The header text key and the logo of a collection.
 struct Heading { const char* key; const char* logo; };
@@ -76,6 +77,7 @@ KD_SceneMenu::KD_SceneMenu() {
 // A download still out keeps running after the menu is gone; its answer is written and
 // nobody is told.
 KD_SceneMenu::~KD_SceneMenu() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
     if (KD_Downloader::getInstance()->delegate == this) KD_Downloader::getInstance()->delegate = nullptr;
 }
 
@@ -205,6 +207,41 @@ void KD_SceneMenu::onEnter() {
     // The detail pages share the catalog's list: it is this menu's again.
     KD_GlobalVariables::getInstance()->currentList = menuList;
     if (GlobalVariables::getInstance()->contentKind != 2) refreshDownloadStatus();
+    Director::instance().keyboardDispatcher().addDelegate(this);
+}
+
+// Below the detail pages (or on the way out) the menu hears no keys.
+void KD_SceneMenu::onExit() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
+    ORV_ParentLayer::onExit();
+}
+
+// ---------------------------------------------------------------- keys
+
+void KD_SceneMenu::scrollRows(float distance) {
+    if (!list) return;
+    const float range = list->getContentSize().height - list->getInnerContainerSize().height;  // <= 0
+    if (range >= 0) return;
+    const float y = std::clamp(list->getScrollOffset().y + distance, range, 0.0f);
+    list->scrollToPercentVertical((1 - y / range) * 100, 0.12f);
+}
+
+void KD_SceneMenu::keyPressed(KeyCode key, bool) {
+    if (DialogUtils::getInstance()->dialogShowing || !list) return;
+    const float page = list->getContentSize().height - kRowStep;
+    switch (key) {
+        case KeyCode::Up: scrollRows(-kRowStep); break;
+        case KeyCode::Down: scrollRows(kRowStep); break;
+        case KeyCode::PageUp: scrollRows(-page); break;
+        case KeyCode::PageDown: scrollRows(page); break;
+        case KeyCode::Home: list->scrollToPercentVertical(0, 0.2f); break;
+        case KeyCode::End: list->scrollToPercentVertical(100, 0.2f); break;
+        default: break;
+    }
+}
+
+void KD_SceneMenu::mouseWheel(float lines) {
+    if (!DialogUtils::getInstance()->dialogShowing) scrollRows(-lines * kRowStep);
 }
 
 // ---------------------------------------------------------------- taps

@@ -10,6 +10,7 @@
 #include "collections/KD_GlobalVariables.h"
 #include "core/Dialog.h"
 #include "engine/base/array.h"
+#include "engine/input/keys.h"
 #include "engine/ui/armature.h"
 #include "orvlib/ORV_ParentLayer.h"
 
@@ -21,7 +22,10 @@ class Widget;
 enum class TouchEventType;
 }  // namespace ve::ui
 
-class KD_SceneMenu : public ORV_ParentLayer, public KD_DownloaderDelegate, public DialogDelegate {
+class KD_SceneMenu : public ORV_ParentLayer,
+                     public KD_DownloaderDelegate,
+                     public DialogDelegate,
+                     public ve::KeyboardDelegate {
 public:
     static constexpr int kSceneTag = 7260;
     static constexpr int kLayerTag = 1;
@@ -36,7 +40,14 @@ public:
     // Entering the stage (first shown, or the detail above popped): the downloader's
     // delegate again and, but for the names, the row buttons refreshed.
     void onEnter() override;
+    void onExit() override;
     void keyBackClicked() override;
+    // Up / Down and the wheel scroll the rows, Page Up / Page Down by a screen, Home / End
+    // to the first and last rows.
+    void keyPressed(ve::KeyCode key, bool ctrl) override;
+    void mouseWheel(float lines) override;
+    // Scrolls the rows by the distance in points (positive: toward the later rows).
+    void scrollRows(float distance);
 
     void downloadStart() override {}
     void downloadStatusChange(std::string) override {}
