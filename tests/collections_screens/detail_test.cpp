@@ -64,6 +64,18 @@ TEST_F(ScreensTest, ASwipeOfExactly100PointsSettlesBack_101TurnsOnePage) {
     }
 }
 
+TEST_F(ScreensTest, SwipesWrapAroundAtBothEnds) {
+    KD_DoaDetail2* d = openDetail(1, 0);
+    ASSERT_NE(d, nullptr);
+    swipe({200, 400}, {400, 400}, 300);  // rightward: the page before the first
+    frames(60);
+    EXPECT_EQ(KD_GlobalVariables::getInstance()->selectedIndex, 41);
+    EXPECT_EQ(d->currentEntity->id, 41);
+    swipe({400, 400}, {200, 400}, 300);
+    frames(60);
+    EXPECT_EQ(KD_GlobalVariables::getInstance()->selectedIndex, 0);
+}
+
 TEST_F(ScreensTest, AVerticalDragScrollsTheTallPageAndLeavesThePager) {
     KD_DoaDetail2* d = openDetail(0, 20);  // prayer 18, four parts
     ASSERT_NE(d, nullptr);
