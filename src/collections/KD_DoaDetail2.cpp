@@ -167,13 +167,7 @@ KD_DoaDetail2::KD_DoaDetail2() {
     layout = ui::loadLayout("RizAvedoz.ExportJson");
     if (layout) {
         layoutGroup_->addWidget(layout);
-        std::vector<Node*> stack{layout};
-        while (!stack.empty()) {
-            Node* n = stack.back();
-            stack.pop_back();
-            if (auto* t = dynamic_cast<ui::Text*>(n)) t->setFontName(settings->fontName);
-            for (Node* c : n->getChildren()) stack.push_back(c);
-        }
+        ui::setFontOfLabels(layout, settings->fontName);
         if (ui::Widget* book = widget("buttonBook")) {
             book->setVisible(kind == 0);
             book->setEnabled(kind == 0);
