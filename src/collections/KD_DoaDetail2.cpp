@@ -270,7 +270,17 @@ unsigned int KD_DoaDetail2::numberOfItems(ORV_ListView*) {
 ORV_ListViewItem* KD_DoaDetail2::itemForIndex(ORV_ListView* list, unsigned int index) {
     KD_GlobalVariables* catalog = KD_GlobalVariables::getInstance();
     KD_DoaMenuItem* row = catalog->currentList ? catalog->currentList->at(index) : nullptr;
-    RefPtr<ListMenuEntity> record = catalog->getEntityById(row ? row->id : -1);
+    const int id = row ? row->id : -1;
+    // A page that already shows this item (in view, or waiting in the pool) is handed
+    // back as it is: a jump or a refresh does not build its blocks again.
+    for (Array<ORV_ListViewItem>* pages : {list->items, list->reusePool})
+        for (ORV_ListViewItem* p : *pages)
+            if (auto* shown = dynamic_cast<KD_ListItem*>(p);
+                shown && shown->getTag() == static_cast<int>(index) && shown->entity && shown->entity->id == id) {
+                if (!currentItem) currentItem = shown;
+                return shown;
+            }
+    RefPtr<ListMenuEntity> record = catalog->getEntityById(id);
     auto* page = dynamic_cast<KD_ListItem*>(list->getReuseNode());
     if (page) page->setEntity(record.get());
     else page = KD_ListItem::create(record.get());
