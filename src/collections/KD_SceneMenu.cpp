@@ -24,6 +24,7 @@ const Color3B kLeftEven{123, 187, 120}, kRightEven{225, 234, 208};
 const Color3B kLeftOdd{171, 214, 175}, kRightOdd{255, 255, 255};
 const Point kShownButton{500, 32}, kHiddenButton{600, 32};
 constexpr float kRowStep = 64;  // one row: a key press or a wheel notch
+constexpr float kOneLine = 40, kTwoLineSize = 22;
 
 // The header text key and the logo of a collection.
 struct Heading { const char* key; const char* logo; };
@@ -110,6 +111,8 @@ void KD_SceneMenu::loadItemList() {
             name->setFontSize(26);
             name->setTextHorizontalAlignment(TextHAlignment::Left);
             name->setString(language < item->names.size() ? item->names[language] : std::string());
+            // A caption that wraps takes a smaller size, so that its two lines fit the row.
+            if (name->getContentSize().height > kOneLine) name->setFontSize(kTwoLineSize);
         }
         auto wire = [&](const char* widgetName, void (KD_SceneMenu::*handler)(ui::Widget*, ui::TouchEventType)) {
             ui::Widget* w = r->findWidget(widgetName);
