@@ -174,6 +174,12 @@ TEST_F(ScreensTest, WithoutARecitationServerADownloadSaysWhichSettingToSet) {
         EXPECT_NE(toast.find(language == 0 ? "Server bacaan" : "No recitation server"), std::string::npos) << toast;
         EXPECT_EQ(KD_Downloader::getInstance()->requestsInFlight(), 0);
     }
+    // The detail's download button says the same.
+    KD_DoaDetail2* d = openDetail(1, 0);
+    ASSERT_NE(d, nullptr);
+    press(d->widget("buttonDownload"));
+    EXPECT_FALSE(d->downloading);
+    EXPECT_NE(toastText().find("download.collection_base"), std::string::npos);
     EXPECT_TRUE(server.requests().empty());
 }
 
