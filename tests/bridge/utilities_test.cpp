@@ -167,7 +167,9 @@ TEST(AppSettingsTable, DefaultsOverridesAndBundledFolders) {
     ve::FileUtils::instance().setSearchPaths({generated.path(), authored.path()});
     EXPECT_EQ(AppSettings::translationBase(), "file://" + authored.path() + "qirvanofiles/")
         << "the folder that holds the content";
+    ve::Config::instance().set("download.collection_base", "file://{resources}/collections/");
     EXPECT_EQ(AppSettings::collectionBase(), "file://" + generated.path() + "collections/") << "else the first folder";
+    ve::Config::instance().clear("download.collection_base");
     EXPECT_EQ(AppSettings::recitationBase(), "https://everyayah.com/data/") << "a public server of ayah files";
     ve::Config::instance().set("download.recitation_base", "https://files.example/qirvanoV3/");
     EXPECT_EQ(AppSettings::recitationBase(), "https://files.example/qirvanoV3/");
