@@ -1,6 +1,7 @@
 #include "app/NamedScenes.h"
 
 #include "app/gallery/WidgetGallery.h"
+#include "cards/KartuUcapan.h"
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
 #include "engine/render/sprite_frame.h"
@@ -33,6 +34,12 @@ const std::vector<NamedScene>& namedScenes() {
         {"doa", "the menu of the daily prayers", [] { return collectionMenu(0); }},
         {"hadith", "the menu of the forty hadith", [] { return collectionMenu(1); }},
         {"asma", "the menu of the names of God", [] { return collectionMenu(2); }},
+        {"cards", "the greeting-card maker",
+         []() -> ve::Scene* {
+             GlobalVariables::getInstance()->loadSetting();
+             ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+             return KartuUcapan::scene();
+         }},
     };
     return scenes;
 }

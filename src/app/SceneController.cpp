@@ -1,5 +1,6 @@
 #include "app/SceneController.h"
 
+#include "cards/KartuUcapan.h"
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
 #include "engine/scene/director.h"
@@ -17,6 +18,7 @@ void SceneController::showDavazuRiruveScene() {
     ve::Director::instance().replaceScene(MainScene::scene());
 }
 
+void SceneController::showGiftCardScene() { ve::Director::instance().replaceScene(KartuUcapan::scene()); }
 void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }
 

@@ -11,6 +11,8 @@ public:
 
     // The prayer-schedule home screen.
     void showDavazuRiruveScene();
+    // The greeting-card maker.
+    void showGiftCardScene();
     // The mosque finder.
     void showMasjidScene();
     // The zakat calculator.

@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
             return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
         }
     }
+    // The application says once at start what in its settings it cannot use (the
+    // commands keep their output clean; "velmira settings" marks the same).
+    ve::Config::instance().reportProblems();
     std::string error;
     auto options = ve::parseRunOptions(args, &error);
     if (!options) {
