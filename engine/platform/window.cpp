@@ -48,6 +48,9 @@ KeyCode keyCodeOf(SDL_Keycode k, SDL_Keymod mod) {
         case SDLK_F5: return KeyCode::F5;
         case SDLK_r: return KeyCode::R;
         case SDLK_TAB: return (mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_SPACE: return KeyCode::Space;
         default: return KeyCode::Other;
     }
 }

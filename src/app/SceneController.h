@@ -17,6 +17,10 @@ public:
     void showMasjidScene();
     // The zakat calculator.
     void showKalkulatorScene();
+    // The collection menus: daily prayers, the forty hadith, the names of God.
+    void showDoaScene();
+    void showHadithScene();
+    void showAsmaScene();
 
 private:
     SceneController() = default;

@@ -781,6 +781,12 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         SceneController::getInstance()->showMasjidScene();
     } else if (name == "buttonCalculator") {
         SceneController::getInstance()->showKalkulatorScene();
+    } else if (name == "buttonDoa") {
+        SceneController::getInstance()->showDoaScene();
+    } else if (name == "buttonHadith") {
+        SceneController::getInstance()->showHadithScene();
+    } else if (name == "buttonAsmaulHusna") {
+        SceneController::getInstance()->showAsmaScene();
     } else {
         for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);
