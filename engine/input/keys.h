@@ -1,5 +1,5 @@
 #pragma once
-// The back key, desktop keys and the mouse wheel, the accelerometer channel and input-method text: dispatchers that the
+// The back key, the accelerometer channel and input-method text: dispatchers that the
 // director feeds from the platform's events.
 #include <functional>
 #include <string>
@@ -66,13 +66,20 @@ private:
     DelegateList<KeypadDelegate> list_;
 };
 
-// Keys of a desktop keyboard. A printable key is its lower-case ASCII character
-// ('a'..'z', '0'..'9', ' '); the others have the codes below.
+// Desktop keys beyond the back key (Escape), and the mouse wheel: a window's keyboard,
+// or the headless script's `key` and `wheel` commands.
+enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Tab, BackTab, Left, Right, Space, Plus, Minus, Other };
+
+// The same keys as key events: every key (letters and digits too) with press and
+// release and the repeat flag, for receivers that type ahead or must know which letter.
+// A printable key is its lower-case ASCII character ('a'..'z', '0'..'9', ' '); the
+// others have the codes below.
 namespace key {
 constexpr int Unknown = 0, Backspace = 8, Tab = 9, Enter = 13, Escape = 27, Delete = 127;
 constexpr int Up = 0x100, Down = 0x101, Left = 0x102, Right = 0x103, PageUp = 0x104, PageDown = 0x105,
               Home = 0x106, End = 0x107;
-// The code of a key name as scripts write it ("Down", "PageUp", "Enter", "a"); Unknown if none.
+// The code of a key name as scripts write it ("Down", "pagedown", "Enter", "a"; any
+// case); Unknown if none.
 int fromName(const std::string& name);
 }  // namespace key
 
@@ -83,7 +90,7 @@ struct KeyEvent {
 };
 
 // One notch (or a fraction) of the mouse wheel at a world point; positive dy turns the
-// wheel away from the user (content moves to earlier rows, as on every desktop).
+// wheel away from the user (towards earlier rows).
 struct WheelEvent {
     Vec2 location;
     float dy = 0;
@@ -92,21 +99,32 @@ struct WheelEvent {
 class KeyboardDelegate {
 public:
     virtual ~KeyboardDelegate() = default;
-    // Answer true when the event was used: receivers registered earlier do not hear it.
+    virtual void keyPressed(KeyCode key, bool ctrl) {}
+    // Wheel notches: positive away from the user (scrolls toward the start).
+    virtual void mouseWheel(float lines) {}
+    // Key events and the wheel at a point, newest receiver first: answer true when the
+    // event was used, and receivers registered earlier do not hear it (a dialog on top
+    // keeps its keys).
     virtual bool onKeyEvent(const KeyEvent&) { return false; }
     virtual bool onMouseWheel(const WheelEvent&) { return false; }
 };
 
-// Keys and the wheel go to the newest registered receiver first (the dialog on top),
-// then to older ones until one uses the event. The back key keeps its own dispatcher:
-// Escape is also delivered here, a receiver that closes on it should leave Escape to back.
+// keyPressed / mouseWheel: every registered delegate hears each key and wheel turn, in
+// registration order. onKeyEvent / onMouseWheel: newest first until one uses it.
+// Escape is the back key's (KeypadDispatcher) as well.
 class KeyboardDispatcher {
 public:
     void addDelegate(KeyboardDelegate* d) { list_.add(d); }
     void removeDelegate(KeyboardDelegate* d) { list_.remove(d); }
     bool hasDelegate(const KeyboardDelegate* d) const { return list_.contains(d); }
-    bool dispatchKey(const KeyEvent& e) { return list_.untilClaimedNewestFirst([&](KeyboardDelegate* d) { return d->onKeyEvent(e); }); }
-    bool dispatchWheel(const WheelEvent& e) { return list_.untilClaimedNewestFirst([&](KeyboardDelegate* d) { return d->onMouseWheel(e); }); }
+    void dispatchKey(KeyCode key, bool ctrl) { list_.forEach([&](KeyboardDelegate* d) { d->keyPressed(key, ctrl); }); }
+    void dispatchWheel(float lines) { list_.forEach([&](KeyboardDelegate* d) { d->mouseWheel(lines); }); }
+    bool dispatchKeyEvent(const KeyEvent& e) {
+        return list_.untilClaimedNewestFirst([&](KeyboardDelegate* d) { return d->onKeyEvent(e); });
+    }
+    bool dispatchWheelAt(const WheelEvent& e) {
+        return list_.untilClaimedNewestFirst([&](KeyboardDelegate* d) { return d->onMouseWheel(e); });
+    }
 private:
     DelegateList<KeyboardDelegate> list_;
 };

@@ -1,5 +1,6 @@
 #include "engine/platform/script.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,28 @@ struct Verb { const char* name; int minArgs, maxArgs; };
 constexpr Verb kVerbs[] = {
     {"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 2}, {"tap-name", 1, 1}, {"drag", 4, 5},
     {"pinch", 4, 5}, {"swipe2", 4, 5}, {"back", 0, 0}, {"type", 1, 1}, {"delete", 0, 1},
-    {"accel", 3, 3}, {"key", 1, 2}, {"wheel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1},
+    {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1}, {"key", 1, 2}, {"wheel", 1, 3},
 };
+
+// The names of the `key` command: "up", "down", "pageup", "pagedown", "home", "end",
+// "enter", "f5", "r", "tab", "backtab" (Shift+Tab), "left", "right", "space", each optionally after "ctrl+".
+bool keyNamed(std::string name, KeyCode* key, bool* ctrl) {
+    *ctrl = name.rfind("ctrl+", 0) == 0;
+    if (*ctrl) name = name.substr(5);
+    const std::pair<const char*, KeyCode> names[] = {
+        {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown},
+        {"home", KeyCode::Home}, {"end", KeyCode::End}, {"enter", KeyCode::Enter}, {"f5", KeyCode::F5},
+        {"r", KeyCode::R}, {"tab", KeyCode::Tab}, {"backtab", KeyCode::BackTab},
+        {"left", KeyCode::Left}, {"right", KeyCode::Right}, {"space", KeyCode::Space}};
+    for (auto& [n, k] : names)
+        if (name == n) { *key = k; return true; }
+    return false;
+}
+
+std::string lowerCase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 bool number(const std::string& s, double& out) {
     char* end = nullptr;
@@ -92,15 +113,20 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
             return fail("'" + c.verb + "' takes " + std::to_string(verb->minArgs) +
                         (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") + " values");
         // Numeric arguments are checked now, so that a script fails before it starts.
-        if (c.verb == "key" && key::fromName(plain(c.args[0])) == key::Unknown)
-            return fail("'" + c.args[0] + "' is not a key name");
-        if (c.verb == "key" && n == 2) {
+        bool numeric = c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
+                       c.verb != "key" && !(c.verb == "tap" && n == 1);
+        if (c.verb == "key") {
+            KeyCode k;
+            bool ctrl;
+            // Escape is the back key: scripts write `back`.
+            const int code = key::fromName(plain(c.args[0]));
+            if (!keyNamed(lowerCase(c.args[0]), &k, &ctrl) && (code == key::Unknown || code == key::Escape))
+                return fail("'key' does not know the key '" + c.args[0] + "'");
             double times;
-            if (!number(c.args[1], times) || times < 0 || times > 1e6 || times != std::floor(times))
+            if (n == 2 && (!number(c.args[1], times) || times < 0 || times > 1e6 || times != std::floor(times)))
                 return fail("'" + c.args[1] + "' is not a count from 0 to 1000000");
         }
-        bool numeric = c.verb != "type" && c.verb != "key" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
-                       !(c.verb == "tap" && n == 1);
+        if (c.verb == "wheel" && n == 2) return fail("'wheel' takes N, or X Y N");
         if (c.verb == "tap" && n == 1 && (c.args[0].empty() || c.args[0][0] != '@'))
             return fail("'tap' takes x y, or @name");
         if (numeric) {
@@ -213,14 +239,14 @@ void ScriptRunner::back() { Director::instance().queueBack(); frame(); }
 
 void ScriptRunner::pressKey(int code) {
     Director& d = Director::instance();
-    d.queueKey(code, true);
-    d.queueKey(code, false);
+    d.queueKeyEvent(code, true);
+    d.queueKeyEvent(code, false);
     frame();
 }
 
 void ScriptRunner::wheel(Vec2 world, float dy) {
     Director& d = Director::instance();
-    d.queueWheel(d.convertToUI(world), dy);
+    d.queueWheelAt(d.convertToUI(world), dy);
     frame();
 }
 
@@ -274,9 +300,22 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string* 
             frame();
         } else if (c.verb == "key") {
             long times = c.args.size() > 1 ? static_cast<long>(n[1]) : 1;
-            for (long i = 0; i < times; ++i) pressKey(key::fromName(c.args[0]));
+            KeyCode k = KeyCode::Other;
+            bool ctrl = false;
+            const bool named = keyNamed(lowerCase(c.args[0]), &k, &ctrl);
+            const int code = ctrl ? key::Unknown : key::fromName(c.args[0]);
+            for (long i = 0; i < times; ++i) {
+                // Both channels hear the press: keyPressed receivers and key-event receivers.
+                if (named) Director::instance().queueKey(k, ctrl);
+                if (code != key::Unknown) pressKey(code);
+                else frame();
+            }
         } else if (c.verb == "wheel") {
-            wheel({float(n[0]), float(n[1])}, float(n[2]));
+            const bool at = c.args.size() == 3;
+            const float notches = static_cast<float>(at ? n[2] : n[0]);
+            Director::instance().queueWheel(notches);
+            const Size win = Director::instance().getWinSize();
+            wheel(at ? Vec2(float(n[0]), float(n[1])) : Vec2(win.width / 2, win.height / 2), notches);
         } else if (c.verb == "screenshot") ok = screenshot(c.args[0], &why);
         else if (c.verb == "dump") ok = dump(c.args[0], &why);
         if (!ok) {

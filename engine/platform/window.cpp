@@ -36,6 +36,25 @@ struct MouseGestures {
     }
 };
 
+KeyCode keyCodeOf(SDL_Keycode k, SDL_Keymod mod) {
+    switch (k) {
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_F5: return KeyCode::F5;
+        case SDLK_r: return KeyCode::R;
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_SPACE: return KeyCode::Space;
+        default: return KeyCode::Other;
+    }
+}
+
 // SDL's key to the engine's code (printable keys are their lower-case character).
 int engineKey(SDL_Keycode k) {
     switch (k) {
@@ -184,18 +203,23 @@ int runWindow(Application& app, const RunOptions& o) {
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
+                        else if (!typing || k == SDLK_TAB)  // Tab moves between fields while typing
+                            d.queueKey(keyCodeOf(k, SDL_GetModState()), (SDL_GetModState() & KMOD_CTRL) != 0);
+                        // Every key also as a key event (letters too; not with Ctrl, Alt or the system key).
                         if (int code = engineKey(k); code != key::Unknown && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
-                            d.queueKey(code, true, e.key.repeat != 0);
+                            d.queueKeyEvent(code, true, e.key.repeat != 0);
                         break;
                     }
                     case SDL_KEYUP:
-                        if (int code = engineKey(e.key.keysym.sym); code != key::Unknown) d.queueKey(code, false);
+                        if (int code = engineKey(e.key.keysym.sym); code != key::Unknown) d.queueKeyEvent(code, false);
                         break;
                     case SDL_MOUSEWHEEL: {
+                        float lines = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+                        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+                        if (lines != 0) d.queueWheel(lines);
                         int mx = 0, my = 0;
                         SDL_GetMouseState(&mx, &my);
-                        const float dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-                        if (dy != 0) d.queueWheel({mx * pxPerWinX, my * pxPerWinY}, dy);
+                        if (lines != 0) d.queueWheelAt({mx * pxPerWinX, my * pxPerWinY}, lines);
                         break;
                     }
                     case SDL_TEXTINPUT:

@@ -35,13 +35,14 @@ enum class ResolutionPolicy { ExactFit, ShowAll };
 
 // Platform input, in window pixels (y down), waiting for the next frame.
 struct InputEvent {
-    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward, Key, Wheel } kind = Kind::Touch;
+    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward, Key, Wheel, KeyEvent, WheelAt } kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
     std::vector<std::pair<int, Vec2>> touches;  // id, window pixel position
     double x = 0, y = 0, z = 0, timestamp = 0;  // raw accelerometer values
     std::string text;
-    KeyEvent key;    // Kind::Key
-    float wheel = 0; // Kind::Wheel: notches at touches[0]'s pixel position
+    KeyCode key = KeyCode::Other;  // Key: the key and whether Ctrl was held (x = 1)
+    KeyEvent keyEvent;             // KeyEvent
+    float wheel = 0;               // WheelAt: notches at touches[0]'s pixel position
 };
 
 class Director {
@@ -104,9 +105,12 @@ public:
     void queueAccelerometer(double x, double y, double z, double timestamp);
     void queueText(const std::string& utf8);
     void queueDeleteBackward();
-    void queueKey(int code, bool pressed, bool repeat = false);
-    // The wheel turned by dy notches with the pointer at a window pixel.
-    void queueWheel(Vec2 viewPoint, float dy);
+    void queueKey(KeyCode key, bool ctrl);
+    void queueWheel(float lines);
+    // A key event (key::Down, 'a', ...) pressed or released, for onKeyEvent receivers.
+    void queueKeyEvent(int code, bool pressed, bool repeat = false);
+    // The wheel turned by dy notches with the pointer at a window pixel (onMouseWheel).
+    void queueWheelAt(Vec2 viewPoint, float dy);
     // Dispatches what is queued now (mainLoop does this first).
     void dispatchInput();
     // Touches currently down, by id.
@@ -116,9 +120,9 @@ public:
     ActionManager& actionManager() { return actions_; }
     TouchDispatcher& touchDispatcher() { return touchDispatcher_; }
     KeypadDispatcher& keypadDispatcher() { return keypad_; }
-    KeyboardDispatcher& keyboardDispatcher() { return keyboard_; }
     AccelerometerDispatcher& accelerometerDispatcher() { return accelerometer_; }
     ImeDispatcher& imeDispatcher() { return ime_; }
+    KeyboardDispatcher& keyboardDispatcher() { return keyboard_; }
 
     // A picture of the running scene as drawn in the renderer's frame (empty without renderer).
     Image screenshot();
@@ -147,9 +151,9 @@ private:
     ActionManager actions_;
     TouchDispatcher touchDispatcher_;
     KeypadDispatcher keypad_;
-    KeyboardDispatcher keyboard_;
     AccelerometerDispatcher accelerometer_;
     ImeDispatcher ime_;
+    KeyboardDispatcher keyboard_;
     std::vector<InputEvent> input_;
     std::map<int, RefPtr<Touch>> touches_;
 

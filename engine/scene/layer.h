@@ -4,7 +4,7 @@
 // A scene is the root of what the director shows; it covers the design area.
 // A layer covers the design area too and carries the input switches: touches (all
 // touches as sets, or one touch at a time with priority and swallowing), the back
-// key, desktop keys and the wheel, and the accelerometer. A layer receives input only while it is on stage.
+// key and the accelerometer. A layer receives input only while it is on stage.
 #include "engine/input/keys.h"
 #include "engine/input/touch.h"
 #include "engine/scene/node.h"
@@ -24,7 +24,6 @@ class Layer : public Node,
               public StandardTouchDelegate,
               public TargetedTouchDelegate,
               public KeypadDelegate,
-              public KeyboardDelegate,
               public AccelerometerDelegate {
 public:
     Layer();
@@ -45,10 +44,6 @@ public:
     bool isKeypadEnabled() const { return keypadEnabled_; }
     virtual void setKeypadEnabled(bool on);
 
-    // Desktop keys and the mouse wheel (onKeyEvent / onMouseWheel), newest layer first.
-    bool isKeyboardEnabled() const { return keyboardEnabled_; }
-    void setKeyboardEnabled(bool on);
-
     bool isAccelerometerEnabled() const { return accelerometerEnabled_; }
     // `sensor` is handed to the platform's sensor switch (which sensor to start).
     virtual void setAccelerometerEnabled(bool on, int sensor = 0);
@@ -68,7 +63,6 @@ protected:
     int touchPriority_ = 0;
     bool swallows_ = true;
     bool keypadEnabled_ = false;
-    bool keyboardEnabled_ = false;
     bool accelerometerEnabled_ = false;
     int accelerometerSensor_ = 0;
 };

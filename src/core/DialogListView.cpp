@@ -57,6 +57,7 @@ DialogListView* DialogListView::create(int dialogId, const std::string& title, b
 }
 
 DialogListView::~DialogListView() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
     DialogUtils::getInstance()->forget(this);
     if (entities) entities->release();
 }
@@ -118,7 +119,6 @@ void DialogListView::build(const std::string& title, bool searchable) {
         addChild(searchField);
     }
     Layer::setTouchEnabled(true);
-    setKeyboardEnabled(true);
     scheduleUpdate();
 }
 
@@ -208,6 +208,16 @@ bool DialogListView::onMouseWheel(const WheelEvent& e) {
     const int rows = std::max(1, static_cast<int>(std::lround(std::fabs(e.dy))));
     centreRow(std::max(0, shownPosition(selectedIndex)) + (e.dy > 0 ? -rows : rows));
     return true;
+}
+
+void DialogListView::onEnter() {
+    Layer::onEnter();
+    Director::instance().keyboardDispatcher().addDelegate(this);
+}
+
+void DialogListView::onExit() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
+    Layer::onExit();
 }
 
 void DialogListView::update(float) {

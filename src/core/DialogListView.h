@@ -68,7 +68,10 @@ protected:
     ve::Scale9Sprite* background = nullptr;
 };
 
-class DialogListView : public ve::Layer, public ORV_CenteredListViewDelegate, public ORV_ListViewDataSource {
+class DialogListView : public ve::Layer,
+                       public ve::KeyboardDelegate,
+                       public ORV_CenteredListViewDelegate,
+                       public ORV_ListViewDataSource {
 public:
     // `title` heads the dialog (the setting's name; none when empty); `searchable` adds a
     // field above the rows that narrows them to those containing what is typed.
@@ -103,6 +106,9 @@ public:
     bool onKeyEvent(const ve::KeyEvent& e) override;
     bool onMouseWheel(const ve::WheelEvent& e) override;
     void update(float dt) override;
+    // Keys and the wheel are heard while the dialog is on stage.
+    void onEnter() override;
+    void onExit() override;
 
     // Rows in view: positions in the caller's array, in order (all of them unless a search
     // narrows them).

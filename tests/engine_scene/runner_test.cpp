@@ -59,14 +59,16 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"drag 1 2 3 x", "line 1: 'x' is not a number"},
         {"type \"unclosed", "line 1: unclosed quote"},
         {"# fine\n\nback extra", "line 3: 'back' takes 0 values"},
+        {"key escape", "line 1: 'key' does not know the key 'escape'"},
+        {"wheel up", "line 1: 'up' is not a number"},
         {"frames 1e20", "line 1: '1e20' is not a count from 0 to 1000000000"},
         {"frames 2.5", "line 1: '2.5' is not a count from 0 to 1000000000"},
         {"tap 1e308 1e308", "line 1: '1e308' lies beyond 1000000"},
         {"wait inf", "line 1: 'inf' is not a number"},
         {"wait 1e12", "line 1: '1e12' is not a number of seconds from 0 to a year"},
-        {"key Shift", "line 1: 'Shift' is not a key name"},
+        {"key Shift", "line 1: 'key' does not know the key 'Shift'"},
         {"key Down 2.5", "line 1: '2.5' is not a count from 0 to 1000000"},
-        {"wheel 10 20", "line 1: 'wheel' takes 3 values"},
+        {"wheel 10 20", "line 1: 'wheel' takes N, or X Y N"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -125,6 +127,31 @@ TEST_F(ScriptRunTest, GesturesArriveAsTouchesInWorldCoordinates) {
     EXPECT_EQ(error, "node 'btnNext' is hidden");
     EXPECT_FALSE(run.tapNode("nothing", &error));
     EXPECT_EQ(error, "no node named 'nothing' on screen");
+}
+
+namespace {
+struct KeyRecorder : KeyboardDelegate {
+    std::vector<std::string> events;
+    void keyPressed(KeyCode key, bool ctrl) override {
+        events.push_back(std::string(ctrl ? "ctrl+" : "") + std::to_string(static_cast<int>(key)));
+    }
+    void mouseWheel(float lines) override { events.push_back("wheel" + std::to_string(static_cast<int>(lines))); }
+};
+}  // namespace
+
+TEST_F(ScriptRunTest, KeysAndTheWheelReachTheKeyboardDelegates) {
+    KeyRecorder keys;
+    Director::instance().keyboardDispatcher().addDelegate(&keys);
+    std::string error;
+    auto script = parseScript("key down\nkey ctrl+r\nkey enter\nwheel -3\nkey backtab\n", &error);
+    ASSERT_TRUE(script) << error;
+    ScriptRunner run(1.0f / 60);
+    ASSERT_TRUE(run.run(*script, &error)) << error;
+    EXPECT_EQ(keys.events, (std::vector<std::string>{std::to_string(static_cast<int>(KeyCode::Down)),
+                                                      "ctrl+" + std::to_string(static_cast<int>(KeyCode::R)),
+                                                      std::to_string(static_cast<int>(KeyCode::Enter)), "wheel-3",
+                                                      std::to_string(static_cast<int>(KeyCode::BackTab))}));
+    Director::instance().keyboardDispatcher().removeDelegate(&keys);
 }
 
 TEST_F(ScriptRunTest, WaitRunsWholeFramesOfTheStep) {

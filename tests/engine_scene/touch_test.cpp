@@ -1,3 +1,4 @@
+#include <memory>
 #include "scene_fixture.h"
 
 using namespace ve;
@@ -163,7 +164,7 @@ TEST_F(TouchTest, BackKeyAndAccelerometerReachEnabledLayers) {
 }
 
 namespace {
-struct KeyLayer : Layer {
+struct KeyLayer : KeyboardDelegate {
     std::string name;
     bool claims = false;
     std::vector<std::string>* log = nullptr;
@@ -179,35 +180,36 @@ struct KeyLayer : Layer {
 };
 }  // namespace
 
-TEST_F(TouchTest, KeysAndTheWheelGoNewestFirstUntilOneClaimsThem) {
+TEST_F(TouchTest, KeyEventsAndTheWheelAtAPointGoNewestFirstUntilOneClaimsThem) {
     std::vector<std::string> log;
+    std::vector<std::unique_ptr<KeyLayer>> layers;
     auto make = [&](const char* name, bool claims) {
-        auto* l = makeAutoreleased<KeyLayer>();
+        layers.push_back(std::make_unique<KeyLayer>());
+        KeyLayer* l = layers.back().get();
         l->name = name; l->claims = claims; l->log = &log;
-        l->setKeyboardEnabled(true);  // before entering: registered on enter
-        stage()->addChild(l);
+        Director::instance().keyboardDispatcher().addDelegate(l);
         return l;
     };
     KeyLayer* screen = make("screen", true);
     KeyLayer* dialog = make("dialog", false);
     Director& d = Director::instance();
-    d.queueKey(key::Down, true);
-    d.queueKey(key::Down, true, true);
-    d.queueKey('a', false);
-    d.queueWheel(d.convertToUI({100, 200}), -2);
+    d.queueKeyEvent(key::Down, true);
+    d.queueKeyEvent(key::Down, true, true);
+    d.queueKeyEvent('a', false);
+    d.queueWheelAt(d.convertToUI({100, 200}), -2);
     d.dispatchInput();
     EXPECT_EQ(log, (std::vector<std::string>{"dialog down 257", "screen down 257", "dialog down 257 repeat",
                                              "screen down 257 repeat", "dialog up 97", "screen up 97",
                                              "dialog wheel -2 at 100,200", "screen wheel -2 at 100,200"}));
     log.clear();
     dialog->claims = true;  // the one on top keeps the key
-    d.queueKey(key::Enter, true);
+    d.queueKeyEvent(key::Enter, true);
     d.dispatchInput();
     EXPECT_EQ(log, (std::vector<std::string>{"dialog down 13"}));
     log.clear();
-    dialog->removeFromParent(true);  // off stage: no longer hears
-    screen->setKeyboardEnabled(false);
-    d.queueKey(key::Up, true);
+    d.keyboardDispatcher().removeDelegate(dialog);
+    d.keyboardDispatcher().removeDelegate(screen);
+    d.queueKeyEvent(key::Up, true);
     d.dispatchInput();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(key::fromName("PageDown"), key::PageDown);
