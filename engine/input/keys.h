@@ -82,6 +82,34 @@ private:
     SensorSwitch switch_;
 };
 
+// The navigation keys of a desktop keyboard and the mouse wheel. Modifiers are a set of
+// KeyModifier bits.
+enum class Key { Up, Down, Left, Right, PageUp, PageDown, Home, End, ZoomIn, ZoomOut };
+enum KeyModifier { kModifierNone = 0, kModifierCtrl = 1, kModifierShift = 2 };
+
+class KeyboardDelegate {
+public:
+    virtual ~KeyboardDelegate() = default;
+    virtual void keyPressed(Key key, int modifiers) {}
+    // steps > 0: the wheel turned away from the user (the content should move down to
+    // show what lies above); (x, y) is the pointer in world points.
+    virtual void mouseWheel(float steps, float x, float y, int modifiers) {}
+};
+
+// Every registered delegate hears the keys and the wheel, in registration order.
+class KeyboardDispatcher {
+public:
+    void addDelegate(KeyboardDelegate* d) { list_.add(d); }
+    void removeDelegate(KeyboardDelegate* d) { list_.remove(d); }
+    bool hasDelegate(const KeyboardDelegate* d) const { return list_.contains(d); }
+    void dispatchKey(Key key, int modifiers) { list_.forEach([&](KeyboardDelegate* d) { d->keyPressed(key, modifiers); }); }
+    void dispatchWheel(float steps, float x, float y, int modifiers) {
+        list_.forEach([&](KeyboardDelegate* d) { d->mouseWheel(steps, x, y, modifiers); });
+    }
+private:
+    DelegateList<KeyboardDelegate> list_;
+};
+
 // A receiver of input-method text (a text field with its keyboard open).
 class ImeDelegate {
 public:

@@ -152,6 +152,38 @@ int runWindow(Application& app, const RunOptions& o) {
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
+                        else {
+                            const int mods = ((e.key.keysym.mod & KMOD_CTRL) ? kModifierCtrl : 0) |
+                                             ((e.key.keysym.mod & KMOD_SHIFT) ? kModifierShift : 0);
+                            const bool ctrl = (mods & kModifierCtrl) != 0;
+                            switch (k) {
+                                case SDLK_UP: d.queueKey(Key::Up, mods); break;
+                                case SDLK_DOWN: d.queueKey(Key::Down, mods); break;
+                                case SDLK_LEFT: d.queueKey(Key::Left, mods); break;
+                                case SDLK_RIGHT: d.queueKey(Key::Right, mods); break;
+                                case SDLK_PAGEUP: d.queueKey(Key::PageUp, mods); break;
+                                case SDLK_PAGEDOWN: d.queueKey(Key::PageDown, mods); break;
+                                case SDLK_HOME: d.queueKey(Key::Home, mods); break;
+                                case SDLK_END: d.queueKey(Key::End, mods); break;
+                                case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS:
+                                    if (ctrl) d.queueKey(Key::ZoomIn, mods);
+                                    break;
+                                case SDLK_MINUS: case SDLK_KP_MINUS:
+                                    if (ctrl) d.queueKey(Key::ZoomOut, mods);
+                                    break;
+                                default: break;
+                            }
+                        }
+                        break;
+                    }
+                    case SDL_MOUSEWHEEL: {
+                        int mx = 0, my = 0;
+                        SDL_GetMouseState(&mx, &my);
+                        SDL_Keymod mod = SDL_GetModState();
+                        const int mods = ((mod & KMOD_CTRL) ? kModifierCtrl : 0) | ((mod & KMOD_SHIFT) ? kModifierShift : 0);
+                        float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+                        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+                        if (steps != 0) d.queueWheel(steps, {mx * pxPerWinX, my * pxPerWinY}, mods);
                         break;
                     }
                     case SDL_TEXTINPUT:

@@ -34,11 +34,13 @@ enum class ResolutionPolicy { ExactFit };
 
 // Platform input, in window pixels (y down), waiting for the next frame.
 struct InputEvent {
-    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward } kind = Kind::Touch;
+    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward, Key, Wheel } kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
     std::vector<std::pair<int, Vec2>> touches;  // id, window pixel position
     double x = 0, y = 0, z = 0, timestamp = 0;  // raw accelerometer values
     std::string text;
+    Key key = Key::Up;  // Key; modifiers also for Wheel (x, y: window pixels, z: steps)
+    int modifiers = 0;
 };
 
 class Director {
@@ -98,6 +100,9 @@ public:
     void queueAccelerometer(double x, double y, double z, double timestamp);
     void queueText(const std::string& utf8);
     void queueDeleteBackward();
+    void queueKey(Key key, int modifiers = 0);
+    // A wheel turn of `steps` notches (> 0 away from the user) with the pointer at a window pixel.
+    void queueWheel(float steps, const Vec2& viewPoint, int modifiers = 0);
     // Dispatches what is queued now (mainLoop does this first).
     void dispatchInput();
     // Touches currently down, by id.
@@ -107,6 +112,7 @@ public:
     ActionManager& actionManager() { return actions_; }
     TouchDispatcher& touchDispatcher() { return touchDispatcher_; }
     KeypadDispatcher& keypadDispatcher() { return keypad_; }
+    KeyboardDispatcher& keyboardDispatcher() { return keyboard_; }
     AccelerometerDispatcher& accelerometerDispatcher() { return accelerometer_; }
     ImeDispatcher& imeDispatcher() { return ime_; }
 
@@ -136,6 +142,7 @@ private:
     ActionManager actions_;
     TouchDispatcher touchDispatcher_;
     KeypadDispatcher keypad_;
+    KeyboardDispatcher keyboard_;
     AccelerometerDispatcher accelerometer_;
     ImeDispatcher ime_;
     std::vector<InputEvent> input_;

@@ -24,6 +24,7 @@ class Layer : public Node,
               public StandardTouchDelegate,
               public TargetedTouchDelegate,
               public KeypadDelegate,
+              public KeyboardDelegate,
               public AccelerometerDelegate {
 public:
     Layer();
@@ -44,6 +45,10 @@ public:
     bool isKeypadEnabled() const { return keypadEnabled_; }
     virtual void setKeypadEnabled(bool on);
 
+    // The navigation keys and the mouse wheel (KeyboardDelegate).
+    bool isKeyboardEnabled() const { return keyboardEnabled_; }
+    virtual void setKeyboardEnabled(bool on);
+
     bool isAccelerometerEnabled() const { return accelerometerEnabled_; }
     // `sensor` is handed to the platform's sensor switch (which sensor to start).
     virtual void setAccelerometerEnabled(bool on, int sensor = 0);
@@ -63,6 +68,7 @@ protected:
     int touchPriority_ = 0;
     bool swallows_ = true;
     bool keypadEnabled_ = false;
+    bool keyboardEnabled_ = false;
     bool accelerometerEnabled_ = false;
     int accelerometerSensor_ = 0;
 };

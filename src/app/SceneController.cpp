@@ -2,6 +2,7 @@
 
 #include "engine/scene/director.h"
 #include "prayer/MainScene.h"
+#include "quran/ReadQuranScene.h"
 
 SceneController* SceneController::getInstance() {
     static SceneController* instance = new SceneController();
@@ -12,3 +13,5 @@ void SceneController::showDavazuRiruveScene() {
     // The advertising client would prepare its offers here; this application has none.
     ve::Director::instance().replaceScene(MainScene::scene());
 }
+
+void SceneController::showQuranScene() { ve::Director::instance().replaceScene(ReadQuranScene::scene()); }

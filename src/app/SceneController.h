@@ -11,6 +11,8 @@ public:
 
     // The prayer-schedule home screen.
     void showDavazuRiruveScene();
+    // The Quran reader, opening on its surah menu.
+    void showQuranScene();
 
 private:
     SceneController() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/SceneController.h"
 #include "calendar/IslamicDate.h"
 #include "core/DialogUtils.h"
 #include "core/Function.h"
@@ -712,6 +713,8 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
     } else if (name == "cityButton") {
         log("SHOW KOTA CLICKED");
         showLocationDialog(kCityList);
+    } else if (name == "buttonQuran") {
+        SceneController::getInstance()->showQuranScene();
     } else {
         for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);
