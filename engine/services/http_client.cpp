@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -60,6 +61,7 @@ struct HttpClient::Job {
     long code = 0;
     std::vector<char> body;
     std::string error;
+    long long declaredLength = -1;
 };
 
 struct HttpClient::Worker {
@@ -71,6 +73,8 @@ struct HttpClient::Worker {
         std::size_t cap = 0;
         double connectLimit = 0, totalLimit = 0;  // seconds, as set when it started
         char errbuf[CURL_ERROR_SIZE] = {};
+        long long contentLength = -1;  // of the answer being received
+        bool encoded = false;          // it has a Content-Encoding other than identity
     };
 
     HttpClient* owner = nullptr;
@@ -94,6 +98,32 @@ struct HttpClient::Worker {
             return 0;  // ends the transfer with CURLE_WRITE_ERROR
         }
         t->job->body.insert(t->job->body.end(), data, data + n);
+        return n;
+    }
+
+    // Header lines of each answer (a redirect's answer too): a status line starts a new
+    // answer; Content-Length and Content-Encoding are noted.
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t n = size * count;
+        std::string line(data, n);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        auto colon = line.find(':');
+        std::string name = line.substr(0, colon);
+        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(" \t"));
+        if (name.rfind("http/", 0) == 0) {
+            t->contentLength = -1;
+            t->encoded = false;
+        } else if (name == "content-length") {
+            char* end = nullptr;
+            long long v = std::strtoll(value.c_str(), &end, 10);
+            if (end != value.c_str() && v >= 0) t->contentLength = v;
+        } else if (name == "content-encoding") {
+            for (auto& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            t->encoded = !value.empty() && value != "identity";
+        }
         return n;
     }
 
@@ -181,6 +211,10 @@ struct HttpClient::Worker {
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+        if (!t->isFile) {
+            curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+            curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+        }
         curl_multi_add_handle(multi, e);
         active.push_back(std::move(t));
     }
@@ -202,6 +236,7 @@ struct HttpClient::Worker {
         if (result == CURLE_OK) {
             if (t->isFile) code = 200;
             job->code = code;
+            job->declaredLength = t->encoded ? -1 : t->contentLength;
             job->succeed = code >= 200 && code < 300;
             if (!job->succeed) job->error = "HTTP status " + std::to_string(code);
             finish(std::move(job));
@@ -295,6 +330,7 @@ void HttpClient::deliver(Job& job) {
     response->setResponseCode(job.code);
     response->data() = std::move(job.body);
     response->setErrorBuffer(Config::instance().redact(job.error));
+    response->setDeclaredLength(job.declaredLength);
     if (!job.succeed) log("HTTP GET %s failed: %s", maskedUrl(job.url).c_str(), response->getErrorBuffer().c_str());
     HttpRequest::Callback callback = request->getCallback();
     RefPtr<Ref> requester = request->getRequester();

@@ -61,11 +61,15 @@ public:
     std::string getResponseDataString() const { return std::string(data_.begin(), data_.end()); }
     // Why the request failed (empty on success).
     const std::string& getErrorBuffer() const { return error_; }
+    // The body length the server announced (Content-Length of the final answer, sent
+    // without a content encoding); -1 when none was announced.
+    long long getDeclaredLength() const { return declaredLength_; }
 
     void setSucceed(bool s) { succeed_ = s; }
     void setResponseCode(long c) { code_ = c; }
     std::vector<char>& data() { return data_; }
     void setErrorBuffer(const std::string& e) { error_ = e; }
+    void setDeclaredLength(long long n) { declaredLength_ = n; }
 
 private:
     RefPtr<HttpRequest> request_;
@@ -73,6 +77,7 @@ private:
     long code_ = 0;
     std::vector<char> data_;
     std::string error_;
+    long long declaredLength_ = -1;
 };
 
 // What a built-in handler answers: a status (200 for a sound answer) and the body.

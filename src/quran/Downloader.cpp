@@ -1,0 +1,517 @@
+#include "quran/Downloader.h"
+
+#include <set>
+
+#include "engine/base/log.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/http_client.h"
+#include "engine/services/user_default.h"
+#include "orvlib/AppSettings.h"
+#include "orvlib/ORV_Function.h"
+#include "quran/AyahModel.h"
+#include "quran/QuranGenerator.h"
+#include "quran/QuranTables.h"
+#include "quran/QuranVariable.h"
+
+namespace {
+
+constexpr int kLastSurah = 114;
+constexpr const char* kRootFolder = "Qirvano";
+
+QuranVariable* quran() { return QuranVariable::getInstance(); }
+
+int ayahCountOf(int surah) {
+    const SurahEntity* row = quran()->getSurah(surah);
+    return row ? row->ayahCount : 0;
+}
+
+std::string surahNameOf(int surah) {
+    const SurahEntity* row = quran()->getSurah(surah);
+    return row ? row->name : std::to_string(surah);
+}
+
+std::string recitationFileName(int surah, int ayah) { return threeDigitNumber(surah) + threeDigitNumber(ayah) + ".mp3"; }
+
+// An ID3v2 tag ("ID3", version 2..4, a synch-safe size) or an MPEG audio frame header
+// (11 sync bits, then no reserved version, layer, bit rate or sample rate).
+bool startsLikeMp3(const std::vector<char>& bytes) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 10 && at(0) == 'I' && at(1) == 'D' && at(2) == '3') {
+        bool sizeOk = (at(6) | at(7) | at(8) | at(9)) < 0x80;
+        return at(3) >= 2 && at(3) <= 4 && sizeOk;
+    }
+    if (bytes.size() < 4 || at(0) != 0xFF || (at(1) & 0xE0) != 0xE0) return false;
+    int version = (at(1) >> 3) & 3, layer = (at(1) >> 1) & 3;
+    int bitrate = at(2) >> 4, rate = (at(2) >> 2) & 3;
+    return version != 1 && layer != 0 && bitrate != 15 && rate != 3;
+}
+
+// A translation surah is a text of lines: no NUL byte, and not a web page.
+bool looksLikeLineText(const std::vector<char>& bytes) {
+    for (char c : bytes)
+        if (c == '\0') return false;
+    for (char c : bytes) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        return c != '<';
+    }
+    return false;  // only white space
+}
+
+}  // namespace
+
+Downloader* Downloader::getInstance() {
+    static Downloader* instance = new Downloader();  // lives for the process
+    return instance;
+}
+
+// ---------------------------------------------------------------------------------
+// Paths
+
+std::string Downloader::external() const {
+    std::string path = ORV_Function::getWritableExternalPath();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path == "/") path.clear();  // never the file system's root
+    return path;
+}
+
+std::string Downloader::reciterFolder(int index) const {
+    const ReciterEntity* row = index >= 0 ? quran()->reciters.at(static_cast<std::size_t>(index)) : nullptr;
+    return row ? row->folder : std::string();
+}
+
+std::string Downloader::getReciterFileName(int index, int surahNumber, int ayahNumber) {
+    std::string w = external(), folder = reciterFolder(index);
+    if (w.empty() || folder.empty()) return {};
+    return w + separator + kRootFolder + separator + "reciter" + separator + folder + separator +
+           recitationFileName(surahNumber, ayahNumber);
+}
+
+std::string Downloader::getTranslationFileName(int id, int surahNumber) {
+    std::string w = external();
+    if (w.empty()) return {};
+    return w + separator + kRootFolder + "/trans/" + std::to_string(id) + separator + threeDigitNumber(surahNumber) +
+           ".dat";
+}
+
+std::string Downloader::getReciterUrl(int index, int surahNumber, int ayahNumber) {
+    return AppSettings::recitationBase() + reciterFolder(index) + "/" + recitationFileName(surahNumber, ayahNumber);
+}
+
+std::string Downloader::getTranslationUrl(int id, int surahNumber) {
+    return AppSettings::translationBase() + std::to_string(id - 1) + "/" + threeDigitNumber(surahNumber) + ".dat";
+}
+
+bool Downloader::ensureReciterFolder() {
+    std::string w = external(), folder = reciterFolder(reciter);
+    if (w.empty() || folder.empty()) return false;
+    const std::string relative = std::string(kRootFolder) + separator + "reciter" + separator + folder;
+    auto& files = ve::FileUtils::instance();
+    if (!files.isDirectoryExist(w + separator + relative)) {
+        ORV_Function::createDirectoryInPath(kRootFolder);
+        ORV_Function::createDirectoryInPath(std::string(kRootFolder) + separator + "reciter");
+        ORV_Function::createDirectoryInPath(relative);
+    }
+    return files.isDirectoryExist(w + separator + relative);
+}
+
+bool Downloader::ensureTranslationFolder(int id) {
+    std::string w = external();
+    if (w.empty()) return false;
+    const std::string relative = std::string(kRootFolder) + "/trans/" + std::to_string(id);
+    auto& files = ve::FileUtils::instance();
+    if (!files.isDirectoryExist(w + separator + relative)) {
+        ORV_Function::createDirectoryInPath(kRootFolder);
+        ORV_Function::createDirectoryInPath(std::string(kRootFolder) + "/trans");
+        ORV_Function::createDirectoryInPath(relative);
+    }
+    return files.isDirectoryExist(w + separator + relative);
+}
+
+bool Downloader::recitationExists(int surahNumber, int ayahNumber) {
+    std::string path = getReciterFileName(reciter, surahNumber, ayahNumber);
+    return !path.empty() && ORV_Function::isFileExist(path);
+}
+
+// ---------------------------------------------------------------------------------
+// Checks
+
+bool Downloader::checkBismillahAlreadyDownloaded(int index) {
+    std::string path = getReciterFileName(index, 1, 1);
+    return !path.empty() && ORV_Function::isFileExist(path);
+}
+
+bool Downloader::checkReciterFileAvailable(int index, int surahNumber) {
+    int count = ayahCountOf(surahNumber);
+    if (count == 0) return false;
+    for (int a = 1; a <= count; ++a) {
+        std::string path = getReciterFileName(index, surahNumber, a);
+        if (path.empty() || !ORV_Function::isFileExist(path)) return false;
+    }
+    return true;
+}
+
+bool Downloader::checkReciterFileAvailable(int index, const std::vector<NewAyat*>& ayahs) {
+    for (const NewAyat* a : ayahs) {
+        if (!a) continue;
+        std::string path = getReciterFileName(index, a->surah, a->ayah);
+        if (path.empty() || !ORV_Function::isFileExist(path)) return false;
+    }
+    return checkBismillahAlreadyDownloaded(index);
+}
+
+bool Downloader::checkReciterFileAvailable(ve::Layer*, int index, const std::vector<NewAyat*>& ayahs) {
+    return checkReciterFileAvailable(index, ayahs);
+}
+
+bool Downloader::checkTranslationFileAvailable(int id) {
+    if (id == quran_tables::kBuiltInEnglishTranslation || id == quran_tables::kBuiltInIndonesianTranslation)
+        return true;
+    if (!ensureTranslationFolder(id)) {
+        ve::log("Call filename exist %s : %s", "(no external storage)", "False");
+        return false;
+    }
+    auto& files = ve::FileUtils::instance();
+    for (int s = 1; s <= kLastSurah; ++s) {
+        std::string path = getTranslationFileName(id, s);
+        bool exists = files.isFileExist(path);
+        ve::log("Call filename exist %s : %s", path.c_str(), exists ? "True" : "False");
+        if (!exists) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Finding the next missing file
+
+bool Downloader::gotoNextAyyahReciter() {
+    ensureReciterFolder();
+    const int last = allSurahs ? kLastSurah : surah;
+    while (surah <= last) {
+        const int count = ayahCountOf(surah);
+        for (ayah += 1; ayah <= count; ++ayah)
+            if (!recitationExists(surah, ayah)) return true;
+        if (surah >= last) break;
+        ayah = 0;
+        surah += 1;
+    }
+    return false;
+}
+
+bool Downloader::gotoNextFilesReciter() {
+    ensureReciterFolder();
+    for (; fileIndex < static_cast<int>(files.count()); ++fileIndex) {
+        const ReciterSurahAyyah* f = files.at(static_cast<std::size_t>(fileIndex));
+        std::string path = getReciterFileName(reciter, f->surah, f->ayah);
+        ve::log("gotoNextFilesReciter : Fullpath %s", path.c_str());
+        if (path.empty() || !ORV_Function::isFileExist(path)) return true;
+    }
+    return false;
+}
+
+bool Downloader::gotoNextSurahTranslation() {
+    ensureTranslationFolder(translationId);
+    surah += 1;
+    ve::log("selectedSurah %d", surah);
+    auto& files = ve::FileUtils::instance();
+    for (; surah <= kLastSurah; ++surah) {
+        std::string path = getTranslationFileName(translationId, surah);
+        ve::log("Next Surah : %s", path.c_str());
+        if (path.empty() || !files.isFileExist(path)) return true;
+    }
+    return false;
+}
+
+int Downloader::countMissingRecitations(int firstSurah, int lastSurah) {
+    int missing = 0;
+    for (int s = firstSurah; s <= lastSurah; ++s)
+        for (int a = 1, n = ayahCountOf(s); a <= n; ++a)
+            if (!recitationExists(s, a)) ++missing;
+    return missing;
+}
+
+int Downloader::countMissingList(bool withBismillah) {
+    std::set<std::pair<int, int>> missing;
+    if (withBismillah && !recitationExists(1, 1)) missing.insert({1, 1});
+    for (const ReciterSurahAyyah* f : files)
+        if (!missing.count({f->surah, f->ayah}) && !recitationExists(f->surah, f->ayah)) missing.insert({f->surah, f->ayah});
+    return static_cast<int>(missing.size());
+}
+
+int Downloader::countMissingTranslation(int id) {
+    int missing = 0;
+    auto& files = ve::FileUtils::instance();
+    for (int s = 1; s <= kLastSurah; ++s)
+        if (!files.isFileExist(getTranslationFileName(id, s))) ++missing;
+    return missing;
+}
+
+float Downloader::getProgress() const {
+    if (filesNeeded_ <= 0) return 1.0f;
+    float p = static_cast<float>(filesDone_) / static_cast<float>(filesNeeded_);
+    return p > 1.0f ? 1.0f : p;
+}
+
+// ---------------------------------------------------------------------------------
+// Starting and ending jobs
+
+bool Downloader::startDownloadReciter(int index, int surahNumber) {
+    ve::log("startDownloadReciter %d %d", index, surahNumber);
+    if (state != kIdle) return false;
+    if (reciterFolder(index).empty() || (surahNumber != -1 && ayahCountOf(surahNumber) == 0)) {
+        ve::log("startDownloadReciter: no reciter %d or surah %d", index, surahNumber);
+        return false;
+    }
+    ++job_;
+    if (delegate) delegate->downloadStart();
+    state = kReciterSurahs;
+    reciter = index;
+    allSurahs = surahNumber == -1;
+    surah = allSurahs ? 1 : surahNumber;
+    ayah = 0;
+    filesDone_ = 0;
+    filesNeeded_ = 0;
+    if (external().empty()) {
+        fail("no external storage", kStorageErrorText);
+        return false;
+    }
+    filesNeeded_ = allSurahs ? countMissingRecitations(1, kLastSurah) : countMissingRecitations(surah, surah);
+    if (gotoNextAyyahReciter()) {
+        downloadingReciter();
+        return true;
+    }
+    finish(kFinishSurahs);
+    return false;
+}
+
+bool Downloader::startDownloadReciterByArray(int index, const std::vector<NewAyat*>& ayahs) {
+    if (state != kIdle) return false;
+    if (reciterFolder(index).empty()) {
+        ve::log("startDownloadReciterByArray: no reciter %d", index);
+        return false;
+    }
+    ++job_;
+    if (delegate) delegate->downloadStart();
+    reciter = index;
+    files.clear();
+    for (const NewAyat* a : ayahs)
+        if (a) files.push(ve::make<ReciterSurahAyyah>(a->surah, a->ayah).get());
+    filesDone_ = 0;
+    filesNeeded_ = 0;
+    fileIndex = 0;
+    state = kReciterList;
+    if (external().empty()) {
+        fail("no external storage", kStorageErrorText);
+        return false;
+    }
+    ensureReciterFolder();
+    filesNeeded_ = countMissingList(true);
+    if (checkBismillahAlreadyDownloaded(reciter)) return continueList();
+    surah = 1;
+    ayah = 1;
+    state = kBismillahFirst;
+    downloadingReciter();
+    return true;
+}
+
+bool Downloader::startDownloadTranslation(int id) {
+    if (state != kIdle) return false;
+    ++job_;
+    if (delegate) delegate->downloadStart();
+    translationId = id;
+    surah = 0;
+    state = kTranslation;
+    filesDone_ = 0;
+    filesNeeded_ = 0;
+    const bool builtIn =
+        id == quran_tables::kBuiltInEnglishTranslation || id == quran_tables::kBuiltInIndonesianTranslation;
+    if (!builtIn) {
+        if (!ensureTranslationFolder(id)) {
+            fail("no external storage", kStorageErrorText);
+            return false;
+        }
+        filesNeeded_ = countMissingTranslation(id);
+        if (gotoNextSurahTranslation()) {
+            downloadingTranslation();
+            return true;
+        }
+    }
+    ve::log("SIAP2 Manggil DOWNLOAD FINISH translation = %d", id);
+    finish(kFinishTranslation);
+    return false;
+}
+
+void Downloader::cancelDownload() {
+    state = kIdle;
+    ++job_;  // the answer still in flight belongs to no job now
+    if (delegate) delegate->downloadCanceled();
+}
+
+bool Downloader::continueList() {
+    fileIndex = 0;
+    state = kReciterList;
+    if (gotoNextFilesReciter()) {
+        downloadingReciterFiles();
+        return true;
+    }
+    finish(kFinishList);
+    return false;
+}
+
+void Downloader::finish(int kind) {
+    state = kIdle;
+    if (kind == kFinishTranslation) {
+        quran()->translationId = translationId;
+        quran()->saveAllSetting();
+    }
+    if (delegate) delegate->downloadFinish(kind);
+}
+
+void Downloader::fail(const char* why, const char* text) {
+    state = kIdle;
+    statusText = "download failed";
+    ve::log("downloadCallback Failed %s", why);
+    if (delegate) delegate->downloadError(text);
+}
+
+void Downloader::setStatus(std::string text) {
+    statusText = std::move(text);
+    auto& store = ve::UserDefault::instance();
+    store.setString("downloadmessage", statusText);
+    store.flush();
+    if (delegate) delegate->downloadStatusChange(statusText);
+}
+
+// ---------------------------------------------------------------------------------
+// Requests and answers
+
+void Downloader::request(const std::string& url) {
+    auto request = ve::make<ve::HttpRequest>();
+    request->setUrl(url);
+    const unsigned forJob = job_;
+    request->setResponseCallback(this, [this, forJob](ve::HttpClient*, ve::HttpResponse* response) {
+        downloadCallback(forJob, response);
+    });
+    ve::HttpClient::getInstance().send(request.get());
+}
+
+void Downloader::downloadingReciter() {
+    ve::log("downloadingReciter");
+    if (state == kReciterSurahs) ve::log("size : %ul", static_cast<unsigned>(ORV_Function::getAvailableDiskSpace()));
+    request(getReciterUrl(reciter, surah, ayah));
+    setStatus("Downloading Audio : \n" + surahNameOf(surah) + " ayyah " + std::to_string(ayah));
+}
+
+void Downloader::downloadingReciterFiles() {
+    const ReciterSurahAyyah* f = files.at(static_cast<std::size_t>(fileIndex));
+    const std::string url = getReciterUrl(reciter, f->surah, f->ayah);
+    ve::log("downloadingReciterFiles");
+    ve::log("downloadingReciterFiles %s", url.c_str());
+    request(url);
+    setStatus("Downloading Audio : \n" + surahNameOf(f->surah) + " ayyah " + std::to_string(f->ayah));
+}
+
+void Downloader::downloadingTranslation() {
+    request(getTranslationUrl(translationId, surah));
+    setStatus("Downloading Translation : \n" + surahNameOf(surah));
+}
+
+bool Downloader::storeBody(const std::string& path, ve::HttpResponse* response, bool recitation) {
+    const std::vector<char>& body = response->getResponseData();
+    const long long declared = response->getDeclaredLength();
+    if (body.empty()) {
+        failureReason_ = "empty answer";
+    } else if (declared >= 0 && static_cast<long long>(body.size()) != declared) {
+        failureReason_ = "answer of " + std::to_string(body.size()) + " bytes, " + std::to_string(declared) + " announced";
+    } else if (recitation && !startsLikeMp3(body)) {
+        failureReason_ = "the answer is not an MP3 file";
+    } else if (!recitation && !looksLikeLineText(body)) {
+        failureReason_ = "the answer is not a translation text";
+    } else {
+        ve::log("Fullpath %s", path.c_str());
+        if (path.empty() || !ve::FileUtils::instance().writeFile(path, body.data(), body.size())) {
+            failureReason_ = "cannot write " + path;
+            return false;
+        }
+        ve::log("file open for writing : %i", static_cast<int>(body.size()));
+        ++filesDone_;
+        return true;
+    }
+    return false;
+}
+
+void Downloader::downloadCallback(unsigned forJob, ve::HttpResponse* response) {
+    const bool ok = response->isSucceed();
+    ve::log("downloadCallback response %d %s", static_cast<int>(response->getResponseCode()), ok ? "true" : "false");
+    if (forJob != job_ || state == kIdle) return;  // the job was cancelled meanwhile
+    if (!ok) {
+        fail(response->getErrorBuffer().c_str(), kNetworkErrorText);
+        return;
+    }
+    failureReason_.clear();
+    std::string path;
+    bool recitation = state != kTranslation;
+    if (state == kReciterSurahs || state == kBismillahFirst) {
+        ensureReciterFolder();
+        path = getReciterFileName(reciter, surah, ayah);
+    } else if (state == kTranslation) {
+        ensureTranslationFolder(translationId);
+        path = getTranslationFileName(translationId, surah);
+    } else {
+        ensureReciterFolder();
+        const ReciterSurahAyyah* f = files.at(static_cast<std::size_t>(fileIndex));
+        path = getReciterFileName(reciter, f->surah, f->ayah);
+    }
+    if (!storeBody(path, response, recitation)) {
+        const bool storage = failureReason_.rfind("cannot write", 0) == 0;
+        fail(failureReason_.c_str(), storage ? kStorageErrorText : kNetworkErrorText);
+        return;
+    }
+    advance();
+}
+
+void Downloader::advance() {
+    switch (state) {
+        case kBismillahFirst:
+            ve::log("downloadStatus 2 %d", state);
+            continueList();
+            break;
+        case kReciterSurahs:
+            ve::log("downloadStatus 2 %d", state);
+            if (gotoNextAyyahReciter()) {
+                ve::log("gotoNextAyyahReciter");
+                downloadingReciter();
+            } else {
+                finish(kFinishSurahs);
+            }
+            break;
+        case kTranslation:
+            if (gotoNextSurahTranslation()) downloadingTranslation();
+            else finish(kFinishTranslation);
+            break;
+        case kReciterList:
+            ++fileIndex;
+            if (gotoNextFilesReciter()) downloadingReciterFiles();
+            else finish(kFinishList);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The host's own download reports
+
+void Downloader::fileDownloadFailed(std::string message) {
+    ve::log("fileDownloadFailed");
+    fail(message.c_str(), kNetworkErrorText);
+}
+
+void Downloader::fileDownloadProgress(std::string) {}
+
+void Downloader::fileDownloadFinished(std::string message) {
+    ve::log("fileDownloadFinished %d", state);
+    (void)message;
+    if (state == kIdle) return;
+    ++filesDone_;
+    advance();
+}
