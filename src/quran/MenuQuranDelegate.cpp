@@ -4,6 +4,8 @@
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/services/audio_engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "quran/Downloader.h"
 #include "quran/MenuListItem.h"
 #include "quran/QuranVariable.h"
@@ -23,7 +25,7 @@ bool MenuQuranDelegate::buttonsShown() const { return !(scene && scene->menuPlay
 
 unsigned int MenuQuranDelegate::numberOfItems(ORV_ListView*) {
     if (searching) return static_cast<unsigned int>(hits.size());
-    bookmarkCount = static_cast<int>(QuranVariable::getInstance()->loadBookmark()->size());
+    bookmarkCount = static_cast<int>(QuranVariable::getInstance()->loadBookmark()->count());
     return 115 + (bookmarkCount > 0 ? 1 : 0);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/timeline.h"
 #include "engine/ui/touch_group.h"
 #include "engine/ui/widget.h"
 #include "orvlib/AppSettings.h"
@@ -185,7 +186,7 @@ ReadQuranScene::ReadQuranScene() {
         t->available = Downloader::getInstance()->checkTranslationFileAvailable(t->id);
         DialogListViewEntity* e = DialogListViewEntity::create(t->id, t->label, t);
         e->active = t->available;
-        translationChoices->add(e);
+        translationChoices->push(e);
     }
     log("FINISH CREATE READ QURAN");
     qv->mushafStyle = 0;
@@ -252,7 +253,7 @@ void ReadQuranScene::refreshSettingTexts() {
     set("Label_TranslationName", t ? t->label : std::string());
     set("Label_ReadFooter", t ? t->label : std::string());
     set("Label_TransStyle", qv->transliterationStyle != 0 ? "Kemenag RI" : "International");
-    if (qv->reciterIndex >= 0 && qv->reciterIndex < static_cast<int>(qv->reciters.size()))
+    if (qv->reciterIndex >= 0 && qv->reciterIndex < static_cast<int>(qv->reciters.count()))
         set("Label_Reciter", qv->reciters[qv->reciterIndex]->name);
     for (const char* name : {"btnPilihTerjemah", "btnPilihTrans"})
         if (ui::Button* b = button(name)) b->setTitleText(GlobalVariables::getString("choose"));
@@ -590,7 +591,7 @@ void ReadQuranScene::buttonEventListener(ui::Widget* sender, ui::TouchEventType 
     } else if (name == "btnPilihTerjemah") {
         Downloader* d = Downloader::getInstance();
         int initial = 0;
-        for (size_t i = 0; i < translationChoices->size(); ++i) {
+        for (size_t i = 0; i < translationChoices->count(); ++i) {
             DialogListViewEntity* e = (*translationChoices)[i];
             auto* t = static_cast<TranslationEntity*>(e->extra);
             t->available = d->checkTranslationFileAvailable(t->id);
@@ -604,8 +605,8 @@ void ReadQuranScene::buttonEventListener(ui::Widget* sender, ui::TouchEventType 
     } else if (name == "btnPilihTrans") {
         dialogMode = 1;
         auto entries = Array<DialogListViewEntity>::create();
-        entries->add(DialogListViewEntity::create(0, "International"));
-        entries->add(DialogListViewEntity::create(1, "Kemenag RI"));
+        entries->push(DialogListViewEntity::create(0, "International"));
+        entries->push(DialogListViewEntity::create(1, "Kemenag RI"));
         DialogUtils::getInstance()->showDialogListView(this, 1, entries, qv->transliterationStyle != 0 ? 1 : 0, this);
         setTouchEnabled(false);
     } else if (name == "btnMadina" || name == "btnMushafMadina") {
@@ -658,9 +659,9 @@ void ReadQuranScene::toggleBookmark() {
     selectedAyah->isBookmarked = !selectedAyah->isBookmarked;
     auto list = qv->loadBookmark();
     if (selectedAyah->isBookmarked) {
-        list->add(make<BookmarkEntity>(selectedAyah->surah, selectedAyah->ayah, "").get());
+        list->push(make<BookmarkEntity>(selectedAyah->surah, selectedAyah->ayah, "").get());
     } else {
-        for (size_t i = 0; i < list->size(); ++i)
+        for (size_t i = 0; i < list->count(); ++i)
             if ((*list)[i]->surah == selectedAyah->surah && (*list)[i]->ayah == selectedAyah->ayah) {
                 list->removeAt(i);
                 break;
@@ -680,7 +681,7 @@ void ReadQuranScene::showBookmarkList() {
     auto entries = Array<DialogListViewEntity>::create();
     QuranSearch* search = QuranSearch::getInstance();
     search->ensureLoaded();
-    for (size_t i = 0; i < list->size(); ++i) {
+    for (size_t i = 0; i < list->count(); ++i) {
         BookmarkEntity* b = (*list)[i];
         SurahEntity* s = qv->getSurah(b->surah);
         QuranSearchHit hit = {};
@@ -691,7 +692,7 @@ void ReadQuranScene::showBookmarkList() {
             size_t cut = words.rfind(' ', 38);
             words = words.substr(0, cut == std::string::npos ? 38 : cut) + "…";
         }
-        entries->add(DialogListViewEntity::create(static_cast<int>(i), (s ? s->name : std::string()) + " " +
+        entries->push(DialogListViewEntity::create(static_cast<int>(i), (s ? s->name : std::string()) + " " +
                                                                           std::to_string(b->surah) + ":" +
                                                                           std::to_string(b->ayah) + "  " + words));
         (void)hit;
@@ -741,7 +742,7 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
     QuranGenerator* gen = QuranGenerator::getInstance();
     if (dialogMode == kBookmarkListDialog) {
         auto list = qv->loadBookmark();
-        if (index < 0 || index >= static_cast<int>(list->size())) return;
+        if (index < 0 || index >= static_cast<int>(list->count())) return;
         BookmarkEntity* b = (*list)[index];
         openAt(b->surah, b->ayah);
         return;
@@ -756,7 +757,7 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
         readingList->invalidate();
         return;
     }
-    if (index < 0 || index >= static_cast<int>(translationChoices->size())) return;
+    if (index < 0 || index >= static_cast<int>(translationChoices->count())) return;
     DialogListViewEntity* e = (*translationChoices)[index];
     pendingTranslationId = e->key;
     if (e->active) {
