@@ -121,15 +121,14 @@ void MenuQuranDelegate::clickSpriteClicked(ORV_ClickSprite* sprite) {
         scene->showDownloadingStatus();
         Downloader::getInstance()->startDownloadReciter(0, surah);
     } else {
-        SurahEntity* s = qv->getSurah(surah);
-        scene->playingSurahName = "Playing " + std::to_string(surah) + ". " + (s ? s->name : std::string());
-        if (scene->statusLabel) scene->statusLabel->setString(scene->playingSurahName + " Ayyah 1");
         scene->playingSurah = surah;
         scene->endReaderPlayback();
         scene->unschedule(&ReadQuranScene::audioManagerMenu);
         scene->menuPaused = false;
         scene->menuPlaying = true;
         scene->doMenuPlayAudio();
+        if (scene->statusLabel)
+            scene->statusLabel->setString(scene->playingSurahName + " " + GlobalVariables::getString("ayyah") + " 1");
         scene->showPlayStatusMenu();
         if (scene->playMenuButton) {
             scene->playMenuButton->setTag(1);

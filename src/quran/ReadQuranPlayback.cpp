@@ -202,6 +202,9 @@ void ReadQuranScene::doMenuPlayAudio() {
     QuranVariable* qv = QuranVariable::getInstance();
     AudioEngine::getInstance().stopBackgroundMusic();
     if (!Downloader::getInstance()->checkReciterFileAvailable(qv->reciterIndex, playingSurah)) return;
+    SurahEntity* s = qv->getSurah(playingSurah);
+    playingSurahName = GlobalVariables::getString("playing") + " " + std::to_string(playingSurah) + ". " +
+                       (s ? s->name : std::string());
     bismillahPending = playingSurah != 1 && playingSurah != 9;
     audioIndex = 0;
     schedule(&ReadQuranScene::audioManagerMenu);

@@ -343,16 +343,18 @@ void ReadQuranScene::threadGenerateContent(float dt) {
         selectedAyah = ayahs[selectedIndex].get();
     }
     pendingSelectAyah = 0;
+    // Resetting the list reports its first row; the list then jumps to the ayah asked for.
+    const int startAyah = qv->currentAyah;
     readingList->resetListView();
     overlay->setVisible(false);
     spinner->stopActionByTag(kSpinnerTag);
-    readingList->jumpToIndex(std::max(0, qv->currentAyah - 1));
+    readingList->jumpToIndex(std::max(0, startAyah - 1));
     unschedule(&ReadQuranScene::threadGenerateContent);
     showAudioChange();
     Downloader::getInstance()->delegate = this;
     readingList->invalidate();
     titleSurah = -1;
-    firstItemIndex(readingList, std::clamp(qv->currentAyah - 1, 0, std::max(0, static_cast<int>(ayahs.size()) - 1)));
+    firstItemIndex(readingList, std::clamp(startAyah - 1, 0, std::max(0, static_cast<int>(ayahs.size()) - 1)));
     refreshSurahInfo();
     // The scene's own touches (the two-finger swipe) come back with the new list.
     setTouchEnabled(true);
