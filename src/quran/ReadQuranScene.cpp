@@ -139,6 +139,9 @@ ReadQuranScene::ReadQuranScene() {
     if (statusLabel) statusLabel->setFontName(qv->labelFontPath);
     if (detailLabel) detailLabel->setFontName(qv->labelFontPath);
     if (titleLabel) titleLabel->setFontName(qv->readerFontPath);
+    // Surah names need the letters with dots below (ḥ, ṣ): the label font has them.
+    for (const char* name : {"Label_Surah_Info", "Label_Surah_Place", "Label_TranslationName", "Label_ReadFooter"})
+        if (ui::Text* t = text(name)) t->setFontName(qv->labelFontPath);
     setProgress("Progress_Status", 0);
     setProgress("Progress_Detail", 0);
 
@@ -266,8 +269,11 @@ void ReadQuranScene::refreshSurahInfo() {
     SurahEntity* s = qv->getSurah(qv->currentSurah);
     if (!s) return;
     if (ui::Text* t = text("Label_Surah_Info")) t->setString(s->name);
-    if (ui::Text* t = text("Label_Surah_Place"))
-        t->setString(std::to_string(s->ayahCount) + " " + GlobalVariables::getString("ayyah"));
+    if (ui::Text* t = text("Label_Surah_Place")) {
+        std::string juz = "Juz " + std::to_string(s->juzNumbers.empty() ? 1 : s->juzNumbers.front());
+        if (s->juzNumbers.size() > 1) juz += "–" + std::to_string(s->juzNumbers.back());
+        t->setString(std::to_string(s->ayahCount) + " " + GlobalVariables::getString("ayyah") + " · " + juz);
+    }
     refreshBookmarkButton();
 }
 
@@ -275,6 +281,11 @@ void ReadQuranScene::refreshSurahInfo() {
 // panel shows and no generation runs; a list dialog holds both.
 void ReadQuranScene::updateListTouch() {
     const bool busy = overlay && overlay->isVisible();
+    DialogUtils* dialogs = DialogUtils::getInstance();
+    // A dialog or list dialog holds the screen: the layout (whose full-screen panels
+    // would take every touch) lets it have them.
+    const bool held = listDialogOpen_ || dialogs->listDialogShowing || dialogs->dialogShowing;
+    if (layoutGroup) layoutGroup->setTouchEnabled(!held);
     if (menuList) menuList->setTouchEnabled(lastAnimation == 0 && !animating && !listDialogOpen_);
     if (readingList) readingList->setTouchEnabled(lastAnimation != 0 && !busy && !listDialogOpen_);
 }
@@ -604,6 +615,7 @@ void ReadQuranScene::buttonEventListener(ui::Widget* sender, ui::TouchEventType 
         dialogMode = 0;
         DialogUtils::getInstance()->showDialogListView(this, 0, translationChoices.get(), initial, this);
         setTouchEnabled(false);
+        updateListTouch();
     } else if (name == "btnPilihTrans") {
         dialogMode = 1;
         auto entries = Array<DialogListViewEntity>::create();
@@ -611,6 +623,7 @@ void ReadQuranScene::buttonEventListener(ui::Widget* sender, ui::TouchEventType 
         entries->push(DialogListViewEntity::create(1, "Kemenag RI"));
         DialogUtils::getInstance()->showDialogListView(this, 1, entries, qv->transliterationStyle != 0 ? 1 : 0, this);
         setTouchEnabled(false);
+        updateListTouch();
     } else if (name == "btnMadina" || name == "btnMushafMadina") {
         const int set = name == "btnMadina" ? 0 : 1;
         if (qv->mushafStyle == set) return;
@@ -702,6 +715,7 @@ void ReadQuranScene::showBookmarkList() {
     if (entries->empty()) return;
     dialogMode = kBookmarkListDialog;
     DialogUtils::getInstance()->showDialogListView(this, kBookmarkListDialog, entries, 0, this);
+    updateListTouch();
 }
 
 // ---------------------------------------------------------------- search
@@ -734,9 +748,9 @@ void ReadQuranScene::dialogListViewShowed(DialogListView*) {
 
 void ReadQuranScene::dialogListViewClosed(DialogListView*) {
     listDialogOpen_ = false;
-    // The scene's own touches come back with the dialog gone.
+    // The scene's own touches come back with the dialog gone (it is forgotten after this).
     setTouchEnabled(true);
-    updateListTouch();
+    scheduleOnce([this](float) { updateListTouch(); }, "list_dialog_closed", 0);
 }
 
 void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
@@ -777,9 +791,12 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
                                 GlobalVariables::getString("are_you_sure_to_download_now");
     DialogUtils::getInstance()->showDialog(this, kTranslationDialog, GlobalVariables::getString("download_translation"),
                                            message, true, true, false, this, "", false, false);
+    updateListTouch();
 }
 
 void ReadQuranScene::dialogClosed(int dialogId, int b) {
+    // Told before the dialog is forgotten: the layout takes touches once this frame ends.
+    scheduleOnce([this](float) { updateListTouch(); }, "dialog_closed", 0);
     if (dialogId != kTranslationDialog || b != 1) return;
     showAudioAndNav();
     QuranVariable::getInstance()->downloadInProgress = true;

@@ -166,9 +166,11 @@ TEST_F(ReaderTest, SettingsSwitchesStyleAndGlyphSets) {
     ASSERT_NE(listDialog(), nullptr);
     EXPECT_EQ(listDialog()->entities->count(), 2u);
     EXPECT_FALSE(r->isTouchEnabled());
+    EXPECT_FALSE(r->layoutGroup->isTouchEnabled()) << "the list dialog has the touches";
     choose(0);
     EXPECT_EQ(qv()->transliterationStyle, 0);
     EXPECT_TRUE(r->isTouchEnabled()) << "the scene's touches come back when the list closes";
+    EXPECT_TRUE(r->layoutGroup->isTouchEnabled());
     EXPECT_EQ(r->ayahs[1]->transliteration, "Alhamdu lillahi rabbi alAAalameena");
     // Glyph set 0 is active at every opening; the other regenerates the surah.
     EXPECT_EQ(qv()->mushafStyle, 0);
