@@ -26,6 +26,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/touch_group.h"
 #include "engine/ui/widget.h"
 #include "host/desktop_host.h"
 #include "host/recording_host.h"
