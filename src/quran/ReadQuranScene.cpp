@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout_loader.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/timeline.h"
@@ -298,6 +299,8 @@ void ReadQuranScene::showAnimation(int type) {
     if (!layout->getAnimator() || !layout->getAnimator()->has(kAnimations[type])) return;
     lastAnimation = type;
     animating = true;
+    // The menu is drawn again as soon as the reading panel starts to leave.
+    if (type == 2) showMenuBeneath(true);
     layout->playAnimation(kAnimations[type], [this] { showAnimationFinished(); });
     updateListTouch();
 }
@@ -307,6 +310,7 @@ void ReadQuranScene::showAnimationFinished() {
     QuranVariable* qv = QuranVariable::getInstance();
     switch (lastAnimation) {
         case 1:
+            showMenuBeneath(false);
             regenerate();
             break;
         case 2:
@@ -323,6 +327,13 @@ void ReadQuranScene::showAnimationFinished() {
         default: break;
     }
     updateListTouch();
+}
+
+// While the reading panel covers the screen, neither the menu nor the panel's own
+// background (the same colour as the layout's) is drawn beneath its rows.
+void ReadQuranScene::showMenuBeneath(bool on) {
+    if (ui::Widget* menu = widget("Panel_Menu")) menu->setVisible(on);
+    if (auto* read = dynamic_cast<ui::Panel*>(widget("Panel_READ"))) read->setBackgroundColorOpacity(on ? 255 : 0);
 }
 
 // Shows the overlay with its spinner and generates the surah after the spinner's time.

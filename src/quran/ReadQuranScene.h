@@ -193,6 +193,7 @@ public:
 
 private:
     std::vector<NewAyat*> ayahPointers() const;
+    void showMenuBeneath(bool on);
     void showOnOff(const std::string& buttonName, bool on);
     void showGlyphSet();
     void refreshSettingTexts();
