@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/log.h"
 #include "engine/base/main_thread.h"
 #include "engine/services/config.h"
 #include "engine/services/file_utils.h"
@@ -28,7 +29,10 @@ public:
     bool ok = false, failed = false;
 };
 
-void BM_WholeSurahFromLoopback(benchmark::State& state) {
+// framePaced: the main thread's work runs once per 1/60 s frame, as in the program's
+// window; otherwise it runs as soon as it is there (the cost of the job itself).
+void wholeSurah(benchmark::State& state, bool framePaced) {
+    ve::setLogSink([](const std::string&) {});
     testing_support::TempDir dir;
     auto& files = ve::FileUtils::instance();
     files.setWritablePath(dir.path() + "data/");
@@ -55,9 +59,15 @@ void BM_WholeSurahFromLoopback(benchmark::State& state) {
         report = Finished();
         state.ResumeTiming();
         d->startDownloadReciter(0, 2);
+        auto frame = std::chrono::steady_clock::now();
         while (d->isBusy()) {
+            if (framePaced) {
+                frame += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(frame);
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
             ve::main_thread::runPending();
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
         if (!report.ok) state.SkipWithError("the job did not finish");
     }
@@ -65,7 +75,12 @@ void BM_WholeSurahFromLoopback(benchmark::State& state) {
     state.counters["connections"] = server.connectionCount();
     state.counters["files"] = 286;
     ve::Config::instance().clear("download.recitation_base");
+    ve::setLogSink(nullptr);
 }
-BENCHMARK(BM_WholeSurahFromLoopback)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_WholeSurahAtFramePace(benchmark::State& state) { wholeSurah(state, true); }
+void BM_WholeSurahUnpaced(benchmark::State& state) { wholeSurah(state, false); }
+BENCHMARK(BM_WholeSurahAtFramePace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WholeSurahUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

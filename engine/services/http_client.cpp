@@ -62,6 +62,12 @@ struct HttpClient::Job {
     std::vector<char> body;
     std::string error;
     long long declaredLength = -1;
+    std::shared_ptr<Job> next;  // the rest of a chain, started when this one succeeds
+
+    // A long chain is unlinked one job at a time, not by recursion.
+    ~Job() {
+        while (next) next = std::move(next->next);
+    }
 };
 
 struct HttpClient::Worker {
@@ -127,7 +133,30 @@ struct HttpClient::Worker {
         return n;
     }
 
+    // Chained jobs waiting to be started by the worker loop.
+    std::deque<std::shared_ptr<Job>> chained;
+
     void finish(std::shared_ptr<Job> job) {
+        // The rest of a chain goes on when this one succeeded, else it is answered as
+        // not sent.
+        std::shared_ptr<Job> next = std::move(job->next);
+        const bool succeeded = job->succeed;
+        post(std::move(job));
+        if (!next) return;
+        if (succeeded) {
+            chained.push_back(std::move(next));
+            return;
+        }
+        for (auto j = std::move(next); j;) {
+            auto after = std::move(j->next);
+            j->succeed = false;
+            j->error = "not sent: an earlier request of its chain failed";
+            post(std::move(j));
+            j = std::move(after);
+        }
+    }
+
+    void post(std::shared_ptr<Job> job) {
         // The worker keeps no copy: the job (and the references it holds) dies on the
         // main thread after its callback.
         main_thread::post([owner = owner, job = std::move(job)]() mutable {
@@ -170,6 +199,10 @@ struct HttpClient::Worker {
             connectT = connectTimeout;
             totalT = timeout;
             cap = maxBody;
+        }
+        if (job->request->isCancelled()) {
+            fail(std::move(job), "cancelled");
+            return;
         }
         if (handler) {
             answerBuiltin(std::move(job), handler);
@@ -256,6 +289,21 @@ struct HttpClient::Worker {
         }
     }
 
+    // Ends the transfers whose request was cancelled.
+    void dropCancelled() {
+        for (std::size_t i = 0; i < active.size();) {
+            if (!active[i]->job->request->isCancelled()) {
+                ++i;
+                continue;
+            }
+            std::unique_ptr<Transfer> t = std::move(active[i]);
+            active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+            curl_multi_remove_handle(multi, t->easy);
+            curl_easy_cleanup(t->easy);
+            fail(std::move(t->job), "cancelled");
+        }
+    }
+
     void run() {
         while (!stop) {
             std::deque<std::shared_ptr<Job>> batch;
@@ -264,13 +312,24 @@ struct HttpClient::Worker {
                 batch.swap(incoming);
             }
             for (auto& j : batch) start(std::move(j));
+            dropCancelled();
             int running = 0;
             curl_multi_perform(multi, &running);
             int left = 0;
             while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
                 if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            // A chain goes on at once (a file:// or built-in link may already be done).
+            while (!chained.empty()) {
+                auto j = std::move(chained.front());
+                chained.pop_front();
+                start(std::move(j));
+            }
+            curl_multi_perform(multi, &running);
+            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+                if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
+            }
+            if (chained.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& t : active) {
             curl_multi_remove_handle(multi, t->easy);
@@ -312,14 +371,31 @@ HttpClient::~HttpClient() {
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
-    auto job = std::make_shared<Job>();
-    job->request = request;
-    job->url = request->getUrl();
-    worker_->pending++;
+    // The jobs of the whole chain are made here, on the main thread, which owns the
+    // requests' reference counts.
+    // The links move from the requests to the jobs, so that no request holds the rest
+    // of its chain once it has been answered.
+    std::shared_ptr<Job> head, *link = &head;
+    for (RefPtr<HttpRequest> r = request; r;) {
+        auto job = std::make_shared<Job>();
+        job->request = r;
+        job->url = r->getUrl();
+        worker_->pending++;
+        *link = job;
+        link = &job->next;
+        RefPtr<HttpRequest> next = std::move(r->next_);
+        r = std::move(next);
+    }
     {
         std::lock_guard<std::mutex> lock(worker_->mutex);
-        worker_->incoming.push_back(std::move(job));
+        worker_->incoming.push_back(std::move(head));
     }
+    curl_multi_wakeup(worker_->multi);
+}
+
+void HttpClient::cancel(HttpRequest* request) {
+    if (!request) return;
+    request->cancel();
     curl_multi_wakeup(worker_->multi);
 }
 

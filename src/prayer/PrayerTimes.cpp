@@ -37,11 +37,30 @@ PrayerTimes::PrayerTimes(CalculationMethod method, JuristicMethod asr, Adjusting
           {19.0, true, 0.0, true, 90.0},    // Umm al-Qura, Makkah
           {19.5, true, 0.0, false, 17.5},   // Egyptian General Authority of Survey
           {18.0, true, 0.0, false, 17.0},   // Custom
+          {20.0, true, 0.0, false, 18.0},   // Kemenag RI (Indonesia)
+          {20.0, true, 0.0, false, 18.0},   // JAKIM (Malaysia)
+          {20.0, true, 0.0, false, 18.0},   // MUIS (Singapore)
       },
       calc_method(method),
       asr_juristic(asr),
       adjust_high_lats(high_lats),
       dhuhr_minutes(dhuhr) {}
+
+const PrayerTimes::MethodAdjustments& PrayerTimes::method_adjustments(CalculationMethod method) {
+    // Fajr, Sunrise, Dhuhr, Asr, Sunset, Maghrib, Isha; imsak. The authorities' own
+    // figures and where they publish them: docs/prayer-times.md.
+    static const MethodAdjustments kNone{{0, 0, 0, 0, 0, 0, 0}, 9.6};
+    static const MethodAdjustments kKemenag{{2, -2, 2, 2, 0, 2, 2}, 10};
+    static const MethodAdjustments kJakim{{2, -2, 2, 2, 0, 2, 2}, 10};
+    // Half a minute, then rounding to the nearest minute: the times rounded up.
+    static const MethodAdjustments kMuis{{0.5, -0.5, 1.5, 0.5, 0, 0.5, 0.5}, 10};
+    switch (method) {
+        case Kemenag: return kKemenag;
+        case JAKIM: return kJakim;
+        case MUIS: return kMuis;
+        default: return kNone;
+    }
+}
 
 void PrayerTimes::get_prayer_times(long date, double lat, double lon, double tz, double* times) {
     std::time_t t = static_cast<std::time_t>(date);
@@ -256,6 +275,7 @@ void PrayerTimes::adjust_times(double* times) const {
     if (m.maghrib_is_minutes) times[Maghrib] = times[Sunset] + m.maghrib_value / 60.0;
     if (m.isha_is_minutes) times[Isha] = times[Maghrib] + m.isha_value / 60.0;
     if (adjust_high_lats != None) adjust_high_lat_times(times);
+    for (int i = 0; i < TimesCount; ++i) times[i] += minutes_added[i] / 60.0;
 }
 
 const PrayerTimes::MethodConfig& PrayerTimes::method() const {

@@ -1,5 +1,10 @@
 #include "quran/Downloader.h"
 
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "engine/base/log.h"
@@ -57,6 +62,26 @@ bool looksLikeLineText(const std::vector<char>& bytes) {
     return false;  // only white space
 }
 
+// Removes the temporary files that a process which has ended (killed while writing)
+// left in a download folder: "<file>.tmp-<pid>", the writer's form, of a pid that no
+// longer runs. They were never renamed into place, so they never counted as present.
+void removeLeftTemporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto mark = name.rfind(".tmp-");
+        if (mark == std::string::npos) continue;
+        char* rest = nullptr;
+        long pid = std::strtol(name.c_str() + mark + 5, &rest, 10);
+        if (pid <= 0 || *rest != '\0') continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its writer may still run
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+        ve::log("Removed the unfinished download %s", name.c_str());
+    }
+}
+
 }  // namespace
 
 Downloader* Downloader::getInstance() {
@@ -99,6 +124,10 @@ std::string Downloader::getReciterUrl(int index, int surahNumber, int ayahNumber
 
 std::string Downloader::getTranslationUrl(int id, int surahNumber) {
     return AppSettings::translationBase() + std::to_string(id - 1) + "/" + threeDigitNumber(surahNumber) + ".dat";
+}
+
+std::string Downloader::reciterFolderPath() {
+    return external() + separator + kRootFolder + separator + "reciter" + separator + reciterFolder(reciter);
 }
 
 bool Downloader::ensureReciterFolder() {
@@ -221,30 +250,6 @@ bool Downloader::gotoNextSurahTranslation() {
     return false;
 }
 
-int Downloader::countMissingRecitations(int firstSurah, int lastSurah) {
-    int missing = 0;
-    for (int s = firstSurah; s <= lastSurah; ++s)
-        for (int a = 1, n = ayahCountOf(s); a <= n; ++a)
-            if (!recitationExists(s, a)) ++missing;
-    return missing;
-}
-
-int Downloader::countMissingList(bool withBismillah) {
-    std::set<std::pair<int, int>> missing;
-    if (withBismillah && !recitationExists(1, 1)) missing.insert({1, 1});
-    for (const ReciterSurahAyyah* f : files)
-        if (!missing.count({f->surah, f->ayah}) && !recitationExists(f->surah, f->ayah)) missing.insert({f->surah, f->ayah});
-    return static_cast<int>(missing.size());
-}
-
-int Downloader::countMissingTranslation(int id) {
-    int missing = 0;
-    auto& files = ve::FileUtils::instance();
-    for (int s = 1; s <= kLastSurah; ++s)
-        if (!files.isFileExist(getTranslationFileName(id, s))) ++missing;
-    return missing;
-}
-
 float Downloader::getProgress() const {
     if (filesNeeded_ <= 0) return 1.0f;
     float p = static_cast<float>(filesDone_) / static_cast<float>(filesNeeded_);
@@ -268,19 +273,14 @@ bool Downloader::startDownloadReciter(int index, int surahNumber) {
     allSurahs = surahNumber == -1;
     surah = allSurahs ? 1 : surahNumber;
     ayah = 0;
-    filesDone_ = 0;
-    filesNeeded_ = 0;
-    if (external().empty()) {
+    missing_.clear();
+    if (!ensureReciterFolder()) {
         fail("no external storage", kStorageErrorText);
         return false;
     }
-    filesNeeded_ = allSurahs ? countMissingRecitations(1, kLastSurah) : countMissingRecitations(surah, surah);
-    if (gotoNextAyyahReciter()) {
-        downloadingReciter();
-        return true;
-    }
-    finish(kFinishSurahs);
-    return false;
+    removeLeftTemporaries(reciterFolderPath());
+    while (gotoNextAyyahReciter()) missing_.push_back({surah, ayah, -1});
+    return requestMissing(kFinishSurahs);
 }
 
 bool Downloader::startDownloadReciterByArray(int index, const std::vector<NewAyat*>& ayahs) {
@@ -295,22 +295,27 @@ bool Downloader::startDownloadReciterByArray(int index, const std::vector<NewAya
     files.clear();
     for (const NewAyat* a : ayahs)
         if (a) files.push(ve::make<ReciterSurahAyyah>(a->surah, a->ayah).get());
-    filesDone_ = 0;
-    filesNeeded_ = 0;
     fileIndex = 0;
     state = kReciterList;
-    if (external().empty()) {
+    missing_.clear();
+    if (!ensureReciterFolder()) {
         fail("no external storage", kStorageErrorText);
         return false;
     }
-    ensureReciterFolder();
-    filesNeeded_ = countMissingList(true);
-    if (checkBismillahAlreadyDownloaded(reciter)) return continueList();
-    surah = 1;
-    ayah = 1;
-    state = kBismillahFirst;
-    downloadingReciter();
-    return true;
+    removeLeftTemporaries(reciterFolderPath());
+    // The bismillah first when it is missing, then the list's missing files in list
+    // order, each file once.
+    std::set<std::pair<int, int>> listed;
+    if (!checkBismillahAlreadyDownloaded(reciter)) {
+        state = kBismillahFirst;
+        missing_.push_back({1, 1, -1});
+        listed.insert({1, 1});
+    }
+    for (; gotoNextFilesReciter(); ++fileIndex) {
+        const ReciterSurahAyyah* f = files.at(static_cast<std::size_t>(fileIndex));
+        if (listed.insert({f->surah, f->ayah}).second) missing_.push_back({f->surah, f->ayah, fileIndex});
+    }
+    return requestMissing(kFinishList);
 }
 
 bool Downloader::startDownloadTranslation(int id) {
@@ -320,8 +325,7 @@ bool Downloader::startDownloadTranslation(int id) {
     translationId = id;
     surah = 0;
     state = kTranslation;
-    filesDone_ = 0;
-    filesNeeded_ = 0;
+    missing_.clear();
     const bool builtIn =
         id == quran_tables::kBuiltInEnglishTranslation || id == quran_tables::kBuiltInIndonesianTranslation;
     if (!builtIn) {
@@ -329,36 +333,30 @@ bool Downloader::startDownloadTranslation(int id) {
             fail("no external storage", kStorageErrorText);
             return false;
         }
-        filesNeeded_ = countMissingTranslation(id);
-        if (gotoNextSurahTranslation()) {
-            downloadingTranslation();
-            return true;
-        }
+        removeLeftTemporaries(external() + separator + kRootFolder + "/trans/" + std::to_string(id));
+        while (gotoNextSurahTranslation()) missing_.push_back({surah, 0, -1});
     }
-    ve::log("SIAP2 Manggil DOWNLOAD FINISH translation = %d", id);
-    finish(kFinishTranslation);
-    return false;
+    if (missing_.empty()) ve::log("SIAP2 Manggil DOWNLOAD FINISH translation = %d", id);
+    return requestMissing(kFinishTranslation);
 }
 
 void Downloader::cancelDownload() {
     state = kIdle;
-    ++job_;  // the answer still in flight belongs to no job now
+    ++job_;  // the answers still coming belong to no job now
+    cancelRequests();
     if (delegate) delegate->downloadCanceled();
 }
 
-bool Downloader::continueList() {
-    fileIndex = 0;
-    state = kReciterList;
-    if (gotoNextFilesReciter()) {
-        downloadingReciterFiles();
-        return true;
-    }
-    finish(kFinishList);
-    return false;
+void Downloader::cancelRequests() {
+    if (requests_.empty()) return;
+    for (auto& r : requests_) r->cancel();
+    ve::HttpClient::getInstance().cancel(requests_.front().get());  // wakes the worker once
+    requests_.clear();
 }
 
 void Downloader::finish(int kind) {
     state = kIdle;
+    requests_.clear();
     if (kind == kFinishTranslation) {
         quran()->translationId = translationId;
         quran()->saveAllSetting();
@@ -368,6 +366,7 @@ void Downloader::finish(int kind) {
 
 void Downloader::fail(const char* why, const char* text) {
     state = kIdle;
+    cancelRequests();
     statusText = "download failed";
     ve::log("downloadCallback Failed %s", why);
     if (delegate) delegate->downloadError(text);
@@ -384,40 +383,64 @@ void Downloader::setStatus(std::string text) {
 // ---------------------------------------------------------------------------------
 // Requests and answers
 
-void Downloader::request(const std::string& url) {
-    auto request = ve::make<ve::HttpRequest>();
-    request->setUrl(url);
+std::string Downloader::localPathOf(const MissingFile& f) {
+    return state == kTranslation ? getTranslationFileName(translationId, f.surah)
+                                 : getReciterFileName(reciter, f.surah, f.ayah);
+}
+
+std::string Downloader::urlOf(const MissingFile& f) {
+    return state == kTranslation ? getTranslationUrl(translationId, f.surah) : getReciterUrl(reciter, f.surah, f.ayah);
+}
+
+bool Downloader::requestMissing(int finishKind) {
+    filesDone_ = 0;
+    filesNeeded_ = static_cast<int>(missing_.size());
+    if (missing_.empty()) {
+        finish(finishKind);
+        return false;
+    }
+    current_ = 0;
+    requests_.clear();
     const unsigned forJob = job_;
-    request->setResponseCallback(this, [this, forJob](ve::HttpClient*, ve::HttpResponse* response) {
-        downloadCallback(forJob, response);
-    });
-    ve::HttpClient::getInstance().send(request.get());
+    for (std::size_t i = 0; i < missing_.size(); ++i) {
+        auto request = ve::make<ve::HttpRequest>();
+        request->setUrl(urlOf(missing_[i]));
+        // The manager keeps itself alive (it is the requester) until each answer is in.
+        request->setResponseCallback(this, [this, forJob, i](ve::HttpClient*, ve::HttpResponse* response) {
+            downloadCallback(forJob, i, response);
+        });
+        if (!requests_.empty()) requests_.back()->setNext(request.get());
+        requests_.push_back(request);
+    }
+    ve::HttpClient::getInstance().send(requests_.front().get());
+    reportRequest();
+    return true;
 }
 
-void Downloader::downloadingReciter() {
-    ve::log("downloadingReciter");
-    if (state == kReciterSurahs) ve::log("size : %ul", static_cast<unsigned>(ORV_Function::getAvailableDiskSpace()));
-    request(getReciterUrl(reciter, surah, ayah));
-    setStatus("Downloading Audio : \n" + surahNameOf(surah) + " ayyah " + std::to_string(ayah));
-}
-
-void Downloader::downloadingReciterFiles() {
-    const ReciterSurahAyyah* f = files.at(static_cast<std::size_t>(fileIndex));
-    const std::string url = getReciterUrl(reciter, f->surah, f->ayah);
-    ve::log("downloadingReciterFiles");
-    ve::log("downloadingReciterFiles %s", url.c_str());
-    request(url);
-    setStatus("Downloading Audio : \n" + surahNameOf(f->surah) + " ayyah " + std::to_string(f->ayah));
-}
-
-void Downloader::downloadingTranslation() {
-    request(getTranslationUrl(translationId, surah));
-    setStatus("Downloading Translation : \n" + surahNameOf(surah));
+void Downloader::reportRequest() {
+    const MissingFile& f = missing_[current_];
+    surah = f.surah;
+    ayah = f.ayah;
+    if (f.listIndex >= 0) fileIndex = f.listIndex;
+    if (state == kTranslation) {
+        setStatus("Downloading Translation : \n" + surahNameOf(f.surah));
+        return;
+    }
+    if (state == kReciterList) {
+        ve::log("downloadingReciterFiles");
+        ve::log("downloadingReciterFiles %s", urlOf(f).c_str());
+    } else {
+        ve::log("downloadingReciter");
+        if (state == kReciterSurahs)
+            ve::log("size : %ul", static_cast<unsigned>(ORV_Function::getAvailableDiskSpace()));
+    }
+    setStatus("Downloading Audio : \n" + surahNameOf(f.surah) + " ayyah " + std::to_string(f.ayah));
 }
 
 bool Downloader::storeBody(const std::string& path, ve::HttpResponse* response, bool recitation) {
     const std::vector<char>& body = response->getResponseData();
     const long long declared = response->getDeclaredLength();
+    storageFailure_ = false;
     if (body.empty()) {
         failureReason_ = "empty answer";
     } else if (declared >= 0 && static_cast<long long>(body.size()) != declared) {
@@ -428,8 +451,10 @@ bool Downloader::storeBody(const std::string& path, ve::HttpResponse* response, 
         failureReason_ = "the answer is not a translation text";
     } else {
         ve::log("Fullpath %s", path.c_str());
+        // Written to a temporary file beside the target and renamed into place.
         if (path.empty() || !ve::FileUtils::instance().writeFile(path, body.data(), body.size())) {
             failureReason_ = "cannot write " + path;
+            storageFailure_ = true;
             return false;
         }
         ve::log("file open for writing : %i", static_cast<int>(body.size()));
@@ -439,63 +464,29 @@ bool Downloader::storeBody(const std::string& path, ve::HttpResponse* response, 
     return false;
 }
 
-void Downloader::downloadCallback(unsigned forJob, ve::HttpResponse* response) {
+void Downloader::downloadCallback(unsigned forJob, std::size_t index, ve::HttpResponse* response) {
     const bool ok = response->isSucceed();
     ve::log("downloadCallback response %d %s", static_cast<int>(response->getResponseCode()), ok ? "true" : "false");
-    if (forJob != job_ || state == kIdle) return;  // the job was cancelled meanwhile
+    // An answer of a cancelled job, or one after a failure of the same job: dropped.
+    if (forJob != job_ || state == kIdle || index != current_) return;
     if (!ok) {
         fail(response->getErrorBuffer().c_str(), kNetworkErrorText);
         return;
     }
-    failureReason_.clear();
-    std::string path;
-    bool recitation = state != kTranslation;
-    if (state == kReciterSurahs || state == kBismillahFirst) {
-        ensureReciterFolder();
-        path = getReciterFileName(reciter, surah, ayah);
-    } else if (state == kTranslation) {
-        ensureTranslationFolder(translationId);
-        path = getTranslationFileName(translationId, surah);
-    } else {
-        ensureReciterFolder();
-        const ReciterSurahAyyah* f = files.at(static_cast<std::size_t>(fileIndex));
-        path = getReciterFileName(reciter, f->surah, f->ayah);
-    }
-    if (!storeBody(path, response, recitation)) {
-        const bool storage = failureReason_.rfind("cannot write", 0) == 0;
-        fail(failureReason_.c_str(), storage ? kStorageErrorText : kNetworkErrorText);
+    const MissingFile f = missing_[index];
+    if (state == kTranslation) ensureTranslationFolder(translationId);
+    else ensureReciterFolder();
+    if (!storeBody(localPathOf(f), response, state != kTranslation)) {
+        fail(failureReason_.c_str(), storageFailure_ ? kStorageErrorText : kNetworkErrorText);
         return;
     }
-    advance();
-}
-
-void Downloader::advance() {
-    switch (state) {
-        case kBismillahFirst:
-            ve::log("downloadStatus 2 %d", state);
-            continueList();
-            break;
-        case kReciterSurahs:
-            ve::log("downloadStatus 2 %d", state);
-            if (gotoNextAyyahReciter()) {
-                ve::log("gotoNextAyyahReciter");
-                downloadingReciter();
-            } else {
-                finish(kFinishSurahs);
-            }
-            break;
-        case kTranslation:
-            if (gotoNextSurahTranslation()) downloadingTranslation();
-            else finish(kFinishTranslation);
-            break;
-        case kReciterList:
-            ++fileIndex;
-            if (gotoNextFilesReciter()) downloadingReciterFiles();
-            else finish(kFinishList);
-            break;
-        default:
-            break;
+    if (state != kTranslation) ve::log("downloadStatus 2 %d", state);
+    if (state == kBismillahFirst) state = kReciterList;  // the bismillah is in: the list follows
+    if (++current_ < missing_.size()) {
+        reportRequest();
+        return;
     }
+    finish(state == kTranslation ? kFinishTranslation : state == kReciterList ? kFinishList : kFinishSurahs);
 }
 
 // ---------------------------------------------------------------------------------
@@ -508,10 +499,4 @@ void Downloader::fileDownloadFailed(std::string message) {
 
 void Downloader::fileDownloadProgress(std::string) {}
 
-void Downloader::fileDownloadFinished(std::string message) {
-    ve::log("fileDownloadFinished %d", state);
-    (void)message;
-    if (state == kIdle) return;
-    ++filesDone_;
-    advance();
-}
+void Downloader::fileDownloadFinished(std::string message) { ve::log("fileDownloadFinished %d", state); }

@@ -14,8 +14,10 @@
 // Jobs: a surah (or every surah), a list of ayahs with the bismillah (1:1) before it,
 // or a translation's 114 surahs. Every job skips the files already present, so a job
 // started again after a failure or a cancel resumes at the first missing file. Only
-// one job runs at a time, with one request outstanding; every report goes to one
-// delegate (the reader) on the main thread.
+// one job runs at a time; its missing files are requested one after another over one
+// kept-alive connection (a chain of requests that the HTTP client's worker sends
+// without waiting a frame between them); every report goes to one delegate (the
+// reader) on the main thread.
 //
 // A file counts as present only when it was written whole: each answer is checked
 // (complete, not empty, a recitation starting like an MP3) and written to a temporary
@@ -26,12 +28,12 @@
 
 #include "engine/base/array.h"
 #include "engine/base/ref.h"
+#include "engine/services/http_client.h"
 #include "orvlib/ORVLib_Delegate.h"
 
 struct NewAyat;
 namespace ve {
 class Layer;
-class HttpResponse;
 }  // namespace ve
 
 // One element of a list download.
@@ -112,7 +114,8 @@ public:
     int getFilesNeeded() const { return filesNeeded_; }
     float getProgress() const;
 
-    // Host download reports (the host's own download action; not sent by the reader).
+    // Host download reports (the host's own download action, which the reader never
+    // sends): a failure ends the job; progress and completion are only logged.
     void fileDownloadFailed(std::string message) override;
     void fileDownloadProgress(std::string message) override;
     void fileDownloadFinished(std::string message) override;
@@ -131,11 +134,20 @@ public:
     std::string separator = "/";
 
 private:
+    // A missing file of the job: a surah's ayah, a list element (listIndex) or, with
+    // ayah 0, a translation surah.
+    struct MissingFile {
+        int surah = 0;
+        int ayah = 0;
+        int listIndex = -1;
+    };
+
     Downloader() = default;
 
     // The external folder without its trailing "/" (empty when the host gives none).
     std::string external() const;
     std::string reciterFolder(int reciter) const;
+    std::string reciterFolderPath();  // W/Qirvano/reciter/<folder> of `reciter`
     bool ensureReciterFolder();
     bool ensureTranslationFolder(int id);
     bool recitationExists(int surah, int ayah);
@@ -143,26 +155,30 @@ private:
     bool gotoNextAyyahReciter();
     bool gotoNextFilesReciter();
     bool gotoNextSurahTranslation();
-    int countMissingRecitations(int firstSurah, int lastSurah);
-    int countMissingList(bool withBismillah);
-    int countMissingTranslation(int id);
 
-    bool continueList();  // state 3: request the next missing list file or finish
-    void downloadingReciter();
-    void downloadingReciterFiles();
-    void downloadingTranslation();
-    void request(const std::string& url);
-    void downloadCallback(unsigned job, ve::HttpResponse* response);
-    // After a file of the job is present: the next request, or the end of the job.
-    void advance();
-    // Writes a checked answer body to `path`; false (logged) when it is not a sound file.
+    // Requests the job's missing files as one chain (one after another on one
+    // connection, without waiting a frame between them) and reports the first; true
+    // when sent. With nothing missing the job finishes at once with finishKind.
+    bool requestMissing(int finishKind);
+    // Points the job's fields at missing_[current_], logs and reports its request.
+    void reportRequest();
+    std::string localPathOf(const MissingFile& f);
+    std::string urlOf(const MissingFile& f);
+    void downloadCallback(unsigned job, std::size_t index, ve::HttpResponse* response);
+    // Writes a checked answer body to `path`; false (reason in failureReason_) when it is
+    // not a sound file or cannot be written.
     bool storeBody(const std::string& path, ve::HttpResponse* response, bool recitation);
+    void cancelRequests();
     void fail(const char* why, const char* text);
     void finish(int kind);
     void setStatus(std::string text);
 
     unsigned job_ = 0;  // numbers the jobs, so that a cancelled job's answer is dropped
+    std::vector<MissingFile> missing_;
+    std::size_t current_ = 0;  // index in missing_ of the file being fetched
+    std::vector<ve::RefPtr<ve::HttpRequest>> requests_;
     int filesDone_ = 0;
     int filesNeeded_ = 0;
     std::string failureReason_;
+    bool storageFailure_ = false;
 };

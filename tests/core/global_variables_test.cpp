@@ -49,8 +49,8 @@ TEST_F(Settings, FirstStartTakesTheLanguageOfTheDesktop) {
 TEST_F(Settings, AnEmptyStoreGivesTheDefaults) {
     desktopLanguage("id_ID.UTF-8");
     GlobalVariables settings;
-    EXPECT_FLOAT_EQ(settings.latitude, -6.122312f);
-    EXPECT_FLOAT_EQ(settings.longitude, 103.121597f);
+    EXPECT_FLOAT_EQ(settings.latitude, -6.175392f);  // Jakarta, at Monas
+    EXPECT_FLOAT_EQ(settings.longitude, 106.827153f);
     EXPECT_EQ(settings.timeZone, 7);
     EXPECT_EQ(settings.calculationMethod, 5);
     EXPECT_EQ(settings.juristicMethod, 0);

@@ -34,7 +34,7 @@ TEST(PrayerTimes, WorkedExamples) {
 TEST(PrayerTimes, StoredChoicesOutsideTheTablesComputeWithEgyptianAndShafii) {
     const Day day{2024, 3, 11};
     const std::string egyptianShafii = lineFor(day, -6.2f, 106.8f, 7, 5, 0);
-    for (int method : {6, 7, 99, -1}) EXPECT_EQ(lineFor(day, -6.2f, 106.8f, 7, method, 0), egyptianShafii) << method;
+    for (int method : {6, 10, 99, -1}) EXPECT_EQ(lineFor(day, -6.2f, 106.8f, 7, method, 0), egyptianShafii) << method;
     for (int juristic : {2, -1, 40}) EXPECT_EQ(lineFor(day, -6.2f, 106.8f, 7, 5, juristic), egyptianShafii) << juristic;
     EXPECT_NE(lineFor(day, -6.2f, 106.8f, 7, 5, 1), egyptianShafii) << "Hanafi moves Asr";
     PrayerTimes direct;

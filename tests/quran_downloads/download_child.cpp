@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/log.h"
 #include "engine/base/main_thread.h"
 #include "engine/services/config.h"
 #include "engine/services/file_utils.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: download_child <work folder> <recitation base> <surah>\n");
         return 2;
     }
+    ve::setLogSink([](const std::string&) {});  // a quiet child: the test reads only its files
     const std::string work = argv[1];
     auto& files = ve::FileUtils::instance();
     files.setWritablePath(work + "/data/");

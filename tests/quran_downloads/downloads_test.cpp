@@ -256,6 +256,21 @@ TEST_F(TranslationJob, FromAFileTree) {
     EXPECT_FALSE(exists(d->getTranslationFileName(13, 1)));
 }
 
+TEST_F(TranslationJob, TheBundledTreeServesItsTranslationsOffline) {
+    ve::Config::instance().clear("download.translation_base");
+    auto saved = ve::FileUtils::instance().searchPaths();
+    ve::FileUtils::instance().setSearchPaths({ve::withTrailingSlash(VELMIRA_GENERATED_RESOURCES)});
+    EXPECT_TRUE(d->startDownloadTranslation(32));
+    ASSERT_TRUE(waitForEnd());
+    ve::FileUtils::instance().setSearchPaths(saved);
+    EXPECT_EQ(log.last(), "finish 2");
+    EXPECT_TRUE(d->checkTranslationFileAvailable(32));
+    std::string fatihah = readAll(external("Qirvano/trans/32/001.dat"));
+    EXPECT_EQ(std::count(fatihah.begin(), fatihah.end(), '\n'), 7) << "one line per ayah";
+    EXPECT_EQ(readAll(external("Qirvano/trans/32/114.dat")),
+              readAll(std::string(VELMIRA_GENERATED_RESOURCES) + "/qirvanofiles/31/114.dat"));
+}
+
 TEST_F(TranslationJob, BuiltInTranslationsNeedNoFiles) {
     for (int id : {27, 40}) {
         EXPECT_TRUE(d->checkTranslationFileAvailable(id)) << id;

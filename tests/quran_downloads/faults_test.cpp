@@ -153,6 +153,7 @@ TEST_F(DownloadFaults, AProcessKilledAtRandomMomentsLeavesOnlyCompleteFiles) {
     EXPECT_EQ(log.last(), "finish 1");
     EXPECT_EQ(checkFolder(50), 286);
     EXPECT_TRUE(d->checkReciterFileAvailable(0, 2));
+    EXPECT_TRUE(strayFiles(folder).empty()) << "the killed writers' temporary files are cleared away";
 }
 
 }  // namespace
