@@ -99,8 +99,7 @@ TEST_F(ReaderTest, DownloadFromTheMenuTurnsTheRowsButtonIntoPlay) {
     ve::Config::instance().set("download.recitation_base", std::string("file://") + VELMIRA_RECITATION_TREE + "/");
     ReadQuranScene* r = start();
     tapAt(rowPoint(1, 565));
-    waitFor([&] { return qv()->downloadInProgress; });
-    waitFor([&] { return !Downloader::getInstance()->isBusy() && !qv()->downloadInProgress; });
+    waitFor([&] { return r->menuDelegate->recitationAvailable[0]; });
     frames(2);
     EXPECT_EQ(textOf("Label_Download Status"), "Download finished.");
     EXPECT_EQ(r->statusBar->getPosition(), ve::Vec2(0, -100));
