@@ -75,7 +75,8 @@ void MenuQuranDelegate::listItemClickedWithPoint(ORV_ListView* list, ORV_ListVie
     };
     if (auto* hitItem = dynamic_cast<SearchHitItem*>(item)) {
         silence();
-        scene->openAt(hitItem->hit.surah, hitItem->hit.kind == QuranSearchHit::kSurah ? 1 : hitItem->hit.ayah);
+        const bool surah = hitItem->hit.kind == QuranSearchHit::kSurah;
+        scene->openAt(hitItem->hit.surah, surah ? 1 : hitItem->hit.ayah, !surah);
         return;
     }
     auto* row = dynamic_cast<MenuListItem*>(item);

@@ -392,12 +392,12 @@ void ReadQuranScene::openReader() {
     showAnimation(1);
 }
 
-void ReadQuranScene::openAt(int surah, int ayah) {
+void ReadQuranScene::openAt(int surah, int ayah, bool select) {
     QuranVariable* qv = QuranVariable::getInstance();
     if (!qv->getSurah(surah)) return;
     qv->currentSurah = surah;
     qv->currentAyah = std::max(1, ayah);
-    pendingSelectAyah = ayah > 0 ? ayah : 0;
+    pendingSelectAyah = select && ayah > 0 ? ayah : 0;
     if (searchField && searchField->isAttached()) searchField->detachWithIME();
     openReader();
 }
@@ -740,7 +740,7 @@ void ReadQuranScene::searchChanged(bool entered) {
     if (entered && hits.size() == 1 && hits.front().kind != QuranSearchHit::kText) {
         // Enter on a single surah or a reference opens it.
         const QuranSearchHit hit = hits.front();
-        openAt(hit.surah, hit.kind == QuranSearchHit::kSurah ? 1 : hit.ayah);
+        openAt(hit.surah, hit.kind == QuranSearchHit::kSurah ? 1 : hit.ayah, hit.kind != QuranSearchHit::kSurah);
         return;
     }
     menuDelegate->showHits(std::move(hits), searching);

@@ -107,8 +107,8 @@ public:
     void hidingAudioAndNav();
     // Opens the reading panel on currentSurah at currentAyah (the menu's row taps).
     void openReader();
-    // Opens the reader on an ayah and selects it (bookmarks, search hits).
-    void openAt(int surah, int ayah);
+    // Opens the reader on an ayah, selected unless `select` is false (bookmarks, search hits).
+    void openAt(int surah, int ayah, bool select = true);
     void toggleBookmark();
     void cycleRepeatMode();
     void showBookmarkList();
