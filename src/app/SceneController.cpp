@@ -3,6 +3,7 @@
 #include "engine/scene/director.h"
 #include "prayer/MainScene.h"
 #include "quran/ReadQuranScene.h"
+#include "zakat/KalkulatorZakat.h"
 
 SceneController* SceneController::getInstance() {
     static SceneController* instance = new SceneController();
@@ -15,3 +16,4 @@ void SceneController::showDavazuRiruveScene() {
 }
 
 void SceneController::showQuranScene() { ve::Director::instance().replaceScene(ReadQuranScene::scene()); }
+void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }

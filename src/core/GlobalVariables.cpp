@@ -59,7 +59,8 @@ void GlobalVariables::loadSetting() {
     int device = ve::systemLanguageCode() == "id" ? 0 : 1;
     ve::log("uiLanguage %d getCurrent %d", device, device);
     language = store.getInteger("language", device);
-    if (language < 0) language = 0;
+    if (language < 0) language = 0;  // a negative language reads as Indonesian
+    if (language > 2) language = storedInRange(store, "language", device, 0, 2);
     // A fresh default for every key the store lacks (not the value of an earlier load).
     const GlobalVariables defaults = GlobalVariables(Defaults{});
     timeZone = storedInRange(store, "timeZone", defaults.timeZone, -12, 14);
@@ -78,16 +79,16 @@ void GlobalVariables::loadSetting() {
     notifyAsr = store.getInteger("asr", 1);
     notifyMaghrib = store.getInteger("maghrib", 1);
     notifyIsha = store.getInteger("isha", 1);
-    notifEarlier = store.getInteger("notifEarlier", 0);
-    adhanSound = store.getInteger("adhanSound", 1);
+    notifEarlier = storedInRange(store, "notifEarlier", 0, -29, 0);
+    adhanSound = storedInRange(store, "adhanSound", 1, 0, 17);
     hijriCorrection = storedInRange(store, "hijriCorrection", 0, -10, 10);
     latitude = storedInRange(store, "latitude", defaults.latitude, 90.0f);
     longitude = storedInRange(store, "longitude", defaults.longitude, 180.0f);
     locationName = store.getString("location_name", defaults.locationName);
     adhanNotification = store.getBool("adzanNotif", adhanNotification);
     countryId = store.getString("country_id", "ID");
-    provinceId = store.getInteger("province_id", 5);
-    cityId = store.getInteger("city_id", 1);
+    provinceId = storedInRange(store, "province_id", 5, 0, 1000000);
+    cityId = storedInRange(store, "city_id", 1, 0, 1000000);
     firstRun = store.getBool("firstRun", true);
     autoMode = store.getBool("isAutoMode", true);
     selectedCurrency = store.getInteger("selectedCurrency", defaults.selectedCurrency);

@@ -789,6 +789,8 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         showLocationDialog(kCityList);
     } else if (name == "buttonQuran") {
         SceneController::getInstance()->showQuranScene();
+    } else if (name == "buttonCalculator") {
+        SceneController::getInstance()->showKalkulatorScene();
     } else {
         for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);

@@ -24,6 +24,17 @@ double darccot(double x) { return std::atan(1.0 / x) * kDeg; }
 #define VELMIRA_MATH_CLONES
 #endif
 
+// The sun's altitude (as a negative angle) at which a shadow is `step` times an
+// object's length plus the noon shadow. With the sun's noon at or below the horizon
+// (|latitude - declination| of 90° or more: the polar night) no shadow ever has that
+// length: the cotangent would turn into a depression angle and a time in the dark, so
+// there is no Asr (NaN).
+double asr_angle(int step, double latitude, double declination) {
+    const double noonDistance = std::fabs(latitude - declination);
+    if (noonDistance >= 90) return std::nan("");
+    return -darccot(step + dtan(noonDistance));
+}
+
 // Starting guesses of the one iteration, in hours.
 constexpr double kGuesses[PrayerTimes::TimesCount] = {5, 6, 12, 13, 18, 18, 18};
 }  // namespace
@@ -223,7 +234,7 @@ double PrayerTimes::compute_time(double angle, double t) const {
 
 double PrayerTimes::compute_asr(int step, double t) const {
     SunPosition sun = sun_position(julian_date + t);
-    double g = -darccot(step + dtan(std::fabs(latitude - sun.declination)));
+    double g = asr_angle(step, latitude, sun.declination);
     return time_for_angle(g, dsin(g), sun, dsin(latitude), dcos(latitude));
 }
 
@@ -250,11 +261,11 @@ void PrayerTimes::compute_times(double* times) const {
     auto at = [&](double angle, const SunPosition& s) {
         return time_for_angle(angle, sineOfFixedAngle(angle), s, sin_lat, cos_lat);
     };
-    double asr_angle = -darccot(asr_juristic + 1 + dtan(std::fabs(latitude - sun[Asr].declination)));
+    const double asr = asr_angle(asr_juristic + 1, latitude, sun[Asr].declination);
     times[Fajr] = at(180 - m.fajr_angle, sun[Fajr]);
     times[Sunrise] = at(180 - 0.833, sun[Sunrise]);
     times[Dhuhr] = fix_hour(12 - sun[Dhuhr].equation);
-    times[Asr] = time_for_angle(asr_angle, dsin(asr_angle), sun[Asr], sin_lat, cos_lat);
+    times[Asr] = time_for_angle(asr, dsin(asr), sun[Asr], sin_lat, cos_lat);
     times[Sunset] = at(0.833, sun[Sunset]);
     // A Maghrib or Isha counted in minutes is set from sunset or Maghrib by
     // adjust_times; its angle time would be overwritten there, so it is not computed.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Function.h"
 #include "prayer/FunctionDaily.h"
 #include "prayer/PrayerTimes.h"
 
@@ -154,3 +155,15 @@ TEST(PrayerTimes, TheDaysTimesAgreeWithTheSingleMomentFormulas) {
 }
 
 }  // namespace
+
+// In the polar night the sun's noon stays below the horizon: no shadow, no Asr (the
+// field is empty like every other time the sun does not give), while at 66° in
+// December, with the sun just above the horizon at noon, Asr is still a time.
+TEST(PrayerTimes, NoAsrWhenTheSunNeverRises) {
+    const Day december{2024, 12, 21};
+    for (float lat : {70.0f, 80.0f, -75.0f}) {
+        const Day day = lat > 0 ? december : Day{2024, 6, 21};
+        EXPECT_EQ(Function::splitString(lineFor(day, lat, 16.0f, 1, 3, 0), '|')[3], "") << lat;
+    }
+    EXPECT_NE(Function::splitString(lineFor(december, 66.0f, 16.0f, 1, 3, 0), '|')[3], "");
+}
