@@ -292,6 +292,14 @@ void ReadQuranScene::setProgress(const std::string& barName, float fraction) {
     if (w >= 10) fill->setSize(Size(w, fill->getContentSize().height));
 }
 
+// The menu's area changes with the status bar; the row at the top stays there.
+void ReadQuranScene::setMenuRect(const Rect& rect) {
+    ORV_ListViewItem* top = menuList->firstVisibleItem();
+    menuList->viewRect = rect;
+    if (top) menuList->jumpToIndex(top->index);
+    else menuList->bounceBack();
+}
+
 void ReadQuranScene::showDownloadProgress() {
     Downloader* d = Downloader::getInstance();
     const float p = d->getFilesNeeded() > 0 ? d->getProgress() : 0;
@@ -309,9 +317,7 @@ void ReadQuranScene::showDownloadingStatus() {
         }
     if (detailBox) detailBox->setPosition({0, 0});
     if (statusBar) statusBar->setPosition(kStatusShown);
-    menuList->viewRect = kMenuRectWithStatus;
-    menuList->invalidate();
-    menuList->bounceBack();
+    setMenuRect(kMenuRectWithStatus);
     if (playMenuButton) playMenuButton->setEnabled(false);
     if (cancelButton) cancelButton->setEnabled(true);
     if (cancelDetailButton) cancelDetailButton->setEnabled(true);
@@ -325,9 +331,7 @@ void ReadQuranScene::hideDownloadingStatus() {
     if (detailBox) detailBox->setPosition({1000, 0});
     if (detailArmature) detailArmature->stop();
     if (statusBar) statusBar->setPosition(kStatusHidden);
-    menuList->viewRect = kMenuRect;
-    menuList->invalidate();
-    menuList->bounceBack();
+    setMenuRect(kMenuRect);
     if (statusArmature) statusArmature->stop();
     if (playMenuButton) playMenuButton->setEnabled(false);
     if (cancelButton) cancelButton->setEnabled(false);
@@ -337,9 +341,7 @@ void ReadQuranScene::showPlayStatusMenu() {
     if (statusBar) statusBar->setPosition(kStatusShown);
     if (statusArmature) statusArmature->hide();
     if (ui::Widget* bar = widget("Progress_Status")) bar->setVisible(false);
-    menuList->viewRect = kMenuRectWithStatus;
-    menuList->invalidate();
-    menuList->bounceBack();
+    setMenuRect(kMenuRectWithStatus);
     if (playMenuButton) playMenuButton->setEnabled(true);
     if (cancelButton) cancelButton->setEnabled(false);
 }
@@ -404,8 +406,7 @@ void ReadQuranScene::downloadFinish(int kind) {
     }
     if (statusLabel) statusLabel->setString(GlobalVariables::getString("downloadfinished"));
     menuDelegate->refreshFileAvailable();
-    menuList->viewRect = kMenuRect;
-    menuList->invalidate();
+    setMenuRect(kMenuRect);
     if (statusBar) statusBar->setPosition(kStatusHidden);
     if (detailArmature) detailArmature->stop();
     showAudioChange();

@@ -656,15 +656,21 @@ void ReadQuranScene::showAudioAndNav() {
     if (panelState == 5) return;
     panelState = 5;
     showAnimation(5);
-    readingList->viewRect = kReadingRectWithAudio;
-    readingList->bounceBack();
+    setReadingRect(kReadingRectWithAudio);
 }
 
 void ReadQuranScene::hidingAudioAndNav() {
     panelState = 6;
     showAnimation(6);
-    readingList->viewRect = kReadingRect;
-    readingList->bounceBack();
+    setReadingRect(kReadingRect);
+}
+
+// The reading list's area changes with the audio bar; the ayah at the top stays there.
+void ReadQuranScene::setReadingRect(const Rect& rect) {
+    ORV_ListViewItem* top = ayahs.empty() ? nullptr : readingList->firstVisibleItem();
+    readingList->viewRect = rect;
+    if (top) readingList->jumpToIndex(top->index);
+    else readingList->bounceBack();
 }
 
 // ---------------------------------------------------------------- bookmarks

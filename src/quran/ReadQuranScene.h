@@ -194,6 +194,8 @@ public:
 private:
     std::vector<NewAyat*> ayahPointers() const;
     void showMenuBeneath(bool on);
+    void setReadingRect(const ve::Rect& rect);
+    void setMenuRect(const ve::Rect& rect);
     void showOnOff(const std::string& buttonName, bool on);
     void showGlyphSet();
     void refreshSettingTexts();

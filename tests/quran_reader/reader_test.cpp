@@ -1,6 +1,7 @@
 // The reading panel: surah changes (buttons, keys, two-finger swipe), zoom, the title,
 // the scene's touches after a generation and a list dialog, the widget launch, the last
 // read position, the settings panel, the translation download offer and sharing.
+#include <algorithm>
 #include <fstream>
 
 #include "app/SplashScene.h"
@@ -256,6 +257,54 @@ TEST_F(ReaderTest, ShareSendsTheAyahToTwitterAndALinkToFacebook) {
     EXPECT_NE(facebook.find("https://share.example/Qirvano/?c=eyJzIjoxMTIsImEiOjEsImwiOiJpZCJ9"), std::string::npos)
         << facebook;
     EXPECT_NE(facebook.find("Share Al-Quran Surah Al-Ikhlāṣ Ayah 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace reader_test
+
+namespace reader_test {
+namespace {
+
+// Forwards the downloader's reports to the reader and notes the download box after each.
+class ProgressProbe : public DownloaderDelegate {
+public:
+    explicit ProgressProbe(ReadQuranScene* r) : r_(r) {}
+    void downloadStart() override { r_->downloadStart(); }
+    void downloadStatusChange(std::string text) override {
+        r_->downloadStatusChange(text);
+        ve::ui::Widget* fill = r_->widget("Progress_DetailFill");
+        widths.push_back(fill->isVisible() ? fill->getContentSize().width : 0);
+        labels.push_back(dynamic_cast<ve::ui::Text*>(r_->widget("Lbl_detail_status"))->getString());
+    }
+    void downloadError(std::string text) override { r_->downloadError(text); }
+    void downloadCanceled() override { r_->downloadCanceled(); }
+    void downloadFinish(int kind) override { r_->downloadFinish(kind); }
+    std::vector<float> widths;
+    std::vector<std::string> labels;
+
+private:
+    ReadQuranScene* r_;
+};
+
+TEST_F(ReaderTest, RecitationDownloadFromThePlayControlShowsItsProgressThenPlays) {
+    ve::Config::instance().set("download.recitation_base", std::string("file://") + VELMIRA_RECITATION_TREE + "/");
+    ReadQuranScene* r = start();
+    open(112);
+    ProgressProbe probe(r);
+    Downloader::getInstance()->delegate = &probe;
+    ASSERT_EQ(r->button("Button_Play")->getTag(), -1);
+    r->playPressed();
+    EXPECT_EQ(r->detailBox->getPosition(), ve::Vec2(0, 0));
+    waitFor([&] { return !qv()->downloadInProgress; });
+    // One report per file: the bismillah and the 4 ayahs, the bar growing.
+    ASSERT_EQ(probe.widths.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(probe.widths.begin(), probe.widths.end()));
+    EXPECT_GT(probe.widths.back(), probe.widths[1]);
+    EXPECT_NE(probe.labels[2].find("2 / 5"), std::string::npos) << probe.labels[2];
+    EXPECT_EQ(r->detailBox->getPosition(), ve::Vec2(1000, -100));
+    EXPECT_EQ(r->button("Button_Play")->getTag(), 0) << "the control plays now";
+    EXPECT_TRUE(r->button("Button_Next")->isEnabled());
+    Downloader::getInstance()->delegate = r;
 }
 
 }  // namespace
