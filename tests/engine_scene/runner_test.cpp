@@ -64,6 +64,9 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"tap 1e308 1e308", "line 1: '1e308' lies beyond 1000000"},
         {"wait inf", "line 1: 'inf' is not a number"},
         {"wait 1e12", "line 1: '1e12' is not a number of seconds from 0 to a year"},
+        {"key sideways", "line 1: unknown key 'sideways'"},
+        {"key up alt", "line 1: 'alt' is not ctrl or shift"},
+        {"wheel 1 2 x", "line 1: 'x' is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -92,6 +95,40 @@ struct Recorder : Layer {
 }  // namespace
 
 class ScriptRunTest : public SceneTest {};
+
+// The navigation keys and the wheel reach the layers that ask for them, in world points.
+struct KeyRecorder : Layer {
+    std::vector<std::string> events;
+    KeyRecorder() { setKeyboardEnabled(true); }
+    void keyPressed(Key key, int modifiers) override {
+        events.push_back("key" + std::to_string(static_cast<int>(key)) + "/" + std::to_string(modifiers));
+    }
+    void mouseWheel(float steps, float x, float y, int modifiers) override {
+        char line[64];
+        std::snprintf(line, sizeof line, "wheel %.0f at %.0f,%.0f /%d", steps, x, y, modifiers);
+        events.push_back(line);
+    }
+};
+
+TEST_F(ScriptRunTest, KeysAndTheWheelReachKeyboardLayers) {
+    Director::instance().setFrameSize(307, 512);
+    RefPtr<KeyRecorder> r(makeAutoreleased<KeyRecorder>());
+    stage()->addChild(r.get());
+    auto* deaf = makeAutoreleased<KeyRecorder>();
+    deaf->setKeyboardEnabled(false);
+    stage()->addChild(deaf);
+    std::string error;
+    auto commands = parseScript("key pagedown\nkey zoomin ctrl\nwheel 100 200 -2 ctrl\n", &error);
+    ASSERT_TRUE(commands) << error;
+    ScriptRunner run(1.0f / 60);
+    ASSERT_TRUE(run.run(*commands, &error)) << error;
+    EXPECT_EQ(r->events, (std::vector<std::string>{"key5/0", "key8/1", "wheel -2 at 100,200 /1"}));
+    EXPECT_TRUE(deaf->events.empty());
+    r->removeFromParent();
+    Director::instance().queueKey(Key::Up);
+    Director::instance().mainLoop(1.0f / 60);
+    EXPECT_EQ(r->events.size(), 3u) << "off stage, nothing arrives";
+}
 
 TEST_F(ScriptRunTest, GesturesArriveAsTouchesInWorldCoordinates) {
     Director::instance().setFrameSize(307, 512);  // a window half the design size
