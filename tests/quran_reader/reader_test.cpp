@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/SplashScene.h"
+#include "prayer/MainScene.h"
 #include "quran_reader/reader_fixture.h"
 
 namespace reader_test {
@@ -305,6 +306,29 @@ TEST_F(ReaderTest, RecitationDownloadFromThePlayControlShowsItsProgressThenPlays
     EXPECT_EQ(r->button("Button_Play")->getTag(), 0) << "the control plays now";
     EXPECT_TRUE(r->button("Button_Next")->isEnabled());
     Downloader::getInstance()->delegate = r;
+}
+
+}  // namespace
+}  // namespace reader_test
+
+namespace reader_test {
+namespace {
+
+TEST_F(ReaderTest, TheHomeScreensQuranButtonOpensTheMenu) {
+    ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist"));
+    ve::Director::instance().runWithScene(MainScene::scene());
+    seconds(1);
+    auto* home = dynamic_cast<MainScene*>(ve::Director::instance().getRunningScene()->getChildByTag(MainScene::kLayerTag));
+    ASSERT_NE(home, nullptr);
+    ve::ui::Widget* quran = home->layout->findWidget("buttonQuran");
+    ASSERT_NE(quran, nullptr);
+    const ve::Size size = quran->getContentSize();
+    tapAt(quran->convertToWorldSpace(ve::Point(size.width / 2, size.height / 2)));
+    frames(2);
+    ASSERT_NE(reader(), nullptr);
+    settle();
+    EXPECT_EQ(reader()->lastAnimation, 0) << "on the surah menu";
+    EXPECT_EQ(reader()->menuDelegate->numberOfItems(reader()->menuList), 115u);
 }
 
 }  // namespace
