@@ -865,8 +865,11 @@ void ReadQuranScene::socialFailed(std::string message, int) { log("share message
 
 void ReadQuranScene::back() {
     QuranVariable* qv = QuranVariable::getInstance();
-    if (DialogUtils::getInstance()->listDialogShowing) {
-        DialogUtils::getInstance()->closedDialogListView();
+    DialogUtils* dialogs = DialogUtils::getInstance();
+    if (dialogs->listDialogShowing || dialogs->dialogShowing) {
+        // The back key closes what is open over the screen first.
+        if (dialogs->listDialogShowing) dialogs->closedDialogListView();
+        else dialogs->closedDialog();
         return;
     }
     if (lastAnimation != 0) {

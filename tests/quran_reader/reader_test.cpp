@@ -333,3 +333,31 @@ TEST_F(ReaderTest, TheHomeScreensQuranButtonOpensTheMenu) {
 
 }  // namespace
 }  // namespace reader_test
+
+namespace reader_test {
+namespace {
+
+TEST_F(ReaderTest, BackClosesTheDownloadOfferFirst) {
+    ReadQuranScene* r = start();
+    open(1);
+    tap("Button_Setting");
+    settle();
+    tap("btnPilihTerjemah");
+    settle();
+    int index = -1;
+    for (size_t i = 0; i < r->translationChoices->count(); ++i)
+        if (!(*r->translationChoices)[i]->active) index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    choose(index);
+    ASSERT_TRUE(DialogUtils::getInstance()->dialogShowing);
+    EXPECT_FALSE(r->layoutGroup->isTouchEnabled()) << "the dialog has the touches";
+    back();
+    settle();
+    EXPECT_FALSE(DialogUtils::getInstance()->dialogShowing);
+    EXPECT_NE(r->lastAnimation, 0) << "still reading";
+    EXPECT_FALSE(qv()->downloadInProgress);
+    EXPECT_TRUE(r->layoutGroup->isTouchEnabled());
+}
+
+}  // namespace
+}  // namespace reader_test
