@@ -189,9 +189,22 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
     // cut at the row's right edge.
     constexpr float kRight = 614 - 108 - 12;
     float x = 0;
+    // A label cut to the row's end wraps, which drops the spaces it starts with: they are
+    // given as room before it instead.
+    static const float space = [&] {
+        ve::RefPtr<ve::Label> two(ve::Label::create("a a", qv->labelFontPath, 22));
+        ve::RefPtr<ve::Label> one(ve::Label::create("aa", qv->labelFontPath, 22));
+        return two->getContentSize().width - one->getContentSize().width;
+    }();
     for (const Piece& p : snippet(hit)) {
         if (x >= kRight) break;
-        ve::Label* l = ve::Label::create(p.text, qv->labelFontPath, 22);
+        std::string piece = p.text;
+        while (!piece.empty() && piece.front() == ' ') {
+            piece.erase(0, 1);
+            x += space;
+        }
+        if (piece.empty()) continue;
+        ve::Label* l = ve::Label::create(piece, qv->labelFontPath, 22);
         l->setAnchorPoint({0, 0.5f});
         l->setColor(p.matched ? kHighlightText : ve::colors::black);
         float w = l->getContentSize().width;

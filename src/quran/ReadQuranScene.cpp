@@ -162,8 +162,8 @@ ReadQuranScene::ReadQuranScene() {
         searchField->addEventListener([this](ui::TextField*, ui::TextFieldEventType type) {
             if (type == ui::TextFieldEventType::Inserted || type == ui::TextFieldEventType::Deleted)
                 searchChanged(false);
-            else if (type == ui::TextFieldEventType::Detached)
-                searchChanged(true);
+            else if (type == ui::TextFieldEventType::Detached && !detachingSearch_)
+                searchChanged(true);  // Return
         });
     }
 
@@ -299,6 +299,7 @@ void ReadQuranScene::showAnimation(int type) {
     if (!layout->getAnimator() || !layout->getAnimator()->has(kAnimations[type])) return;
     lastAnimation = type;
     animating = true;
+    if (type == 1) releaseSearch();
     // The menu is drawn again as soon as the reading panel starts to leave.
     if (type == 2) showMenuBeneath(true);
     layout->playAnimation(kAnimations[type], [this] { showAnimationFinished(); });
@@ -316,12 +317,15 @@ void ReadQuranScene::showAnimationFinished() {
         case 2:
             lastAnimation = 0;
             if (menuList) menuList->resetListView();
+            focusSearch();
             break;
         case 0:
             if (qv->openedFromWidget && qv->launchWidgetId == 0) {
                 qv->openedFromWidget = false;
                 qv->launchWidgetId = -1;
                 showAnimation(1);
+            } else {
+                focusSearch();
             }
             break;
         default: break;
@@ -398,7 +402,6 @@ void ReadQuranScene::openAt(int surah, int ayah, bool select) {
     qv->currentSurah = surah;
     qv->currentAyah = std::max(1, ayah);
     pendingSelectAyah = select && ayah > 0 ? ayah : 0;
-    if (searchField && searchField->isAttached()) searchField->detachWithIME();
     openReader();
 }
 
@@ -736,6 +739,19 @@ void ReadQuranScene::showBookmarkList() {
 }
 
 // ---------------------------------------------------------------- search
+
+// The reading panel takes the keys back (Backspace is back there).
+void ReadQuranScene::releaseSearch() {
+    if (!searchField || !searchField->isAttached()) return;
+    detachingSearch_ = true;
+    searchField->detachWithIME();
+    detachingSearch_ = false;
+}
+
+// On the desktop, typing on the menu goes to the search field.
+void ReadQuranScene::focusSearch() {
+    if (searchField && !searchField->isAttached() && lastAnimation == 0) searchField->attachWithIME();
+}
 
 void ReadQuranScene::searchChanged(bool entered) {
     const std::string query = searchField ? searchField->getText() : std::string();

@@ -114,6 +114,8 @@ public:
     void showBookmarkList();
     // The search field's text changed or was entered.
     void searchChanged(bool entered);
+    void focusSearch();
+    void releaseSearch();
 
     // ---- downloads
     void showDownloadingStatus();
@@ -209,4 +211,5 @@ private:
     void startRecitation(const std::string& path);
     void setProgress(const std::string& barName, float fraction);
     bool listDialogOpen_ = false;
+    bool detachingSearch_ = false;
 };
