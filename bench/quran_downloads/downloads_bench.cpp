@@ -16,6 +16,7 @@
 #include "engine/services/user_default.h"
 #include "host/desktop_host.h"
 #include "quran/Downloader.h"
+#include "quran/QuranVariable.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 #include "support/tiny_mp3.h"
@@ -77,6 +78,30 @@ void wholeSurah(benchmark::State& state, bool framePaced) {
     ve::Config::instance().clear("download.recitation_base");
     ve::setLogSink(nullptr);
 }
+
+// The surah menu's question for every surah with the whole Quran on the device: 6236
+// files looked for through the host.
+void BM_CheckEverySurahPresent(benchmark::State& state) {
+    ve::setLogSink([](const std::string&) {});
+    testing_support::TempDir dir;
+    auto& files = ve::FileUtils::instance();
+    files.setWritablePath(dir.path() + "data/");
+    files.setExternalPath(dir.path() + "external/");
+    ve::UserDefault::resetInstance();
+    host::DesktopHost host;
+    host.install();
+    Downloader* d = Downloader::getInstance();
+    for (int s = 1; s <= 114; ++s)
+        for (int a = 1, n = QuranVariable::getInstance()->getSurah(s)->ayahCount; a <= n; ++a)
+            files.writeFile(d->getReciterFileName(0, s, a), "");
+    for (auto _ : state) {
+        int present = 0;
+        for (int s = 1; s <= 114; ++s) present += d->checkReciterFileAvailable(0, s);
+        if (present != 114) state.SkipWithError("files missing");
+    }
+    ve::setLogSink(nullptr);
+}
+BENCHMARK(BM_CheckEverySurahPresent)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WholeSurahAtFramePace(benchmark::State& state) { wholeSurah(state, true); }
 void BM_WholeSurahUnpaced(benchmark::State& state) { wholeSurah(state, false); }

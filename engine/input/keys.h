@@ -55,6 +55,30 @@ private:
     DelegateList<KeypadDelegate> list_;
 };
 
+// Desktop keys beyond the back key (Escape), and the mouse wheel: a window's keyboard,
+// or the headless script's `key` and `wheel` commands.
+enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Left, Right, Plus, Minus, Other };
+
+class KeyboardDelegate {
+public:
+    virtual ~KeyboardDelegate() = default;
+    virtual void keyPressed(KeyCode key, bool ctrl) {}
+    // Wheel notches: positive away from the user (scrolls toward the start).
+    virtual void mouseWheel(float lines) {}
+};
+
+// Every registered delegate hears each key and wheel turn, in registration order.
+class KeyboardDispatcher {
+public:
+    void addDelegate(KeyboardDelegate* d) { list_.add(d); }
+    void removeDelegate(KeyboardDelegate* d) { list_.remove(d); }
+    bool hasDelegate(const KeyboardDelegate* d) const { return list_.contains(d); }
+    void dispatchKey(KeyCode key, bool ctrl) { list_.forEach([&](KeyboardDelegate* d) { d->keyPressed(key, ctrl); }); }
+    void dispatchWheel(float lines) { list_.forEach([&](KeyboardDelegate* d) { d->mouseWheel(lines); }); }
+private:
+    DelegateList<KeyboardDelegate> list_;
+};
+
 class AccelerometerDelegate {
 public:
     virtual ~AccelerometerDelegate() = default;
@@ -80,34 +104,6 @@ public:
 private:
     DelegateList<AccelerometerDelegate> list_;
     SensorSwitch switch_;
-};
-
-// The navigation keys of a desktop keyboard and the mouse wheel. Modifiers are a set of
-// KeyModifier bits.
-enum class Key { Up, Down, Left, Right, PageUp, PageDown, Home, End, ZoomIn, ZoomOut };
-enum KeyModifier { kModifierNone = 0, kModifierCtrl = 1, kModifierShift = 2 };
-
-class KeyboardDelegate {
-public:
-    virtual ~KeyboardDelegate() = default;
-    virtual void keyPressed(Key key, int modifiers) {}
-    // steps > 0: the wheel turned away from the user (the content should move down to
-    // show what lies above); (x, y) is the pointer in world points.
-    virtual void mouseWheel(float steps, float x, float y, int modifiers) {}
-};
-
-// Every registered delegate hears the keys and the wheel, in registration order.
-class KeyboardDispatcher {
-public:
-    void addDelegate(KeyboardDelegate* d) { list_.add(d); }
-    void removeDelegate(KeyboardDelegate* d) { list_.remove(d); }
-    bool hasDelegate(const KeyboardDelegate* d) const { return list_.contains(d); }
-    void dispatchKey(Key key, int modifiers) { list_.forEach([&](KeyboardDelegate* d) { d->keyPressed(key, modifiers); }); }
-    void dispatchWheel(float steps, float x, float y, int modifiers) {
-        list_.forEach([&](KeyboardDelegate* d) { d->mouseWheel(steps, x, y, modifiers); });
-    }
-private:
-    DelegateList<KeyboardDelegate> list_;
 };
 
 // A receiver of input-method text (a text field with its keyboard open).

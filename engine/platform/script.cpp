@@ -17,21 +17,22 @@ struct Verb { const char* name; int minArgs, maxArgs; };
 constexpr Verb kVerbs[] = {
     {"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 2}, {"tap-name", 1, 1}, {"drag", 4, 5},
     {"pinch", 4, 5}, {"swipe2", 4, 5}, {"back", 0, 0}, {"type", 1, 1}, {"delete", 0, 1},
-    {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1}, {"key", 1, 2}, {"wheel", 3, 4},
+    {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1}, {"key", 1, 1}, {"wheel", 1, 1},
 };
 
-// Names of the navigation keys for the script's `key` command.
-constexpr std::pair<const char*, Key> kKeyNames[] = {
-    {"up", Key::Up}, {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right},
-    {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}, {"home", Key::Home}, {"end", Key::End},
-    {"zoomin", Key::ZoomIn}, {"zoomout", Key::ZoomOut},
-};
-
-// A modifier word: "ctrl" or "shift"; -1 for anything else.
-int modifierWord(const std::string& w) {
-    if (w == "ctrl") return kModifierCtrl;
-    if (w == "shift") return kModifierShift;
-    return -1;
+// The names of the `key` command: "up", "down", "pageup", "pagedown", "home", "end",
+// "enter", "f5", "r", "left", "right", "plus", "minus", each optionally after "ctrl+".
+bool keyNamed(std::string name, KeyCode* key, bool* ctrl) {
+    *ctrl = name.rfind("ctrl+", 0) == 0;
+    if (*ctrl) name = name.substr(5);
+    const std::pair<const char*, KeyCode> names[] = {
+        {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown},
+        {"home", KeyCode::Home}, {"end", KeyCode::End}, {"enter", KeyCode::Enter}, {"f5", KeyCode::F5},
+        {"r", KeyCode::R}, {"left", KeyCode::Left}, {"right", KeyCode::Right}, {"plus", KeyCode::Plus},
+        {"minus", KeyCode::Minus}};
+    for (auto& [n, k] : names)
+        if (name == n) { *key = k; return true; }
+    return false;
 }
 
 bool number(const std::string& s, double& out) {
@@ -107,19 +108,11 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
                         (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") + " values");
         // Numeric arguments are checked now, so that a script fails before it starts.
         bool numeric = c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
-                       c.verb != "key" && c.verb != "wheel" && !(c.verb == "tap" && n == 1);
+                       c.verb != "key" && !(c.verb == "tap" && n == 1);
         if (c.verb == "key") {
-            bool known = false;
-            for (auto& [name, key] : kKeyNames) known = known || c.args[0] == name;
-            if (!known) return fail("unknown key '" + c.args[0] + "'");
-            if (n == 2 && modifierWord(c.args[1]) < 0) return fail("'" + c.args[1] + "' is not ctrl or shift");
-        }
-        if (c.verb == "wheel") {
-            for (int i = 0; i < 3; ++i) {
-                double v;
-                if (!number(c.args[i], v)) return fail("'" + c.args[i] + "' is not a number");
-            }
-            if (n == 4 && modifierWord(c.args[3]) < 0) return fail("'" + c.args[3] + "' is not ctrl or shift");
+            KeyCode k;
+            bool ctrl;
+            if (!keyNamed(c.args[0], &k, &ctrl)) return fail("'key' does not know the key '" + c.args[0] + "'");
         }
         if (c.verb == "tap" && n == 1 && (c.args[0].empty() || c.args[0][0] != '@'))
             return fail("'tap' takes x y, or @name");
@@ -280,12 +273,13 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string* 
             Director::instance().queueAccelerometer(n[0], n[1], n[2], Director::instance().totalTime());
             frame();
         } else if (c.verb == "key") {
-            for (auto& [name, key] : kKeyNames)
-                if (c.args[0] == name) Director::instance().queueKey(key, c.args.size() > 1 ? modifierWord(c.args[1]) : 0);
+            KeyCode k = KeyCode::Other;
+            bool ctrl = false;
+            keyNamed(c.args[0], &k, &ctrl);
+            Director::instance().queueKey(k, ctrl);
             frame();
         } else if (c.verb == "wheel") {
-            Director& d = Director::instance();
-            d.queueWheel(float(n[2]), d.convertToUI({float(n[0]), float(n[1])}), c.args.size() > 3 ? modifierWord(c.args[3]) : 0);
+            Director::instance().queueWheel(static_cast<float>(n[0]));
             frame();
         } else if (c.verb == "screenshot") ok = screenshot(c.args[0], &why);
         else if (c.verb == "dump") ok = dump(c.args[0], &why);

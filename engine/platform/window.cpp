@@ -36,6 +36,25 @@ struct MouseGestures {
     }
 };
 
+KeyCode keyCodeOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_F5: return KeyCode::F5;
+        case SDLK_r: return KeyCode::R;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return KeyCode::Plus;
+        case SDLK_MINUS: case SDLK_KP_MINUS: return KeyCode::Minus;
+        default: return KeyCode::Other;
+    }
+}
+
 }  // namespace
 
 int runWindow(Application& app, const RunOptions& o) {
@@ -152,38 +171,15 @@ int runWindow(Application& app, const RunOptions& o) {
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
-                        else {
-                            const int mods = ((e.key.keysym.mod & KMOD_CTRL) ? kModifierCtrl : 0) |
-                                             ((e.key.keysym.mod & KMOD_SHIFT) ? kModifierShift : 0);
-                            const bool ctrl = (mods & kModifierCtrl) != 0;
-                            switch (k) {
-                                case SDLK_UP: d.queueKey(Key::Up, mods); break;
-                                case SDLK_DOWN: d.queueKey(Key::Down, mods); break;
-                                case SDLK_LEFT: d.queueKey(Key::Left, mods); break;
-                                case SDLK_RIGHT: d.queueKey(Key::Right, mods); break;
-                                case SDLK_PAGEUP: d.queueKey(Key::PageUp, mods); break;
-                                case SDLK_PAGEDOWN: d.queueKey(Key::PageDown, mods); break;
-                                case SDLK_HOME: d.queueKey(Key::Home, mods); break;
-                                case SDLK_END: d.queueKey(Key::End, mods); break;
-                                case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS:
-                                    if (ctrl) d.queueKey(Key::ZoomIn, mods);
-                                    break;
-                                case SDLK_MINUS: case SDLK_KP_MINUS:
-                                    if (ctrl) d.queueKey(Key::ZoomOut, mods);
-                                    break;
-                                default: break;
-                            }
-                        }
+                        else if (!typing) d.queueKey(keyCodeOf(k), (SDL_GetModState() & KMOD_CTRL) != 0);
                         break;
                     }
                     case SDL_MOUSEWHEEL: {
-                        int mx = 0, my = 0;
-                        SDL_GetMouseState(&mx, &my);
-                        SDL_Keymod mod = SDL_GetModState();
-                        const int mods = ((mod & KMOD_CTRL) ? kModifierCtrl : 0) | ((mod & KMOD_SHIFT) ? kModifierShift : 0);
-                        float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
-                        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-                        if (steps != 0) d.queueWheel(steps, {mx * pxPerWinX, my * pxPerWinY}, mods);
+                        float lines = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+                        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+                        // Ctrl + wheel is the zoom: Ctrl + or Ctrl − per notch.
+                        if (lines != 0 && (SDL_GetModState() & KMOD_CTRL)) d.queueKey(lines > 0 ? KeyCode::Plus : KeyCode::Minus, true);
+                        else if (lines != 0) d.queueWheel(lines);
                         break;
                     }
                     case SDL_TEXTINPUT:

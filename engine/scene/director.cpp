@@ -121,15 +121,12 @@ void Director::queueDeleteBackward() {
     InputEvent e; e.kind = InputEvent::Kind::DeleteBackward; input_.push_back(std::move(e));
 }
 
-void Director::queueKey(Key key, int modifiers) {
-    InputEvent e; e.kind = InputEvent::Kind::Key; e.key = key; e.modifiers = modifiers; input_.push_back(std::move(e));
+void Director::queueKey(KeyCode key, bool ctrl) {
+    InputEvent e; e.kind = InputEvent::Kind::Key; e.key = key; e.x = ctrl ? 1 : 0; input_.push_back(std::move(e));
 }
 
-void Director::queueWheel(float steps, const Vec2& viewPoint, int modifiers) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Wheel;
-    e.x = viewPoint.x; e.y = viewPoint.y; e.z = steps; e.modifiers = modifiers;
-    input_.push_back(std::move(e));
+void Director::queueWheel(float lines) {
+    InputEvent e; e.kind = InputEvent::Kind::Wheel; e.y = lines; input_.push_back(std::move(e));
 }
 
 void Director::dispatchInput() {
@@ -165,12 +162,8 @@ void Director::dispatchInput() {
             case InputEvent::Kind::Accelerometer: accelerometer_.dispatchRaw(e.x, e.y, e.z, e.timestamp); break;
             case InputEvent::Kind::Text: ime_.dispatchInsertText(e.text); break;
             case InputEvent::Kind::DeleteBackward: ime_.dispatchDeleteBackward(); break;
-            case InputEvent::Kind::Key: keyboard_.dispatchKey(e.key, e.modifiers); break;
-            case InputEvent::Kind::Wheel: {
-                Vec2 world = convertToGL(Vec2(static_cast<float>(e.x), static_cast<float>(e.y)));
-                keyboard_.dispatchWheel(static_cast<float>(e.z), world.x, world.y, e.modifiers);
-                break;
-            }
+            case InputEvent::Kind::Key: keyboard_.dispatchKey(e.key, e.x != 0); break;
+            case InputEvent::Kind::Wheel: keyboard_.dispatchWheel(static_cast<float>(e.y)); break;
         }
     }
 }

@@ -39,8 +39,7 @@ struct InputEvent {
     std::vector<std::pair<int, Vec2>> touches;  // id, window pixel position
     double x = 0, y = 0, z = 0, timestamp = 0;  // raw accelerometer values
     std::string text;
-    Key key = Key::Up;  // Key; modifiers also for Wheel (x, y: window pixels, z: steps)
-    int modifiers = 0;
+    KeyCode key = KeyCode::Other;  // Key: the key and whether Ctrl was held (x = 1)
 };
 
 class Director {
@@ -100,9 +99,8 @@ public:
     void queueAccelerometer(double x, double y, double z, double timestamp);
     void queueText(const std::string& utf8);
     void queueDeleteBackward();
-    void queueKey(Key key, int modifiers = 0);
-    // A wheel turn of `steps` notches (> 0 away from the user) with the pointer at a window pixel.
-    void queueWheel(float steps, const Vec2& viewPoint, int modifiers = 0);
+    void queueKey(KeyCode key, bool ctrl);
+    void queueWheel(float lines);
     // Dispatches what is queued now (mainLoop does this first).
     void dispatchInput();
     // Touches currently down, by id.
@@ -112,9 +110,9 @@ public:
     ActionManager& actionManager() { return actions_; }
     TouchDispatcher& touchDispatcher() { return touchDispatcher_; }
     KeypadDispatcher& keypadDispatcher() { return keypad_; }
-    KeyboardDispatcher& keyboardDispatcher() { return keyboard_; }
     AccelerometerDispatcher& accelerometerDispatcher() { return accelerometer_; }
     ImeDispatcher& imeDispatcher() { return ime_; }
+    KeyboardDispatcher& keyboardDispatcher() { return keyboard_; }
 
     // A picture of the running scene as drawn in the renderer's frame (empty without renderer).
     Image screenshot();
@@ -142,9 +140,9 @@ private:
     ActionManager actions_;
     TouchDispatcher touchDispatcher_;
     KeypadDispatcher keypad_;
-    KeyboardDispatcher keyboard_;
     AccelerometerDispatcher accelerometer_;
     ImeDispatcher ime_;
+    KeyboardDispatcher keyboard_;
     std::vector<InputEvent> input_;
     std::map<int, RefPtr<Touch>> touches_;
 

@@ -25,7 +25,6 @@ Layer::~Layer() {
     d.touchDispatcher().removeDelegate(static_cast<StandardTouchDelegate*>(this));
     d.touchDispatcher().removeDelegate(static_cast<TargetedTouchDelegate*>(this));
     d.keypadDispatcher().removeDelegate(this);
-    d.keyboardDispatcher().removeDelegate(this);
     d.accelerometerDispatcher().removeDelegate(this);
 }
 
@@ -88,20 +87,11 @@ void Layer::setAccelerometerEnabled(bool on, int sensor) {
     else a.removeDelegate(this);
 }
 
-void Layer::setKeyboardEnabled(bool on) {
-    if (keyboardEnabled_ == on) return;
-    keyboardEnabled_ = on;
-    if (!running_) return;
-    if (on) Director::instance().keyboardDispatcher().addDelegate(this);
-    else Director::instance().keyboardDispatcher().removeDelegate(this);
-}
-
 void Layer::onEnter() {
     Director& d = Director::instance();
     if (touchEnabled_) registerTouches();
     Node::onEnter();
     if (keypadEnabled_) d.keypadDispatcher().addDelegate(this);
-    if (keyboardEnabled_) d.keyboardDispatcher().addDelegate(this);
     if (accelerometerEnabled_) d.accelerometerDispatcher().addDelegate(this);
 }
 
@@ -109,7 +99,6 @@ void Layer::onExit() {
     Director& d = Director::instance();
     if (touchEnabled_) unregisterTouches();
     if (keypadEnabled_) d.keypadDispatcher().removeDelegate(this);
-    if (keyboardEnabled_) d.keyboardDispatcher().removeDelegate(this);
     if (accelerometerEnabled_) d.accelerometerDispatcher().removeDelegate(this);
     Node::onExit();
 }

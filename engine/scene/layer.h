@@ -24,7 +24,6 @@ class Layer : public Node,
               public StandardTouchDelegate,
               public TargetedTouchDelegate,
               public KeypadDelegate,
-              public KeyboardDelegate,
               public AccelerometerDelegate {
 public:
     Layer();
@@ -45,10 +44,6 @@ public:
     bool isKeypadEnabled() const { return keypadEnabled_; }
     virtual void setKeypadEnabled(bool on);
 
-    // The navigation keys and the mouse wheel (KeyboardDelegate).
-    bool isKeyboardEnabled() const { return keyboardEnabled_; }
-    virtual void setKeyboardEnabled(bool on);
-
     bool isAccelerometerEnabled() const { return accelerometerEnabled_; }
     // `sensor` is handed to the platform's sensor switch (which sensor to start).
     virtual void setAccelerometerEnabled(bool on, int sensor = 0);
@@ -68,7 +63,6 @@ protected:
     int touchPriority_ = 0;
     bool swallows_ = true;
     bool keypadEnabled_ = false;
-    bool keyboardEnabled_ = false;
     bool accelerometerEnabled_ = false;
     int accelerometerSensor_ = 0;
 };

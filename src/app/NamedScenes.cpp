@@ -4,6 +4,7 @@
 #include "quran/ReadQuranScene.h"
 #include "core/GlobalVariables.h"
 #include "engine/render/sprite_frame.h"
+#include "mosque/MasjidFinder.h"
 #include "zakat/KalkulatorZakat.h"
 
 namespace velmira {
@@ -12,6 +13,7 @@ const std::vector<NamedScene>& namedScenes() {
     static const std::vector<NamedScene> scenes = {
         {"widgets", "the lists, the pager, a dialog, a toast and a list dialog", &WidgetGallery::scene},
         {"quran", "the Quran reader on its surah menu", &ReadQuranScene::scene},
+        {"mosque", "the mosque finder", &MasjidFinder::launchScene},
         {"zakat", "the zakat calculator, fetching its prices on entry",
          []() -> ve::Scene* {
              // As the home screen leaves them: the settings read, the shared sheet loaded.

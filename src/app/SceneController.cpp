@@ -1,6 +1,7 @@
 #include "app/SceneController.h"
 
 #include "engine/scene/director.h"
+#include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
 #include "quran/ReadQuranScene.h"
 #include "zakat/KalkulatorZakat.h"
@@ -16,4 +17,5 @@ void SceneController::showDavazuRiruveScene() {
 }
 
 void SceneController::showQuranScene() { ve::Director::instance().replaceScene(ReadQuranScene::scene()); }
+void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }

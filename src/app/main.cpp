@@ -1,6 +1,7 @@
 // Velmira's entry point: a sub-command, or the application (window or headless).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,18 @@ void printHelp() {
 }
 
 // Resources: the generated tree, then the authored one (with its layouts), then the
-// installed copy.
+// installed copy: at the prefix the program was built for, else beside the program
+// (<bin>/../share/velmira/resources), so that a package built from any build tree works.
 void setResourcePaths() {
     const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
     const std::string installed = ve::withTrailingSlash(VELMIRA_INSTALLED_RESOURCES);
-    ve::FileUtils::instance().setSearchPaths(
-        {VELMIRA_GENERATED_RESOURCES, source, source + "layouts/", installed, installed + "layouts/"});
+    std::vector<std::string> paths = {VELMIRA_GENERATED_RESOURCES, source, source + "layouts/", installed,
+                                      installed + "layouts/"};
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string beside = (program.parent_path().parent_path() / "share/velmira/resources/").string();
+    if (!ec && beside != installed) paths.insert(paths.end(), {beside, beside + "layouts/"});
+    ve::FileUtils::instance().setSearchPaths(paths);
 }
 
 // Every setting declared, then the user's configuration file read.

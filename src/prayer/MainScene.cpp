@@ -789,6 +789,8 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         showLocationDialog(kCityList);
     } else if (name == "buttonQuran") {
         SceneController::getInstance()->showQuranScene();
+    } else if (name == "buttonMasjidFinder") {
+        SceneController::getInstance()->showMasjidScene();
     } else if (name == "buttonCalculator") {
         SceneController::getInstance()->showKalkulatorScene();
     } else {

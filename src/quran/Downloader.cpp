@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/base/log.h"
+#include "engine/base/main_thread.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
 #include "engine/services/user_default.h"
@@ -104,11 +105,15 @@ std::string Downloader::reciterFolder(int index) const {
     return row ? row->folder : std::string();
 }
 
-std::string Downloader::getReciterFileName(int index, int surahNumber, int ayahNumber) {
+std::string Downloader::reciterFolderPath(int index) {
     std::string w = external(), folder = reciterFolder(index);
     if (w.empty() || folder.empty()) return {};
-    return w + separator + kRootFolder + separator + "reciter" + separator + folder + separator +
-           recitationFileName(surahNumber, ayahNumber);
+    return w + separator + kRootFolder + separator + "reciter" + separator + folder;
+}
+
+std::string Downloader::getReciterFileName(int index, int surahNumber, int ayahNumber) {
+    std::string folder = reciterFolderPath(index);
+    return folder.empty() ? folder : folder + separator + recitationFileName(surahNumber, ayahNumber);
 }
 
 std::string Downloader::getTranslationFileName(int id, int surahNumber) {
@@ -126,12 +131,8 @@ std::string Downloader::getTranslationUrl(int id, int surahNumber) {
     return AppSettings::translationBase() + std::to_string(id - 1) + "/" + threeDigitNumber(surahNumber) + ".dat";
 }
 
-std::string Downloader::reciterFolderPath() {
-    return external() + separator + kRootFolder + separator + "reciter" + separator + reciterFolder(reciter);
-}
-
 bool Downloader::ensureReciterFolder() {
-    std::string w = external(), folder = reciterFolder(reciter);
+    const std::string w = external(), folder = reciterFolder(reciter);
     if (w.empty() || folder.empty()) return false;
     const std::string relative = std::string(kRootFolder) + separator + "reciter" + separator + folder;
     auto& files = ve::FileUtils::instance();
@@ -156,36 +157,29 @@ bool Downloader::ensureTranslationFolder(int id) {
     return files.isDirectoryExist(w + separator + relative);
 }
 
-bool Downloader::recitationExists(int surahNumber, int ayahNumber) {
-    std::string path = getReciterFileName(reciter, surahNumber, ayahNumber);
-    return !path.empty() && ORV_Function::isFileExist(path);
+bool Downloader::presentIn(const std::string& folder, int surahNumber, int ayahNumber) {
+    return !folder.empty() && ORV_Function::isFileExist(folder + separator + recitationFileName(surahNumber, ayahNumber));
 }
 
 // ---------------------------------------------------------------------------------
 // Checks
 
-bool Downloader::checkBismillahAlreadyDownloaded(int index) {
-    std::string path = getReciterFileName(index, 1, 1);
-    return !path.empty() && ORV_Function::isFileExist(path);
-}
+bool Downloader::checkBismillahAlreadyDownloaded(int index) { return presentIn(reciterFolderPath(index), 1, 1); }
 
 bool Downloader::checkReciterFileAvailable(int index, int surahNumber) {
-    int count = ayahCountOf(surahNumber);
-    if (count == 0) return false;
-    for (int a = 1; a <= count; ++a) {
-        std::string path = getReciterFileName(index, surahNumber, a);
-        if (path.empty() || !ORV_Function::isFileExist(path)) return false;
-    }
+    const int count = ayahCountOf(surahNumber);
+    const std::string folder = reciterFolderPath(index);
+    if (count == 0 || folder.empty()) return false;
+    for (int a = 1; a <= count; ++a)
+        if (!presentIn(folder, surahNumber, a)) return false;
     return true;
 }
 
 bool Downloader::checkReciterFileAvailable(int index, const std::vector<NewAyat*>& ayahs) {
-    for (const NewAyat* a : ayahs) {
-        if (!a) continue;
-        std::string path = getReciterFileName(index, a->surah, a->ayah);
-        if (path.empty() || !ORV_Function::isFileExist(path)) return false;
-    }
-    return checkBismillahAlreadyDownloaded(index);
+    const std::string folder = reciterFolderPath(index);
+    for (const NewAyat* a : ayahs)
+        if (a && !presentIn(folder, a->surah, a->ayah)) return false;
+    return presentIn(folder, 1, 1);
 }
 
 bool Downloader::checkReciterFileAvailable(ve::Layer*, int index, const std::vector<NewAyat*>& ayahs) {
@@ -214,11 +208,12 @@ bool Downloader::checkTranslationFileAvailable(int id) {
 
 bool Downloader::gotoNextAyyahReciter() {
     ensureReciterFolder();
+    const std::string folder = reciterFolderPath(reciter);
     const int last = allSurahs ? kLastSurah : surah;
     while (surah <= last) {
         const int count = ayahCountOf(surah);
         for (ayah += 1; ayah <= count; ++ayah)
-            if (!recitationExists(surah, ayah)) return true;
+            if (!presentIn(folder, surah, ayah)) return true;
         if (surah >= last) break;
         ayah = 0;
         surah += 1;
@@ -228,11 +223,11 @@ bool Downloader::gotoNextAyyahReciter() {
 
 bool Downloader::gotoNextFilesReciter() {
     ensureReciterFolder();
+    const std::string folder = reciterFolderPath(reciter);
     for (; fileIndex < static_cast<int>(files.count()); ++fileIndex) {
         const ReciterSurahAyyah* f = files.at(static_cast<std::size_t>(fileIndex));
-        std::string path = getReciterFileName(reciter, f->surah, f->ayah);
-        ve::log("gotoNextFilesReciter : Fullpath %s", path.c_str());
-        if (path.empty() || !ORV_Function::isFileExist(path)) return true;
+        ve::log("gotoNextFilesReciter : Fullpath %s", (folder + separator + recitationFileName(f->surah, f->ayah)).c_str());
+        if (!presentIn(folder, f->surah, f->ayah)) return true;
     }
     return false;
 }
@@ -278,7 +273,7 @@ bool Downloader::startDownloadReciter(int index, int surahNumber) {
         fail("no external storage", kStorageErrorText);
         return false;
     }
-    removeLeftTemporaries(reciterFolderPath());
+    removeLeftTemporaries(reciterFolderPath(reciter));
     while (gotoNextAyyahReciter()) missing_.push_back({surah, ayah, -1});
     return requestMissing(kFinishSurahs);
 }
@@ -302,7 +297,7 @@ bool Downloader::startDownloadReciterByArray(int index, const std::vector<NewAya
         fail("no external storage", kStorageErrorText);
         return false;
     }
-    removeLeftTemporaries(reciterFolderPath());
+    removeLeftTemporaries(reciterFolderPath(reciter));
     // The bismillah first when it is missing, then the list's missing files in list
     // order, each file once.
     std::set<std::pair<int, int>> listed;
@@ -374,9 +369,16 @@ void Downloader::fail(const char* why, const char* text) {
 
 void Downloader::setStatus(std::string text) {
     statusText = std::move(text);
-    auto& store = ve::UserDefault::instance();
-    store.setString("downloadmessage", statusText);
-    store.flush();
+    ve::UserDefault::instance().setString("downloadmessage", statusText);
+    // Flushed once per frame at most: a fast job reports many files in one frame, and
+    // each flush of the store is a synced commit.
+    if (!flushPending_) {
+        flushPending_ = true;
+        ve::main_thread::post([this] {
+            flushPending_ = false;
+            ve::UserDefault::instance().flush();
+        });
+    }
     if (delegate) delegate->downloadStatusChange(statusText);
 }
 
@@ -421,7 +423,7 @@ void Downloader::reportRequest() {
     const MissingFile& f = missing_[current_];
     surah = f.surah;
     ayah = f.ayah;
-    if (f.listIndex >= 0) fileIndex = f.listIndex;
+    fileIndex = f.listIndex >= 0 ? f.listIndex : 0;  // the list element (0 before the list)
     if (state == kTranslation) {
         setStatus("Downloading Translation : \n" + surahNameOf(f.surah));
         return;

@@ -147,10 +147,12 @@ private:
     // The external folder without its trailing "/" (empty when the host gives none).
     std::string external() const;
     std::string reciterFolder(int reciter) const;
-    std::string reciterFolderPath();  // W/Qirvano/reciter/<folder> of `reciter`
+    // W/Qirvano/reciter/<folder> of a reciter; empty without W or such a reciter.
+    std::string reciterFolderPath(int reciter);
     bool ensureReciterFolder();
     bool ensureTranslationFolder(int id);
-    bool recitationExists(int surah, int ayah);
+    // The recitation of (surah, ayah) is in the reciter folder (asked of the host).
+    bool presentIn(const std::string& folder, int surah, int ayah);
 
     bool gotoNextAyyahReciter();
     bool gotoNextFilesReciter();
@@ -181,4 +183,5 @@ private:
     int filesNeeded_ = 0;
     std::string failureReason_;
     bool storageFailure_ = false;
+    bool flushPending_ = false;  // a flush of the store is queued for the next frame
 };

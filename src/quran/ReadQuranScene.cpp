@@ -180,7 +180,6 @@ ReadQuranScene::ReadQuranScene() {
     spinner->setPosition({win.width / 2, win.height / 2});
     overlay->addChild(spinner);
     setKeypadEnabled(true);
-    setKeyboardEnabled(true);
     ORV_Function::analyticsSendScreenName("screen_read");
 
     Downloader::getInstance()->delegate = this;
@@ -199,14 +198,21 @@ ReadQuranScene::ReadQuranScene() {
 }
 
 ReadQuranScene::~ReadQuranScene() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
     Downloader* d = Downloader::getInstance();
     if (d->delegate == this) d->delegate = nullptr;
 }
 
 void ReadQuranScene::onEnter() {
     Layer::onEnter();
+    Director::instance().keyboardDispatcher().addDelegate(this);
     log("ON ENTER");
     showAnimation(0);
+}
+
+void ReadQuranScene::onExit() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
+    Layer::onExit();
 }
 
 // ---------------------------------------------------------------- widgets
@@ -317,15 +323,12 @@ void ReadQuranScene::showAnimationFinished() {
         case 2:
             lastAnimation = 0;
             if (menuList) menuList->resetListView();
-            focusSearch();
             break;
         case 0:
             if (qv->openedFromWidget && qv->launchWidgetId == 0) {
                 qv->openedFromWidget = false;
                 qv->launchWidgetId = -1;
                 showAnimation(1);
-            } else {
-                focusSearch();
             }
             break;
         default: break;
@@ -472,17 +475,17 @@ void ReadQuranScene::onTouchesEnded(const TouchList& touches) {
 
 // ---------------------------------------------------------------- keys and wheel
 
-void ReadQuranScene::keyPressed(Key key, int modifiers) {
-    (void)modifiers;
+void ReadQuranScene::keyPressed(KeyCode key, bool ctrl) {
     if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
-    if (key == Key::ZoomIn || key == Key::ZoomOut) {
-        if (reading) listViewZoom(readingList, key == Key::ZoomIn ? kKeyZoomStep : -kKeyZoomStep);
+    if (key == KeyCode::Plus || key == KeyCode::Minus) {
+        // Ctrl + and Ctrl − (also Ctrl + wheel).
+        if (reading && ctrl) listViewZoom(readingList, key == KeyCode::Plus ? kKeyZoomStep : -kKeyZoomStep);
         return;
     }
-    if (reading && (key == Key::Left || key == Key::Right)) {
+    if (reading && (key == KeyCode::Left || key == KeyCode::Right)) {
         // The book's direction: the next surah lies to the left.
-        if (key == Key::Left) nextPage();
+        if (key == KeyCode::Left) nextPage();
         else previousPage();
         return;
     }
@@ -492,28 +495,24 @@ void ReadQuranScene::keyPressed(Key key, int modifiers) {
     if (count == 0) return;
     const float page = list->viewRect.size.height - 40;
     switch (key) {
-        case Key::Up: if (list->move(0, -kKeyScroll)) list->updateContent(); break;
-        case Key::Down: if (list->move(0, kKeyScroll)) list->updateContent(); break;
-        case Key::PageUp: if (list->move(0, -page)) list->updateContent(); break;
-        case Key::PageDown: if (list->move(0, page)) list->updateContent(); break;
-        case Key::Home: list->jumpToIndex(0); break;
-        case Key::End: list->jumpToIndex(static_cast<int>(count) - 1); break;
+        case KeyCode::Up: if (list->move(0, -kKeyScroll)) list->updateContent(); break;
+        case KeyCode::Down: if (list->move(0, kKeyScroll)) list->updateContent(); break;
+        case KeyCode::PageUp: if (list->move(0, -page)) list->updateContent(); break;
+        case KeyCode::PageDown: if (list->move(0, page)) list->updateContent(); break;
+        case KeyCode::Home: list->jumpToIndex(0); break;
+        case KeyCode::End: list->jumpToIndex(static_cast<int>(count) - 1); break;
         default: return;
     }
     list->bounceBack();
 }
 
-void ReadQuranScene::mouseWheel(float steps, float x, float y, int modifiers) {
+void ReadQuranScene::mouseWheel(float lines) {
     if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
-    if (modifiers & kModifierCtrl) {
-        if (reading) listViewZoom(readingList, steps > 0 ? kWheelZoomStep : -kWheelZoomStep);
-        return;
-    }
     ORV_ListView* list = reading ? readingList : (lastAnimation == 0 ? menuList : nullptr);
-    if (!list || !list->viewRect.containsPoint({x, y})) return;
+    if (!list) return;
     // Turning the wheel away from the user shows what lies above.
-    if (list->move(0, -steps * kWheelScroll)) list->updateContent();
+    if (list->move(0, -lines * kWheelScroll)) list->updateContent();
     list->bounceBack();
 }
 
@@ -748,10 +747,6 @@ void ReadQuranScene::releaseSearch() {
     detachingSearch_ = false;
 }
 
-// On the desktop, typing on the menu goes to the search field.
-void ReadQuranScene::focusSearch() {
-    if (searchField && !searchField->isAttached() && lastAnimation == 0) searchField->attachWithIME();
-}
 
 void ReadQuranScene::searchChanged(bool entered) {
     const std::string query = searchField ? searchField->getText() : std::string();

@@ -45,7 +45,8 @@ class ReadQuranScene : public ve::Layer,
                        public DownloaderDelegate,
                        public SocialDelegate,
                        public DialogListViewDelegate,
-                       public DialogDelegate {
+                       public DialogDelegate,
+                       public ve::KeyboardDelegate {
 public:
     static constexpr int kLayerTag = 1;
     static constexpr int kTranslationDialog = 0;
@@ -53,7 +54,6 @@ public:
     static constexpr float kSwipeUnits = 100;
     static constexpr float kMinZoom = 0.5f, kMaxZoom = 1.5f;
     static constexpr float kKeyZoomStep = 0.1f;
-    static constexpr float kWheelZoomStep = 0.05f;
     static constexpr float kWheelScroll = 60;  // points per wheel notch
     static constexpr float kKeyScroll = 60;    // points per arrow key
 
@@ -66,12 +66,13 @@ public:
 
     // ---- the stage and input
     void onEnter() override;
+    void onExit() override;
     void onTouchesBegan(const ve::TouchList& touches) override;
     void onTouchesMoved(const ve::TouchList& touches) override;
     void onTouchesEnded(const ve::TouchList& touches) override;
     void keyBackClicked() override { back(); }
-    void keyPressed(ve::Key key, int modifiers) override;
-    void mouseWheel(float steps, float x, float y, int modifiers) override;
+    void keyPressed(ve::KeyCode key, bool ctrl) override;
+    void mouseWheel(float lines) override;
 
     // ---- reading list (data source and delegate)
     unsigned int numberOfItems(ORV_ListView* list) override;
@@ -114,7 +115,6 @@ public:
     void showBookmarkList();
     // The search field's text changed or was entered.
     void searchChanged(bool entered);
-    void focusSearch();
     void releaseSearch();
 
     // ---- downloads

@@ -59,14 +59,13 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"drag 1 2 3 x", "line 1: 'x' is not a number"},
         {"type \"unclosed", "line 1: unclosed quote"},
         {"# fine\n\nback extra", "line 3: 'back' takes 0 values"},
+        {"key escape", "line 1: 'key' does not know the key 'escape'"},
+        {"wheel up", "line 1: 'up' is not a number"},
         {"frames 1e20", "line 1: '1e20' is not a count from 0 to 1000000000"},
         {"frames 2.5", "line 1: '2.5' is not a count from 0 to 1000000000"},
         {"tap 1e308 1e308", "line 1: '1e308' lies beyond 1000000"},
         {"wait inf", "line 1: 'inf' is not a number"},
         {"wait 1e12", "line 1: '1e12' is not a number of seconds from 0 to a year"},
-        {"key sideways", "line 1: unknown key 'sideways'"},
-        {"key up alt", "line 1: 'alt' is not ctrl or shift"},
-        {"wheel 1 2 x", "line 1: 'x' is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -95,40 +94,6 @@ struct Recorder : Layer {
 }  // namespace
 
 class ScriptRunTest : public SceneTest {};
-
-// The navigation keys and the wheel reach the layers that ask for them, in world points.
-struct KeyRecorder : Layer {
-    std::vector<std::string> events;
-    KeyRecorder() { setKeyboardEnabled(true); }
-    void keyPressed(Key key, int modifiers) override {
-        events.push_back("key" + std::to_string(static_cast<int>(key)) + "/" + std::to_string(modifiers));
-    }
-    void mouseWheel(float steps, float x, float y, int modifiers) override {
-        char line[64];
-        std::snprintf(line, sizeof line, "wheel %.0f at %.0f,%.0f /%d", steps, x, y, modifiers);
-        events.push_back(line);
-    }
-};
-
-TEST_F(ScriptRunTest, KeysAndTheWheelReachKeyboardLayers) {
-    Director::instance().setFrameSize(307, 512);
-    RefPtr<KeyRecorder> r(makeAutoreleased<KeyRecorder>());
-    stage()->addChild(r.get());
-    auto* deaf = makeAutoreleased<KeyRecorder>();
-    deaf->setKeyboardEnabled(false);
-    stage()->addChild(deaf);
-    std::string error;
-    auto commands = parseScript("key pagedown\nkey zoomin ctrl\nwheel 100 200 -2 ctrl\n", &error);
-    ASSERT_TRUE(commands) << error;
-    ScriptRunner run(1.0f / 60);
-    ASSERT_TRUE(run.run(*commands, &error)) << error;
-    EXPECT_EQ(r->events, (std::vector<std::string>{"key5/0", "key8/1", "wheel -2 at 100,200 /1"}));
-    EXPECT_TRUE(deaf->events.empty());
-    r->removeFromParent();
-    Director::instance().queueKey(Key::Up);
-    Director::instance().mainLoop(1.0f / 60);
-    EXPECT_EQ(r->events.size(), 3u) << "off stage, nothing arrives";
-}
 
 TEST_F(ScriptRunTest, GesturesArriveAsTouchesInWorldCoordinates) {
     Director::instance().setFrameSize(307, 512);  // a window half the design size
@@ -159,6 +124,30 @@ TEST_F(ScriptRunTest, GesturesArriveAsTouchesInWorldCoordinates) {
     EXPECT_EQ(error, "node 'btnNext' is hidden");
     EXPECT_FALSE(run.tapNode("nothing", &error));
     EXPECT_EQ(error, "no node named 'nothing' on screen");
+}
+
+namespace {
+struct KeyRecorder : KeyboardDelegate {
+    std::vector<std::string> events;
+    void keyPressed(KeyCode key, bool ctrl) override {
+        events.push_back(std::string(ctrl ? "ctrl+" : "") + std::to_string(static_cast<int>(key)));
+    }
+    void mouseWheel(float lines) override { events.push_back("wheel" + std::to_string(static_cast<int>(lines))); }
+};
+}  // namespace
+
+TEST_F(ScriptRunTest, KeysAndTheWheelReachTheKeyboardDelegates) {
+    KeyRecorder keys;
+    Director::instance().keyboardDispatcher().addDelegate(&keys);
+    std::string error;
+    auto script = parseScript("key down\nkey ctrl+r\nkey enter\nwheel -3\n", &error);
+    ASSERT_TRUE(script) << error;
+    ScriptRunner run(1.0f / 60);
+    ASSERT_TRUE(run.run(*script, &error)) << error;
+    EXPECT_EQ(keys.events, (std::vector<std::string>{std::to_string(static_cast<int>(KeyCode::Down)),
+                                                      "ctrl+" + std::to_string(static_cast<int>(KeyCode::R)),
+                                                      std::to_string(static_cast<int>(KeyCode::Enter)), "wheel-3"}));
+    Director::instance().keyboardDispatcher().removeDelegate(&keys);
 }
 
 TEST_F(ScriptRunTest, WaitRunsWholeFramesOfTheStep) {

@@ -284,8 +284,13 @@ struct Chain {
     std::vector<long long> declared;
 };
 
-TEST_F(HttpClientTest, AChainRunsInOrderOverOneKeptAliveConnection) {
-    LoopbackServer server;
+class ChainOverTransport : public HttpClientTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChainOverTransport, RunsInOrderOverOneKeptAliveConnection) {
+    LoopbackServer server(/*tls=*/GetParam());
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("ca.pem")) << server.certificatePem();
+    if (GetParam()) ve::Config::instance().set("http.ca_file", dir.file("ca.pem"));
     server.setKeepAlive(true);
     for (int i = 0; i < 20; ++i) server.route("/f" + std::to_string(i), Route(200, "body " + std::to_string(i)));
     std::vector<std::string> urls;
@@ -309,6 +314,8 @@ TEST_F(HttpClientTest, AChainRunsInOrderOverOneKeptAliveConnection) {
     }
     EXPECT_EQ(server.connectionCount(), 1);
 }
+INSTANTIATE_TEST_SUITE_P(Plain, ChainOverTransport, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(Tls, ChainOverTransport, ::testing::Values(true));
 
 TEST_F(HttpClientTest, AFailedOrCancelledLinkEndsTheChain) {
     LoopbackServer server;

@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "download_env.h"
+#include "engine/base/main_thread.h"
 #include "engine/services/user_default.h"
 #include "orvlib/AppSettings.h"
+#include "engine/services/audio/duration.h"
 #include "quran/AyahModel.h"
+#include "quran/QuranGenerator.h"
 
 namespace {
 
@@ -76,6 +79,8 @@ TEST_F(SurahJob, FetchesEveryAyahInOrderThenFinds108Complete) {
     EXPECT_EQ(d->getFilesDone(), 3);
     EXPECT_EQ(d->getFilesNeeded(), 3);
     EXPECT_EQ(d->statusText, "Downloading Audio : \nAl-Kauṡar ayyah 3");
+    ve::main_thread::runPending();
+    ve::UserDefault::resetInstance();  // what was flushed is what a new start reads
     EXPECT_EQ(ve::UserDefault::instance().getString("downloadmessage"), d->statusText);
     EXPECT_TRUE(d->checkReciterFileAvailable(0, 108));
     EXPECT_FALSE(d->checkBismillahAlreadyDownloaded(0)) << "a surah job does not need it";
@@ -155,6 +160,17 @@ TEST_F(SurahJob, EverySurahRunsOnThroughTheSurahs) {
     EXPECT_EQ(fileRequests().back(), treeFile(3, 1));
     EXPECT_EQ(d->getFilesNeeded(), 6236);
     EXPECT_EQ(d->getFilesDone(), 7 + 286);
+}
+
+TEST_F(SurahJob, NoSuchSurahOrReciterIsRefusedNotReportedComplete) {
+    for (auto [reciter, surah] : {std::pair{0, 0}, {0, 115}, {0, -2}, {1, 108}, {-1, 108}}) {
+        EXPECT_FALSE(d->startDownloadReciter(reciter, surah)) << reciter << " " << surah;
+        EXPECT_FALSE(d->checkReciterFileAvailable(reciter, surah)) << reciter << " " << surah;
+    }
+    AyahList list({{108, 1}});
+    EXPECT_FALSE(d->startDownloadReciterByArray(1, list.pointers));
+    EXPECT_TRUE(log.lines.empty()) << "no downloadFinish for files that do not exist";
+    EXPECT_TRUE(fileRequests().empty());
 }
 
 using ListJob = DownloadEnv;
@@ -283,6 +299,24 @@ TEST_F(TranslationJob, BuiltInTranslationsNeedNoFiles) {
     ve::FileUtils::instance().setExternalPath("");
     EXPECT_TRUE(d->checkTranslationFileAvailable(27));
     EXPECT_TRUE(d->checkTranslationFileAvailable(40));
+}
+
+}  // namespace
+
+namespace {
+
+// The test tree's files are MP3s that the audio engine can time (the playback tests
+// count on their lengths), with and without an ID3 tag.
+TEST(RecitationTree, FilesHaveThePromisedLengths) {
+    for (auto [surah, ayah] : {std::pair{1, 1}, {1, 2}, {2, 255}, {114, 6}}) {
+        auto bytes = ve::FileUtils::instance().getData(std::string(VELMIRA_RECITATION_TREE) + "/" +
+                                                       testing_support::kTreeReciterFolder + "/" +
+                                                       threeDigitNumber(surah) + threeDigitNumber(ayah) + ".mp3");
+        ASSERT_TRUE(bytes) << surah << ":" << ayah;
+        auto seconds = ve::audio::durationOf(*bytes);
+        ASSERT_TRUE(seconds) << surah << ":" << ayah;
+        EXPECT_NEAR(*seconds, testing_support::treeRecitationSeconds(surah, ayah), 1e-9) << surah << ":" << ayah;
+    }
 }
 
 }  // namespace

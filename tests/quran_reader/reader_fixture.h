@@ -211,8 +211,8 @@ protected:
         const ve::Size s = w->getContentSize();
         tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
     }
-    void key(ve::Key k, int modifiers = 0) {
-        ve::Director::instance().queueKey(k, modifiers);
+    void key(ve::KeyCode k, bool ctrl = false) {
+        ve::Director::instance().queueKey(k, ctrl);
         frames(1);
     }
     void back() {
