@@ -12,6 +12,7 @@
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
 #include "engine/services/audio_engine.h"
+#include "engine/services/http_client.h"
 #include "engine/ui/armature.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
@@ -47,17 +48,6 @@ const Rect kMenuRect(0, 47, 614, 809);
 const Rect kMenuRectWithStatus(0, 47, 614, 729);
 const Rect kReadingRect(0, 46, 614, 734);
 const Rect kReadingRectWithAudio(0, 46, 614, 670);
-
-// Query text for a URL: everything but unreserved characters percent-encoded.
-std::string urlComponent(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
-        else { out += '%'; out += hex[c >> 4]; out += hex[c & 15]; }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -861,7 +851,7 @@ void ReadQuranScene::shareFacebook() {
         base64_encode(reinterpret_cast<const unsigned char*>(json.data()), static_cast<unsigned int>(json.size()));
     const std::string page = AppSettings::ayahSharePage();
     // Without a share page there is no link to give.
-    const std::string url = page.empty() ? std::string() : page + "/Qirvano/?c=" + urlComponent(code);
+    const std::string url = page.empty() ? std::string() : page + "/Qirvano/?c=" + urlEncode(code);
     const std::string desc = "Share Al-Quran Surah " + (s ? s->name : std::string()) + " " +
                              GlobalVariables::getString("ayyah") + " " + std::to_string(a->ayah);
     log("Share : %s", desc.c_str());
