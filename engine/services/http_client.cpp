@@ -33,9 +33,9 @@ constexpr std::size_t kDefaultMaxBody = 64u * 1024 * 1024;
 
 void HttpClient::defineSettings() {
     Config::instance().define({
-        {"http.connect_timeout", "10", "Seconds allowed to connect to a web server"},
-        {"http.timeout", "60", "Seconds allowed for a whole web request, connecting included"},
-        {"http.max_body_bytes", std::to_string(kDefaultMaxBody), "Largest answer body accepted, in bytes"},
+        {"http.connect_timeout", "10", "Seconds allowed to connect to a web server", false, ve::SettingSpec::Kind::Number, 0.1, 600},
+        {"http.timeout", "60", "Seconds allowed for a whole web request, connecting included", false, ve::SettingSpec::Kind::Number, 0.1, 3600},
+        {"http.max_body_bytes", std::to_string(kDefaultMaxBody), "Largest answer body accepted, in bytes", false, ve::SettingSpec::Kind::Number, 1, 2147483647},
         {"http.ca_file", "", "File of trusted certificate authorities (PEM); empty: the system's store"},
     });
 }

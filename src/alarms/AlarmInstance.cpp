@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/log.h"
 #include "engine/services/file_utils.h"
 
 namespace velmira::alarms {
@@ -108,6 +109,22 @@ std::string autostartEntry(const std::string& program) {
         start = end + 1;
     }
     return out;
+}
+
+namespace {
+bool& switchesManageAutostart() {
+    static bool allowed = false;
+    return allowed;
+}
+}  // namespace
+
+void letSwitchesManageAutostart() { switchesManageAutostart() = true; }
+
+void followNotificationSwitches(bool anyPrayerOn) {
+    if (!switchesManageAutostart()) return;
+    std::string message;
+    const bool ok = anyPrayerOn ? enableAlarms(&message) : disableAlarms(&message);
+    ve::log("%s: %s", ok ? "Alarms" : "Alarms not changed", message.c_str());
 }
 
 bool enableAlarms(std::string* message) {

@@ -34,6 +34,12 @@ std::string autostartEntry(const std::string& program);
 bool enableAlarms(std::string* message);
 // Removes the autostart entry and ends the running service.
 bool disableAlarms(std::string* message);
+// The home screen's notification switches, followed: the service enabled while any
+// prayer is announced, disabled when none is. Does nothing until the program itself
+// (not a test or another tool linking the library) allows it with
+// letSwitchesManageAutostart().
+void followNotificationSwitches(bool anyPrayerOn);
+void letSwitchesManageAutostart();
 // This program's own file.
 std::string programPath();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "alarms/AlarmInstance.h"
 #include "app/AppDelegate.h"
 #include "app/Commands.h"
 #include "app/NamedScenes.h"
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
             return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
         }
     }
+    // The application says once at start what in its settings it cannot use (the
+    // commands keep their output clean; "velmira settings" marks the same).
+    ve::Config::instance().reportProblems();
     std::string error;
     auto options = ve::parseRunOptions(args, &error);
     if (!options) {
@@ -91,5 +95,8 @@ int main(int argc, char** argv) {
     AppDelegate app;
     app.startScene = options->scene;
     if (options->headless) return ve::runHeadless(app, *options);
+    // In the user's own window the notification switches turn the alarm service on
+    // and off (scripted headless runs and tests leave the user's session alone).
+    velmira::alarms::letSwitchesManageAutostart();
     return ve::runWindow(app, *options);
 }

@@ -332,6 +332,8 @@ TEST_F(HttpClientTest, AFailedOrCancelledLinkEndsTheChain) {
     Chain cancelled({server.url("/a"), server.url("/slow"), server.url("/c")});
     cancelled.send();
     ASSERT_TRUE(pumpUntil([&] { return cancelled.outcomes.size() == 1; }));
+    // The stalled transfer is under way (the server has its request) before it is cancelled.
+    ASSERT_TRUE(pumpUntil([&] { return server.requests().size() == 4; }));
     ve::HttpClient::getInstance().cancel(cancelled.requests[1].get());
     ASSERT_TRUE(pumpUntil([&] { return cancelled.done(); }, 3)) << "the stalled transfer ends at once";
     EXPECT_EQ(cancelled.outcomes[1], "failed cancelled");
