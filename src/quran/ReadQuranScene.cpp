@@ -173,6 +173,10 @@ ReadQuranScene::ReadQuranScene() {
     ORV_Function::analyticsSendScreenName("screen_read");
 
     Downloader::getInstance()->delegate = this;
+    // A job left running by an earlier visit goes on under this one; a finished one left
+    // the flag behind with nobody to clear it.
+    qv->downloadInProgress = Downloader::getInstance()->isBusy();
+    if (qv->downloadInProgress) showDownloadingStatus();
 
     translationChoices = Array<DialogListViewEntity>::create();
     for (TranslationEntity* t : qv->translations) {

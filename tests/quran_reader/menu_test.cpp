@@ -135,3 +135,27 @@ TEST_F(ReaderTest, BookmarksRowListsTheBookmarksAndOpensTheChosenOne) {
 
 }  // namespace
 }  // namespace reader_test
+
+namespace reader_test {
+namespace {
+
+TEST_F(ReaderTest, ADownloadThatEndedWhileTheReaderWasAwayDoesNotBlockTheNextOne) {
+    ve::Config::instance().set("download.recitation_base", std::string("file://") + VELMIRA_RECITATION_TREE + "/");
+    start();
+    qv()->downloadInProgress = true;
+    ASSERT_TRUE(Downloader::getInstance()->startDownloadReciter(0, 112));
+    back();  // home, the job still running without the reader
+    frames(2);
+    ASSERT_EQ(reader(), nullptr);
+    waitFor([] { return !Downloader::getInstance()->isBusy(); });
+    ReadQuranScene* r = start();
+    EXPECT_FALSE(qv()->downloadInProgress);
+    EXPECT_TRUE(r->menuDelegate->recitationAvailable[111]);
+    tapAt({565, 856 - 64.0f * 3 - 32});  // surah 3's download button is free to use
+    seconds(0.4);
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_EQ(r->statusBar->getPosition(), ve::Vec2(0, 777)) << "a new job started";
+}
+
+}  // namespace
+}  // namespace reader_test
