@@ -2,6 +2,7 @@
 
 #include "app/gallery/WidgetGallery.h"
 #include "quran/ReadQuranScene.h"
+#include "cards/KartuUcapan.h"
 #include "core/GlobalVariables.h"
 #include "engine/render/sprite_frame.h"
 #include "mosque/MasjidFinder.h"
@@ -20,6 +21,12 @@ const std::vector<NamedScene>& namedScenes() {
              GlobalVariables::getInstance()->loadSetting();
              ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
              return KalkulatorZakat::scene();
+         }},
+        {"cards", "the greeting-card maker",
+         []() -> ve::Scene* {
+             GlobalVariables::getInstance()->loadSetting();
+             ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+             return KartuUcapan::scene();
          }},
     };
     return scenes;

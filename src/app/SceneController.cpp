@@ -1,5 +1,6 @@
 #include "app/SceneController.h"
 
+#include "cards/KartuUcapan.h"
 #include "engine/scene/director.h"
 #include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
@@ -17,5 +18,6 @@ void SceneController::showDavazuRiruveScene() {
 }
 
 void SceneController::showQuranScene() { ve::Director::instance().replaceScene(ReadQuranScene::scene()); }
+void SceneController::showGiftCardScene() { ve::Director::instance().replaceScene(KartuUcapan::scene()); }
 void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }

@@ -13,6 +13,8 @@ public:
     void showDavazuRiruveScene();
     // The Quran reader, opening on its surah menu.
     void showQuranScene();
+    // The greeting-card maker.
+    void showGiftCardScene();
     // The mosque finder.
     void showMasjidScene();
     // The zakat calculator.

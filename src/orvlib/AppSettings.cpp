@@ -40,7 +40,7 @@ void AppSettings::define() {
         {"share.picture_base", "", "Base address of the pictures of shared collection posts"},
         {"share.ayah_page", "", "Address of the ayah share page; the program appends /Qirvano/?c=..."},
         {"share.name", "Velmira", "The name under which an ayah is shared (the post's name)"},
-        {"link.store_page", "", "The application's store page (rate button, shared posts)"},
+        {"link.store_page", VELMIRA_STORE_PAGE, "The application's store page (rate button, shared posts, the cards' QR code)"},
         // The prayer alarm service's sounds (see docs/alarms.md).
         {"alarm.sound_file", "", "Audio file of the sound choice \"your sound file\" (OGG, MP3, WAV; ~/ allowed)"},
         {"alarm.sound_file.fajr", "", "Fajr's own audio file; empty: Fajr sounds like the others"},
