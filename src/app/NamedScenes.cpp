@@ -1,6 +1,7 @@
 #include "app/NamedScenes.h"
 
 #include "app/gallery/WidgetGallery.h"
+#include "quran/ReadQuranScene.h"
 #include "cards/KartuUcapan.h"
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
@@ -23,6 +24,7 @@ ve::Scene* collectionMenu(int kind) {
 const std::vector<NamedScene>& namedScenes() {
     static const std::vector<NamedScene> scenes = {
         {"widgets", "the lists, the pager, a dialog, a toast and a list dialog", &WidgetGallery::scene},
+        {"quran", "the Quran reader on its surah menu", &ReadQuranScene::scene},
         {"mosque", "the mosque finder", &MasjidFinder::launchScene},
         {"zakat", "the zakat calculator, fetching its prices on entry",
          []() -> ve::Scene* {

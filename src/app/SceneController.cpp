@@ -6,6 +6,7 @@
 #include "engine/scene/director.h"
 #include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
+#include "quran/ReadQuranScene.h"
 #include "zakat/KalkulatorZakat.h"
 
 SceneController* SceneController::getInstance() {
@@ -18,6 +19,7 @@ void SceneController::showDavazuRiruveScene() {
     ve::Director::instance().replaceScene(MainScene::scene());
 }
 
+void SceneController::showQuranScene() { ve::Director::instance().replaceScene(ReadQuranScene::scene()); }
 void SceneController::showGiftCardScene() { ve::Director::instance().replaceScene(KartuUcapan::scene()); }
 void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }

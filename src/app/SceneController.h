@@ -11,6 +11,8 @@ public:
 
     // The prayer-schedule home screen.
     void showDavazuRiruveScene();
+    // The Quran reader, opening on its surah menu.
+    void showQuranScene();
     // The greeting-card maker.
     void showGiftCardScene();
     // The mosque finder.

@@ -905,6 +905,8 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
     } else if (name == "cityButton") {
         log("SHOW KOTA CLICKED");
         showLocationDialog(kCityList);
+    } else if (name == "buttonQuran") {
+        SceneController::getInstance()->showQuranScene();
     } else if (name == "buttonMasjidFinder") {
         SceneController::getInstance()->showMasjidScene();
     } else if (name == "buttonCalculator") {
