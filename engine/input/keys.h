@@ -38,19 +38,31 @@ private:
     int walking_ = 0;
 };
 
+// Keys of a desktop keyboard that screens may act on, besides the back key.
+enum class Key { Space, Enter, Left, Right, Up, Down, PageUp, PageDown, Home, End };
+// The key's name in scripts and logs ("space", "pageup", ...), and back (false when unknown).
+const char* keyName(Key key);
+bool keyFromName(const std::string& name, Key& key);
+
 class KeypadDelegate {
 public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() {}
+    // A key went down (`repeat`: the platform's auto-repeat while it is held) or up.
+    virtual void keyPressed(Key key, bool repeat) {}
+    virtual void keyReleased(Key key) {}
 };
 
-// Every registered delegate hears the back key, in registration order.
+// Every registered delegate hears the back key and the other keys, in registration order.
 class KeypadDispatcher {
 public:
     void addDelegate(KeypadDelegate* d) { list_.add(d); }
     void removeDelegate(KeypadDelegate* d) { list_.remove(d); }
     bool hasDelegate(const KeypadDelegate* d) const { return list_.contains(d); }
     void dispatchBack() { list_.forEach([](KeypadDelegate* d) { d->keyBackClicked(); }); }
+    void dispatchKey(Key key, bool pressed, bool repeat) {
+        list_.forEach([&](KeypadDelegate* d) { pressed ? d->keyPressed(key, repeat) : d->keyReleased(key); });
+    }
 private:
     DelegateList<KeypadDelegate> list_;
 };

@@ -16,7 +16,7 @@ namespace {
 struct Verb { const char* name; int minArgs, maxArgs; };
 constexpr Verb kVerbs[] = {
     {"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 2}, {"tap-name", 1, 1}, {"drag", 4, 5},
-    {"pinch", 4, 5}, {"swipe2", 4, 5}, {"back", 0, 0}, {"type", 1, 1}, {"delete", 0, 1},
+    {"pinch", 4, 5}, {"swipe2", 4, 5}, {"back", 0, 0}, {"key", 1, 2}, {"type", 1, 1}, {"delete", 0, 1},
     {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1},
 };
 
@@ -92,7 +92,13 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
             return fail("'" + c.verb + "' takes " + std::to_string(verb->minArgs) +
                         (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") + " values");
         // Numeric arguments are checked now, so that a script fails before it starts.
-        bool numeric = c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
+        if (c.verb == "key") {
+            Key key;
+            if (!keyFromName(c.args[0], key)) return fail("'" + c.args[0] + "' is not a key name");
+            if (n == 2 && c.args[1] != "down" && c.args[1] != "up" && c.args[1] != "repeat")
+                return fail("'key' takes a name and down, up or repeat");
+        }
+        bool numeric = c.verb != "key" && c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
                        !(c.verb == "tap" && n == 1);
         if (c.verb == "tap" && n == 1 && (c.args[0].empty() || c.args[0][0] != '@'))
             return fail("'tap' takes x y, or @name");
@@ -193,6 +199,18 @@ void ScriptRunner::swipe2(Vec2 from, Vec2 to, double seconds) {
 
 void ScriptRunner::back() { Director::instance().queueBack(); frame(); }
 
+void ScriptRunner::key(Key key, const std::string& how) {
+    Director& d = Director::instance();
+    if (how != "up") {
+        d.queueKey(key, true, how == "repeat");
+        frame();
+    }
+    if (how.empty() || how == "up") {
+        d.queueKey(key, false);
+        frame();
+    }
+}
+
 void ScriptRunner::type(const std::string& utf8) { Director::instance().queueText(utf8); frame(); }
 
 bool ScriptRunner::screenshot(const std::string& path, std::string* error) {
@@ -234,6 +252,11 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string* 
         else if (c.verb == "pinch") pinch({float(n[0]), float(n[1])}, float(n[2]), float(n[3]), n.size() > 4 ? n[4] : 0.5);
         else if (c.verb == "swipe2") swipe2({float(n[0]), float(n[1])}, {float(n[2]), float(n[3])}, n.size() > 4 ? n[4] : 0.3);
         else if (c.verb == "back") back();
+        else if (c.verb == "key") {
+            Key k = Key::Space;
+            keyFromName(c.args[0], k);
+            key(k, c.args.size() > 1 ? c.args[1] : "");
+        }
         else if (c.verb == "type") type(c.args[0]);
         else if (c.verb == "delete") {
             long times = c.args.empty() ? 1 : static_cast<long>(n[0]);

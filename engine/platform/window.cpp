@@ -36,6 +36,23 @@ struct MouseGestures {
     }
 };
 
+// The keys screens act on (docs/engine.md), by SDL key code.
+bool screenKey(SDL_Keycode k, Key& key) {
+    switch (k) {
+        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_RETURN: case SDLK_KP_ENTER: key = Key::Enter; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
+        case SDLK_PAGEUP: key = Key::PageUp; return true;
+        case SDLK_PAGEDOWN: key = Key::PageDown; return true;
+        case SDLK_HOME: key = Key::Home; return true;
+        case SDLK_END: key = Key::End; return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 int runWindow(Application& app, const RunOptions& o) {
@@ -149,9 +166,16 @@ int runWindow(Application& app, const RunOptions& o) {
                     case SDL_KEYDOWN: {
                         SDL_Keycode k = e.key.keysym.sym;
                         bool typing = d.imeDispatcher().attached() != nullptr;
+                        Key key;
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
+                        else if (!typing && screenKey(k, key)) d.queueKey(key, true, e.key.repeat != 0);
+                        break;
+                    }
+                    case SDL_KEYUP: {
+                        Key key;
+                        if (d.imeDispatcher().attached() == nullptr && screenKey(e.key.keysym.sym, key)) d.queueKey(key, false);
                         break;
                     }
                     case SDL_TEXTINPUT:

@@ -121,6 +121,15 @@ void Director::queueDeleteBackward() {
     InputEvent e; e.kind = InputEvent::Kind::DeleteBackward; input_.push_back(std::move(e));
 }
 
+void Director::queueKey(Key key, bool pressed, bool repeat) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = key;
+    e.pressed = pressed;
+    e.repeat = repeat;
+    input_.push_back(std::move(e));
+}
+
 void Director::dispatchInput() {
     std::vector<InputEvent> events;
     events.swap(input_);
@@ -154,6 +163,7 @@ void Director::dispatchInput() {
             case InputEvent::Kind::Accelerometer: accelerometer_.dispatchRaw(e.x, e.y, e.z, e.timestamp); break;
             case InputEvent::Kind::Text: ime_.dispatchInsertText(e.text); break;
             case InputEvent::Kind::DeleteBackward: ime_.dispatchDeleteBackward(); break;
+            case InputEvent::Kind::Key: keypad_.dispatchKey(e.key, e.pressed, e.repeat); break;
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "app/SceneController.h"
 
+#include "calendar/KalenderHijriah.h"
 #include "engine/scene/director.h"
+#include "engine/scene/layer.h"
 #include "prayer/MainScene.h"
 
 SceneController* SceneController::getInstance() {
@@ -11,4 +13,10 @@ SceneController* SceneController::getInstance() {
 void SceneController::showDavazuRiruveScene() {
     // The advertising client would prepare its offers here; this application has none.
     ve::Director::instance().replaceScene(MainScene::scene());
+}
+
+void SceneController::showKalenderScene() {
+    ve::Scene* s = ve::Scene::create();
+    s->addChild(KalenderHijriah::create());
+    ve::Director::instance().replaceScene(s);
 }

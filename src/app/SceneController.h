@@ -11,6 +11,8 @@ public:
 
     // The prayer-schedule home screen.
     void showDavazuRiruveScene();
+    // The Hijri calendar (a new scene holding a new KalenderHijriah).
+    void showKalenderScene();
 
 private:
     SceneController() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/SceneController.h"
 #include "calendar/IslamicDate.h"
 #include "core/DialogUtils.h"
 #include "core/Function.h"
@@ -717,6 +718,7 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);
         // The menu's feature screens ("buttonQuran", "buttonDoa", ...) are entered through
         // the scene controller once they are part of the program.
+        if (name == "buttonCalendar") SceneController::getInstance()->showKalenderScene();
     }
 }
 

@@ -49,6 +49,8 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"drag 1 2 3 x", "line 1: 'x' is not a number"},
         {"type \"unclosed", "line 1: unclosed quote"},
         {"# fine\n\nback extra", "line 3: 'back' takes 0 values"},
+        {"key tab", "line 1: 'tab' is not a key name"},
+        {"key space twice", "line 1: 'key' takes a name and down, up or repeat"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -73,6 +75,8 @@ struct Recorder : Layer {
     void onTouchesMoved(const TouchList& t) override { events.push_back("moved" + std::to_string(t.size())); points.push_back(t[0]->location()); }
     void onTouchesEnded(const TouchList& t) override { events.push_back("ended" + std::to_string(t.size())); points.push_back(t[0]->location()); }
     void keyBackClicked() override { events.push_back("back"); }
+    void keyPressed(Key k, bool repeat) override { events.push_back(std::string(repeat ? "again " : "down ") + keyName(k)); }
+    void keyReleased(Key k) override { events.push_back(std::string("up ") + keyName(k)); }
 };
 }  // namespace
 
@@ -107,6 +111,24 @@ TEST_F(ScriptRunTest, GesturesArriveAsTouchesInWorldCoordinates) {
     EXPECT_EQ(error, "node 'btnNext' is hidden");
     EXPECT_FALSE(run.tapNode("nothing", &error));
     EXPECT_EQ(error, "no node named 'nothing' on screen");
+}
+
+// Keys reach keypad-enabled layers in the order they were queued, one event a frame.
+TEST_F(ScriptRunTest, KeysArriveAsPressAndRelease) {
+    auto* r = makeAutoreleased<Recorder>();
+    stage()->addChild(r);
+    std::string error;
+    auto script = parseScript("key space\nkey pagedown down\nkey pagedown repeat\nkey pagedown up\nkey enter", &error);
+    ASSERT_TRUE(script) << error;
+    ScriptRunner run(1.0f / 60);
+    const uint64_t before = Director::instance().frameCount();
+    ASSERT_TRUE(run.run(*script, &error)) << error;
+    EXPECT_EQ(Director::instance().frameCount() - before, 7u);
+    EXPECT_EQ(r->events, (std::vector<std::string>{"down space", "up space", "down pagedown", "again pagedown",
+                                                   "up pagedown", "down enter", "up enter"}));
+    r->setKeypadEnabled(false);
+    run.key(Key::Left);
+    EXPECT_EQ(r->events.size(), 7u);
 }
 
 TEST_F(ScriptRunTest, WaitRunsWholeFramesOfTheStep) {
