@@ -4,6 +4,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "prayer/MainScene.h"
+#include "tasbih/TasbihCounter.h"
 
 SceneController* SceneController::getInstance() {
     static SceneController* instance = new SceneController();
@@ -18,5 +19,11 @@ void SceneController::showDavazuRiruveScene() {
 void SceneController::showKalenderScene() {
     ve::Scene* s = ve::Scene::create();
     s->addChild(KalenderHijriah::create());
+    ve::Director::instance().replaceScene(s);
+}
+
+void SceneController::showTasbihScene() {
+    ve::Scene* s = ve::Scene::create();
+    s->addChild(TasbihCounter::create());
     ve::Director::instance().replaceScene(s);
 }

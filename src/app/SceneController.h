@@ -13,6 +13,8 @@ public:
     void showDavazuRiruveScene();
     // The Hijri calendar (a new scene holding a new KalenderHijriah).
     void showKalenderScene();
+    // The tasbih counter (a new scene holding a new TasbihCounter).
+    void showTasbihScene();
 
 private:
     SceneController() = default;

@@ -719,6 +719,7 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         // The menu's feature screens ("buttonQuran", "buttonDoa", ...) are entered through
         // the scene controller once they are part of the program.
         if (name == "buttonCalendar") SceneController::getInstance()->showKalenderScene();
+        else if (name == "buttonTasbih") SceneController::getInstance()->showTasbihScene();
     }
 }
 
