@@ -26,9 +26,10 @@
 namespace testing_support {
 
 class ScreenTest : public ::testing::Test {
-protected:
+public:
     static constexpr float kFrame = 1.0f / 60;
 
+protected:
     void SetUp() override {
         previousPaths_ = ve::FileUtils::instance().searchPaths();
         const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
