@@ -1,9 +1,10 @@
 // The window backend on SDL's offscreen video driver (no display needed): mouse and keys
-// become touches and the back key, and the window shows what the headless run draws.
+// become touches, the back key and the screens' keys, and the window shows what the headless run draws.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "engine/platform/headless.h"
 #include "engine/platform/window.h"
@@ -22,6 +23,8 @@ struct Recorder : Layer {
     void onTouchesMoved(const TouchList& t) override { note("moved", t); }
     void onTouchesEnded(const TouchList& t) override { note("ended", t); }
     void keyBackClicked() override { log->push_back("back"); }
+    void keyPressed(Key k, bool repeat) override { log->push_back(std::string(repeat ? "again " : "down ") + keyName(k)); }
+    void keyReleased(Key k) override { log->push_back(std::string("up ") + keyName(k)); }
     void note(const char* what, const TouchList& t) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s%zu@%.0f,%.0f", what, t.size(), t[0]->location().x, t[0]->location().y);
@@ -57,6 +60,16 @@ struct WindowApp : Application {
             SDL_PushEvent(&k);
             k.key.keysym.sym = SDLK_BACKSPACE;  // no text field has the keyboard: back as well
             SDL_PushEvent(&k);
+            // The keys screens act on, with a held key's repeat; others are not passed on.
+            for (auto [type, sym, repeat] : {std::tuple{SDL_KEYDOWN, SDLK_SPACE, 0}, {SDL_KEYDOWN, SDLK_SPACE, 1},
+                                             {SDL_KEYUP, SDLK_SPACE, 0}, {SDL_KEYDOWN, SDLK_a, 0},
+                                             {SDL_KEYDOWN, SDLK_PAGEDOWN, 0}, {SDL_KEYUP, SDLK_KP_ENTER, 0}}) {
+                SDL_Event e{};
+                e.type = type;
+                e.key.keysym.sym = sym;
+                e.key.repeat = static_cast<Uint8>(repeat);
+                SDL_PushEvent(&e);
+            }
         }
         return true;
     }
@@ -80,7 +93,7 @@ protected:
     AutoreleasePool pool_;
 };
 
-TEST_F(WindowTest, MouseIsTouchZeroAndEscapeAndBackspaceAreBack) {
+TEST_F(WindowTest, MouseIsTouchZeroEscapeAndBackspaceAreBackAndScreenKeysPass) {
     WindowApp app;
     app.pushInput = true;
     RunOptions o;
@@ -88,7 +101,8 @@ TEST_F(WindowTest, MouseIsTouchZeroAndEscapeAndBackspaceAreBack) {
     o.width = 307;
     o.height = 512;
     ASSERT_EQ(runWindow(app, o), 0);
-    EXPECT_EQ(app.log, (std::vector<std::string>{"began1@20,20", "moved1@40,40", "ended1@40,40", "back", "back"}));
+    EXPECT_EQ(app.log, (std::vector<std::string>{"began1@20,20", "moved1@40,40", "ended1@40,40", "back", "back",
+                                                 "down space", "again space", "up space", "down pagedown", "up enter"}));
 }
 
 TEST_F(WindowTest, WindowShowsWhatTheHeadlessRunDraws) {
