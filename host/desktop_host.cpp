@@ -331,7 +331,7 @@ int DesktopHost::callAlarmService() {
     w.String(stamp.c_str());
     w.Key("store");
     w.StartObject();
-    for (auto* k : {"todayPrayersTime", "tomorrowPrayersTime", "fajr_time", "dhuhr_time", "asr_time", "maghrib_time",
+    for (auto* k : {"todayPrayersTime", "tomorrowPrayersTime", "todayPrayersUtc", "tomorrowPrayersUtc", "timeZoneId", "fajr_time", "dhuhr_time", "asr_time", "maghrib_time",
                     "isha_time", "location_name"})
         text(k);
     for (auto* k : {"fajr", "dhuhr", "asr", "maghrib", "isha", "notifEarlier", "adhanSound", "timeZone"}) integer(k);

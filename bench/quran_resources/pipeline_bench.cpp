@@ -1,5 +1,6 @@
-// The Quran resources pipeline: the whole generation (goal: under a minute on two cores;
-// run it under `taskset -c 0,1`), and its shaping stage alone.
+// The Quran resources pipeline: the whole generation with the collections' streams and
+// pictures (goal: under a minute on two cores; run it under `taskset -c 0,1`), and its
+// shaping stage alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,7 +16,8 @@ static void BM_WholePipeline(benchmark::State& state) {
     std::filesystem::path out = std::filesystem::temp_directory_path() / "velmira-quran-bench";
     std::string cmd = std::string("\"") + QURAN_ASSETS_EXE + "\" --data \"" + QURAN_DATA_DIR + "\" --font \"" +
                       QURAN_FONT + "\" --names-font \"" + QURAN_NAMES_FONT + "\" --out \"" + out.string() +
-                      "\" --codes \"" + (out / "codes.tsv").string() + "\" > /dev/null";
+                      "\" --codes \"" + (out / "codes.tsv").string() + "\" --collections \"" +
+                      COLLECTIONS_DATA_DIR + "\" > /dev/null";
     for (auto _ : state) {
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("quran_assets failed");
     }

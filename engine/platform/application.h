@@ -12,6 +12,10 @@ public:
     // Leaving for the background stops the frame loop; coming back restarts it.
     virtual void applicationDidEnterBackground();
     virtual void applicationWillEnterForeground();
+    // The program is ending (its window closed, the program closed itself, or a
+    // headless run is done), before the scenes are torn down: the last chance to keep
+    // what the user chose.
+    virtual void applicationWillTerminate() {}
     static Application* current();
 };
 

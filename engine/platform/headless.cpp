@@ -97,6 +97,7 @@ int runHeadless(Application& app, const RunOptions& o) {
                 status = 3;
             }
         }
+        app.applicationWillTerminate();
     }
     d.reset();
     d.setRenderer(nullptr);

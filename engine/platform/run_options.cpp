@@ -1,6 +1,9 @@
 #include "engine/platform/run_options.h"
 
+#include <cmath>
 #include <cstdlib>
+
+#include "engine/services/time_zone.h"
 
 namespace ve {
 
@@ -13,8 +16,11 @@ bool toLong(const std::string& s, long& out) {
 bool toDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == 0;
+    return !s.empty() && end && *end == 0 && std::isfinite(out);
 }
+// The longest run there is a reason for: a simulated year, a billion frames.
+constexpr double kMostSeconds = 366.0 * 86400;
+constexpr long kMostFrames = 1000000000;
 }  // namespace
 
 const char* runOptionsHelp() {
@@ -57,18 +63,30 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         }
         if (a == "--frames") {
             long n;
-            if (!toLong(v, n) || n < 0) return fail("--frames needs a whole number of frames, not '" + v + "'");
+            if (!toLong(v, n) || n < 0 || n > kMostFrames)
+                return fail("--frames needs a whole number of frames (0 to 1000000000), not '" + v + "'");
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
-            if (!toDouble(v, s) || s < 0) return fail("--seconds needs a number of seconds, not '" + v + "'");
+            if (!toDouble(v, s) || s < 0 || s > kMostSeconds)
+                return fail("--seconds needs a number of seconds (0 to a year, 31622400), not '" + v + "'");
             o.seconds = s;
         } else if (a == "--dt") {
             double s;
-            if (!toDouble(v, s) || s <= 0 || s > 10) return fail("--dt needs seconds per frame above 0, not '" + v + "'");
+            if (!toDouble(v, s) || s < 0.0001 || s > 10)
+                return fail("--dt needs seconds per frame from 0.0001 to 10, not '" + v + "'");
             o.dt = s;
-        } else if (a == "--now") o.now = v;
-        else if (a == "--tz") o.timeZone = v;
+        } else if (a == "--now") {
+            // The calendars count from the Hijra: nothing before 622 has a Hijri date.
+            long year = 0;
+            if (v.size() >= 4 && toLong(v.substr(0, 4), year) && year < 622)
+                return fail("--now " + v + " lies before the year 622");
+            o.now = v;
+        }
+        else if (a == "--tz") {
+            if (!TimeZone::find(v)) return fail("--tz '" + v + "' is not a time zone of the system");
+            o.timeZone = v;
+        }
         else if (a == "--data-dir") o.dataDir = v;
         else if (a == "--script") o.script = v;
         else if (a == "--screenshot-at-end") o.screenshotAtEnd = v;
@@ -84,6 +102,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             o.height = static_cast<int>(h);
         }
     }
+    if (o.seconds && o.dt && *o.seconds / *o.dt > kMostFrames)
+        return fail("--seconds with that --dt would run more than 1000000000 frames");
     return o;
 }
 

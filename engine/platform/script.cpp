@@ -91,21 +91,32 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
         if (n < verb->minArgs || n > verb->maxArgs)
             return fail("'" + c.verb + "' takes " + std::to_string(verb->minArgs) +
                         (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") + " values");
-        // Numeric arguments are checked now, so that a script fails before it starts.
         if (c.verb == "key") {
             Key key;
             if (!keyFromName(c.args[0], key)) return fail("'" + c.args[0] + "' is not a key name");
             if (n == 2 && c.args[1] != "down" && c.args[1] != "up" && c.args[1] != "repeat")
                 return fail("'key' takes a name and down, up or repeat");
         }
+        // Numeric arguments are checked now, so that a script fails before it starts.
         bool numeric = c.verb != "key" && c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
                        !(c.verb == "tap" && n == 1);
         if (c.verb == "tap" && n == 1 && (c.args[0].empty() || c.args[0][0] != '@'))
             return fail("'tap' takes x y, or @name");
         if (numeric) {
-            for (auto& a : c.args) {
+            // Counts are whole numbers, times at most a simulated year, positions within
+            // a thousand screens: a value that could not become the integer or float it
+            // drives is refused here.
+            const bool counts = c.verb == "frames" || c.verb == "delete";
+            for (std::size_t k = 0; k < c.args.size(); ++k) {
                 double v;
+                const std::string& a = c.args[k];
                 if (!number(a, v)) return fail("'" + a + "' is not a number");
+                const bool duration = c.verb == "wait" || k == 4;
+                if (counts && (v < 0 || v > 1e9 || v != std::floor(v)))
+                    return fail("'" + a + "' is not a count from 0 to 1000000000");
+                if (duration && (v < 0 || v > 366.0 * 86400))
+                    return fail("'" + a + "' is not a number of seconds from 0 to a year");
+                if (!counts && !duration && std::fabs(v) > 1e6) return fail("'" + a + "' lies beyond 1000000");
             }
         }
         for (auto& a : c.args) a = plain(a);

@@ -205,6 +205,7 @@ int runWindow(Application& app, const RunOptions& o) {
             double rest = d.getAnimationInterval() - spent;
             if (rest > 0.002) SDL_Delay(static_cast<Uint32>(rest * 1000 * 0.9));
         }
+        if (status == 0) app.applicationWillTerminate();
         d.reset();
         d.setRenderer(nullptr);
         d.imeDispatcher().setKeyboardSwitch(nullptr);

@@ -1,5 +1,7 @@
 #include "engine/render/bitmap_label.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -65,8 +67,16 @@ bool number(const std::map<std::string, std::string>& f, const char* key, float&
     if (it == f.end()) return false;
     char* end = nullptr;
     out = std::strtof(it->second.c_str(), &end);
-    return end && *end == 0 && !it->second.empty();
+    return end && *end == 0 && !it->second.empty() && std::isfinite(out);
 }
+
+// A number that is a whole value within [low, high]: what may become an id or index.
+bool whole(const std::map<std::string, std::string>& f, const char* key, float low, float high, float& out) {
+    return number(f, key, out) && out >= low && out <= high && out == std::floor(out);
+}
+
+// Code points end at 0x10FFFF; a page index at 64 (the format's fonts have a few).
+constexpr float kMostCodePoint = 1114111, kMostPage = 64;
 
 std::map<std::string, std::shared_ptr<BitmapFont>>& fontCache() {
     static auto* c = new std::map<std::string, std::shared_ptr<BitmapFont>>();
@@ -97,7 +107,7 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
             sawCommon = true;
         } else if (tag == "page") {
             float id;
-            if (!number(f, "id", id) || id < 0 || id > 64 || !f.count("file")) return fail("bad page");
+            if (!whole(f, "id", 0, kMostPage, id) || !f.count("file")) return fail("bad page");
             std::string file = dir + f["file"];
             Texture* t = TextureCache::instance().addImage(file);
             if (!t) return fail("page image '" + file + "' cannot be read");
@@ -108,19 +118,22 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
             float id, x, y, w, h;
             Glyph g;
             float page = 0;
-            if (!number(f, "id", id) || !number(f, "x", x) || !number(f, "y", y) || !number(f, "width", w) ||
-                !number(f, "height", h) || !number(f, "xadvance", g.xAdvance) || id < 0 || w < 0 || h < 0)
+            if (!whole(f, "id", 0, kMostCodePoint, id) || !number(f, "x", x) || !number(f, "y", y) ||
+                !number(f, "width", w) || !number(f, "height", h) || !number(f, "xadvance", g.xAdvance) || w < 0 ||
+                h < 0)
                 return fail("bad char");
             number(f, "xoffset", g.xOffset);
             number(f, "yoffset", g.yOffset);
-            number(f, "page", page);
+            if (f.count("page") && !whole(f, "page", 0, kMostPage, page)) return fail("bad char page");
             g.rect = Rect(x, y, w, h);
             g.page = static_cast<int>(page);
             font->glyphs[static_cast<uint32_t>(id)] = g;
         } else if (tag == "kerning") {
             float a, b, amount;
-            if (number(f, "first", a) && number(f, "second", b) && number(f, "amount", amount))
-                font->kerning[{static_cast<uint32_t>(a), static_cast<uint32_t>(b)}] = amount;
+            if (!whole(f, "first", 0, kMostCodePoint, a) || !whole(f, "second", 0, kMostCodePoint, b) ||
+                !number(f, "amount", amount))
+                return fail("bad kerning");
+            font->kerning[{static_cast<uint32_t>(a), static_cast<uint32_t>(b)}] = amount;
         }
     }
     if (!sawCommon) return fail("no common line");

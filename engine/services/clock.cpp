@@ -1,6 +1,7 @@
 #include "engine/services/clock.h"
 
-#include <sys/stat.h>
+#include "engine/services/time_zone.h"
+
 #include <sys/time.h>
 
 #include <cmath>
@@ -50,11 +51,8 @@ void Clock::advance(double seconds) {
 }
 
 bool Clock::setTimeZone(const std::string& name) {
-    if (name.empty() || name.find("..") != std::string::npos || name[0] == '/') return false;
-    const char* dir = std::getenv("TZDIR");
-    std::string path = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + name;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // A zone of the system's data, not any file under it (zone.tab, tzdata.zi, ...).
+    if (!TimeZone::find(name)) return false;
     ::setenv("TZ", name.c_str(), 1);
     ::tzset();
     return true;

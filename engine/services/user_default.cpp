@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -16,20 +19,43 @@ std::unique_ptr<UserDefault>& sharedStore() {
     static std::unique_ptr<UserDefault> store;
     return store;
 }
+bool& sharedReadOnly() {
+    static bool readOnly = false;
+    return readOnly;
+}
 }  // namespace
+
+void UserDefault::useReadOnly() {
+    sharedReadOnly() = true;
+    sharedStore().reset();
+}
 
 UserDefault& UserDefault::instance() {
     auto& s = sharedStore();
     if (!s) {
-        FileUtils::instance().createDirectories(FileUtils::instance().writablePath());
-        s = std::make_unique<UserDefault>(FileUtils::instance().writablePath() + "UserDefault.sqlite");
+        const std::string file = FileUtils::instance().writablePath() + "UserDefault.sqlite";
+        if (sharedReadOnly()) {
+            s = std::make_unique<UserDefault>(file, Mode::ReadOnly);
+        } else {
+            FileUtils::instance().createDirectories(FileUtils::instance().writablePath());
+            s = std::make_unique<UserDefault>(file);
+        }
     }
     return *s;
 }
 
 void UserDefault::resetInstance() { sharedStore().reset(); }
 
-UserDefault::UserDefault(const std::string& path) : path_(path) {
+UserDefault::UserDefault(const std::string& path, Mode mode) : path_(path), mode_(mode) {
+    if (mode_ == Mode::ReadOnly) {
+        // No busy wait, no check that reads every page, no table made: only reads.
+        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+            !(getStmt_ = prepare("SELECT kind, value FROM settings WHERE key = ?1"))) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+        return;
+    }
     if (!open()) log("UserDefault: cannot open the store %s; settings will not be kept", path_.c_str());
 }
 
@@ -52,17 +78,30 @@ bool UserDefault::openFile() {
     return true;
 }
 
-void UserDefault::setAside(const std::string& why) {
+bool UserDefault::setAside(const std::string& why) {
     if (db_) { sqlite3_close(db_); db_ = nullptr; }
     char stamp[32];
     std::time_t t = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&t));
-    std::string aside = path_ + ".damaged-" + stamp;
+    // A new name for every damaged file, never one that exists: a hard link fails
+    // rather than replace an earlier damaged store set aside in the same second.
+    std::string aside;
+    bool moved = false;
+    for (int n = 0; n < 1000 && !moved; ++n) {
+        aside = path_ + ".damaged-" + stamp + (n ? "-" + std::to_string(n) : "");
+        if (::link(path_.c_str(), aside.c_str()) == 0) moved = ::unlink(path_.c_str()) == 0;
+        else if (errno != EEXIST) break;
+    }
     std::error_code ec;
-    std::filesystem::rename(path_, aside, ec);
+    if (!moved) {
+        log("UserDefault: the store %s is damaged (%s) and could not be moved aside: settings will not be kept",
+            path_.c_str(), why.c_str());
+        return false;
+    }
     std::filesystem::remove(path_ + "-journal", ec);
     log("UserDefault: the store %s is damaged (%s); moved it to %s and started on defaults", path_.c_str(),
         why.c_str(), aside.c_str());
+    return true;
 }
 
 bool UserDefault::open() {
@@ -104,7 +143,7 @@ bool UserDefault::open() {
             delStmt_ = prepare("DELETE FROM settings WHERE key = ?1");
             return getStmt_ && putStmt_ && delStmt_;
         }
-        setAside(problem);
+        if (!setAside(problem)) return false;
     }
     return false;
 }
@@ -136,7 +175,7 @@ std::optional<UserDefault::Stored> UserDefault::read(const std::string& key) {
 }
 
 void UserDefault::write(const std::string& key, Kind kind, int64_t i, double d, const std::string* s) {
-    if (!db_) return;
+    if (!db_ || mode_ == Mode::ReadOnly) return;
     beginIfNeeded();
     sqlite3_reset(putStmt_);
     sqlite3_bind_text(putStmt_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -199,7 +238,7 @@ void UserDefault::setString(const std::string& key, const std::string& v) { writ
 bool UserDefault::hasKey(const std::string& key) { return read(key).has_value(); }
 
 void UserDefault::removeKey(const std::string& key) {
-    if (!db_) return;
+    if (!db_ || mode_ == Mode::ReadOnly) return;
     beginIfNeeded();
     sqlite3_reset(delStmt_);
     sqlite3_bind_text(delStmt_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -208,7 +247,7 @@ void UserDefault::removeKey(const std::string& key) {
 }
 
 bool UserDefault::flush() {
-    if (!db_) return false;
+    if (!db_ || mode_ == Mode::ReadOnly) return false;
     if (!inTransaction_) return true;
     inTransaction_ = false;
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -22,8 +22,13 @@ public:
     // Closes the process-wide store (committing nothing) so that the next instance()
     // opens the file again; used when the writable path changes and by tests.
     static void resetInstance();
+    // From now on the process-wide store is opened read-only (the sub-commands): it
+    // never waits on the application's lock, never writes and never moves a file aside;
+    // a store that cannot be read gives the defaults.
+    static void useReadOnly();
 
-    explicit UserDefault(const std::string& path);
+    enum class Mode { ReadWrite, ReadOnly };
+    explicit UserDefault(const std::string& path, Mode mode = Mode::ReadWrite);
     ~UserDefault();  // rolls back what was not flushed, like a process that ends
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
@@ -47,12 +52,13 @@ public:
 
     const std::string& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
+    bool isReadOnly() const { return mode_ == Mode::ReadOnly; }
 
 private:
     enum class Kind { Integer = 1, Real = 2, Text = 3, Boolean = 4 };
     bool open();
     bool openFile();
-    void setAside(const std::string& why);
+    bool setAside(const std::string& why);  // false when the file could not be moved
     void beginIfNeeded();
     sqlite3_stmt* prepare(const char* sql);
     struct Stored { Kind kind; int64_t i = 0; double d = 0; std::string s; };
@@ -60,6 +66,7 @@ private:
     void write(const std::string& key, Kind kind, int64_t i, double d, const std::string* s);
 
     std::string path_;
+    Mode mode_ = Mode::ReadWrite;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* getStmt_ = nullptr;
     sqlite3_stmt* putStmt_ = nullptr;

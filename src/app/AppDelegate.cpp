@@ -8,6 +8,7 @@
 #include "orvlib/AppSettings.h"
 #include "orvlib/ORV_ApplicationVariable.h"
 #include "prayer/EmbeddedLookups.h"
+#include "prayer/FunctionDaily.h"
 
 namespace {
 
@@ -55,4 +56,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director.runWithScene(SplashScene::scene());
     return true;
+}
+
+void AppDelegate::applicationWillTerminate() {
+    // A named scene is a view to look at, not the user's application.
+    if (!startScene.empty()) return;
+    FunctionDaily::handOverToAlarmService();
 }

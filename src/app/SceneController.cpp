@@ -5,6 +5,7 @@
 #include "engine/scene/layer.h"
 #include "prayer/MainScene.h"
 #include "tasbih/TasbihCounter.h"
+#include "zakat/KalkulatorZakat.h"
 
 SceneController* SceneController::getInstance() {
     static SceneController* instance = new SceneController();
@@ -27,3 +28,5 @@ void SceneController::showTasbihScene() {
     s->addChild(TasbihCounter::create());
     ve::Director::instance().replaceScene(s);
 }
+
+void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }

@@ -14,6 +14,7 @@
 #include "engine/services/config.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
+#include "engine/services/user_default.h"
 #include "host/desktop_host.h"
 #include "orvlib/AppSettings.h"
 #include "orvlib/ORV_Bridge.h"
@@ -65,7 +66,11 @@ int main(int argc, char** argv) {
         if (args[0] == "--help" || args[0] == "-h") { printHelp(); return 0; }
         if (args[0] == "--version") { std::printf("velmira %s\n", VELMIRA_VERSION); return 0; }
         for (const auto& c : velmira::commands()) {
-            if (args[0] == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+            if (args[0] != c.name) continue;
+            // The commands read the application's settings but never change them, and
+            // never wait while the running application holds its store.
+            ve::UserDefault::useReadOnly();
+            return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
         }
     }
     std::string error;

@@ -7,8 +7,8 @@
 
 namespace velmira {
 
-// The command's four lines: the corrected Hijri date, the next holiday's key, its
-// Hijri date and the number of days to it. Empty for a day before the Hijri era.
+// The command's four lines: the corrected Hijri date, the next holiday's name in the
+// current language, its Hijri date and the number of days to it. Empty for a day before the Hijri era.
 std::string hijriReport(const CivilDate& date, int correction);
 
 int runHijriCommand(const std::vector<std::string>& args);

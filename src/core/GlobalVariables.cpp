@@ -1,11 +1,36 @@
 #include "core/GlobalVariables.h"
 
+#include <cmath>
+
 #include "engine/base/log.h"
+#include "engine/services/time_zone.h"
 #include "engine/services/native_host.h"
 #include "engine/services/system_locale.h"
 #include "engine/services/user_default.h"
 
 namespace {
+// The store keys of the user's minutes added to Fajr, Dhuhr, Asr, Maghrib and Isha.
+const char* const kAdjustmentKeys[5] = {"adjustFajr", "adjustDhuhr", "adjustAsr", "adjustMaghrib", "adjustIsha"};
+
+// A stored number outside its range is not used: the default stays, with one line
+// in the log naming the key.
+int storedInRange(ve::UserDefault& store, const char* key, int fallback, int low, int high) {
+    if (!store.hasKey(key)) return fallback;
+    int value = store.getInteger(key, fallback);
+    if (value >= low && value <= high) return value;
+    ve::log("Stored %s = %d is outside %d..%d: the default %d is used", key, value, low, high, fallback);
+    return fallback;
+}
+
+float storedInRange(ve::UserDefault& store, const char* key, float fallback, float limit) {
+    if (!store.hasKey(key)) return fallback;
+    float value = store.getFloat(key, fallback);
+    if (std::isfinite(value) && std::fabs(value) <= limit) return value;
+    ve::log("Stored %s = %g is outside -%g..%g: the default is used", key, static_cast<double>(value),
+                   static_cast<double>(limit), static_cast<double>(limit));
+    return fallback;
+}
+
 std::vector<std::string> numberedKeys(const char* prefix, int first, int last) {
     std::vector<std::string> keys;
     for (int i = first; i <= last; ++i) keys.push_back(prefix + std::to_string(i));
@@ -34,28 +59,39 @@ void GlobalVariables::loadSetting() {
     int device = ve::systemLanguageCode() == "id" ? 0 : 1;
     ve::log("uiLanguage %d getCurrent %d", device, device);
     language = store.getInteger("language", device);
-    if (language < 0) language = 0;
-    timeZone = store.getInteger("timeZone", timeZone);
-    calculationMethod = store.getInteger("calculationMethod", calculationMethod);
-    juristicMethod = store.getInteger("juristicMethod", juristicMethod);
+    if (language < 0) language = 0;  // a negative language reads as Indonesian
+    if (language > 2) language = storedInRange(store, "language", device, 0, 2);
+    // A fresh default for every key the store lacks (not the value of an earlier load).
+    const GlobalVariables defaults = GlobalVariables(Defaults{});
+    timeZone = storedInRange(store, "timeZone", defaults.timeZone, -12, 14);
+    timeZoneId = store.getString("timeZoneId", "");
+    if (!timeZoneId.empty() && !ve::TimeZone::find(timeZoneId)) {
+        ve::log("Stored timeZoneId \"%s\" is not a zone of the system: the whole-hour offset is used",
+                ve::isZoneName(timeZoneId) ? timeZoneId.c_str() : "(not a zone name)");
+        timeZoneId.clear();
+    }
+    highLatitudeRule = storedInRange(store, "highLatitudeRule", 1, 1, 3);
+    for (int i = 0; i < 5; ++i) prayerAdjustments[i] = storedInRange(store, kAdjustmentKeys[i], 0, -30, 30);
+    calculationMethod = store.getInteger("calculationMethod", defaults.calculationMethod);
+    juristicMethod = store.getInteger("juristicMethod", defaults.juristicMethod);
     notifyFajr = store.getInteger("fajr", 1);
     notifyDhuhr = store.getInteger("dhuhr", 1);
     notifyAsr = store.getInteger("asr", 1);
     notifyMaghrib = store.getInteger("maghrib", 1);
     notifyIsha = store.getInteger("isha", 1);
-    notifEarlier = store.getInteger("notifEarlier", 0);
-    adhanSound = store.getInteger("adhanSound", 1);
-    hijriCorrection = store.getInteger("hijriCorrection", 0);
-    latitude = store.getFloat("latitude", latitude);
-    longitude = store.getFloat("longitude", longitude);
-    locationName = store.getString("location_name", locationName);
+    notifEarlier = storedInRange(store, "notifEarlier", 0, -29, 0);
+    adhanSound = storedInRange(store, "adhanSound", 1, 0, 17);
+    hijriCorrection = storedInRange(store, "hijriCorrection", 0, -10, 10);
+    latitude = storedInRange(store, "latitude", defaults.latitude, 90.0f);
+    longitude = storedInRange(store, "longitude", defaults.longitude, 180.0f);
+    locationName = store.getString("location_name", defaults.locationName);
     adhanNotification = store.getBool("adzanNotif", adhanNotification);
     countryId = store.getString("country_id", "ID");
-    provinceId = store.getInteger("province_id", 5);
-    cityId = store.getInteger("city_id", 1);
+    provinceId = storedInRange(store, "province_id", 5, 0, 1000000);
+    cityId = storedInRange(store, "city_id", 1, 0, 1000000);
     firstRun = store.getBool("firstRun", true);
     autoMode = store.getBool("isAutoMode", true);
-    selectedCurrency = store.getInteger("selectedCurrency", selectedCurrency);
+    selectedCurrency = store.getInteger("selectedCurrency", defaults.selectedCurrency);
     ve::log("keluar load setting15 %0.2f , %0.2f", latitude, longitude);
 }
 
@@ -63,6 +99,9 @@ void GlobalVariables::saveSetting() {
     ve::UserDefault& store = ve::UserDefault::instance();
     store.setInteger("language", language);
     store.setInteger("timeZone", timeZone);
+    store.setString("timeZoneId", timeZoneId);
+    store.setInteger("highLatitudeRule", highLatitudeRule);
+    for (int i = 0; i < 5; ++i) store.setInteger(kAdjustmentKeys[i], prayerAdjustments[i]);
     store.setInteger("calculationMethod", calculationMethod);
     store.setInteger("juristicMethod", juristicMethod);
     store.setInteger("fajr", notifyFajr);

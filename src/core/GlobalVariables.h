@@ -17,6 +17,9 @@ public:
     // The program uses the one instance of getInstance(); tests build their own.
     GlobalVariables();
     virtual ~GlobalVariables() = default;
+    // The defaults alone, nothing loaded (what a store without a key gives).
+    struct Defaults {};
+    explicit GlobalVariables(Defaults) {}
 
     void loadSetting();
     void saveSetting();
@@ -37,12 +40,19 @@ public:
     int notifEarlier = 0;
     int adhanSound = 1;
     int hijriCorrection = 0;
-    int timeZone = 7;
+    int timeZone = 7;  // whole hours east of UTC (the standard offset of the place)
+    // The place's IANA zone ("Asia/Jakarta"); empty when only timeZone is known.
+    std::string timeZoneId;
+    // The high-latitude rule (1 MidNight, 2 OneSeventh, 3 AngleBased) and the user's
+    // minutes added to Fajr, Dhuhr, Asr, Maghrib and Isha (-30..30).
+    int highLatitudeRule = 1;
+    int prayerAdjustments[5] = {0, 0, 0, 0, 0};
     int provinceId = 0;
     int cityId = 0;
     std::string locationName = "Jakarta";
-    float latitude = -6.122312f;
-    float longitude = 103.121597f;
+    // Jakarta: the National Monument (Monas), beside the Istiqlal mosque.
+    float latitude = -6.175392f;
+    float longitude = 106.827153f;
     std::string countryId;
     int countryIndex = 0;
     bool firstRun = true;

@@ -21,9 +21,13 @@ void AppSettings::define() {
          "Nearby-place search service ending in \"/\"; the program appends maps/api/place/search/json?... "
          "Empty: the mosque search reports a network failure"},
         {"service.place_search_key", "", "API key of the nearby-place search service", true},
-        {"service.gold_price", "",
-         "Commodity-price web site; the program appends /syndicated/B2C/B2Ch_Commodity_PreciousMetals.html"},
-        {"service.quote", "", "Finance quote service; the program appends /d/quotes.csv?..."},
+        {"service.gold_price", "https://api.gold-api.com",
+         "Gold price in US dollars per troy ounce; the program appends /price/XAU (format json) or "
+         "/syndicated/B2C/B2Ch_Commodity_PreciousMetals.html (format page)"},
+        {"service.gold_price_format", "json", "Answer of service.gold_price: json (gold-api.com) or page"},
+        {"service.quote", "https://open.er-api.com",
+         "US-dollar exchange rates; the program appends /v6/latest/USD (format json) or /d/quotes.csv?... (format csv)"},
+        {"service.quote_format", "json", "Answer of service.quote: json (open.er-api.com) or csv"},
         {"download.recitation_base", std::string(kResources) + "qirvanoV3/",
          "Base of the ayah recitations (server address followed by qirvanoV3/)"},
         {"download.translation_base", std::string(kResources) + "qirvanofiles/",
@@ -64,6 +68,8 @@ std::string AppSettings::placeSearchService() { return get("service.place_search
 std::string AppSettings::placeSearchKey() { return get("service.place_search_key"); }
 std::string AppSettings::goldPriceService() { return get("service.gold_price"); }
 std::string AppSettings::quoteService() { return get("service.quote"); }
+std::string AppSettings::goldPriceFormat() { return get("service.gold_price_format"); }
+std::string AppSettings::quoteFormat() { return get("service.quote_format"); }
 std::string AppSettings::recitationBase() { return expandResources(get("download.recitation_base")); }
 std::string AppSettings::translationBase() { return expandResources(get("download.translation_base")); }
 std::string AppSettings::collectionBase() { return expandResources(get("download.collection_base")); }

@@ -16,8 +16,10 @@ public:
     static std::string geocodeService();       // + "/maps/api/geocode/json?..."
     static std::string placeSearchService();   // + "maps/api/place/search/json?..."
     static std::string placeSearchKey();       // secret
-    static std::string goldPriceService();     // + "/syndicated/B2C/B2Ch_Commodity_PreciousMetals.html"
-    static std::string quoteService();         // + "/d/quotes.csv?..."
+    static std::string goldPriceService();     // + "/price/XAU" or "/syndicated/B2C/B2Ch_Commodity_PreciousMetals.html"
+    static std::string quoteService();         // + "/v6/latest/USD" or "/d/quotes.csv?..."
+    static std::string goldPriceFormat();      // "json" or "page"
+    static std::string quoteFormat();          // "json" or "csv"
     static std::string recitationBase();       // + folder "/" SSSAAA ".mp3"
     static std::string translationBase();      // + (id - 1) "/" SSS ".dat"
     static std::string collectionBase();       // + "rizavedoz/" or "hadith/" + file

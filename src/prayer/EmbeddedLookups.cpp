@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/services/clock.h"
+#include "engine/services/time_zone.h"
 #include "prayer/CitiesFunction.h"
 #include "prayer/PlaceFiles.h"
 
@@ -252,10 +254,23 @@ ve::BuiltinAnswer answerTimeZone(const std::string& url) {
         offset = hours * 3600;
         zone = hours == 0 ? "Etc/GMT" : (hours > 0 ? "Etc/GMT-" : "Etc/GMT+") + std::to_string(std::labs(hours));
     }
-    char number[32];
+    // raw_offset is the zone's standard offset; dst_offset what daylight saving adds
+    // at the request's time stamp (the current time when it has none).
+    long daylight = 0;
+    if (auto tz = ve::TimeZone::find(zone)) {
+        int64_t at = ve::Clock::instance().nowSeconds();
+        if (auto stamp = queryValue(url, "timestamp")) {
+            char* end = nullptr;
+            long long v = std::strtoll(stamp->c_str(), &end, 10);
+            if (end && *end == '\0' && !stamp->empty()) at = v;
+        }
+        daylight = tz->offsetAt(at) - offset;
+    }
+    char number[32], extra[32];
     std::snprintf(number, sizeof number, "%ld.0000000", offset);
-    return {200, timeZoneXml("OK", std::string(" <raw_offset>") + number + "</raw_offset>\n <time_zone_id>" + zone +
-                                       "</time_zone_id>\n")};
+    std::snprintf(extra, sizeof extra, "%ld.0000000", daylight);
+    return {200, timeZoneXml("OK", std::string(" <raw_offset>") + number + "</raw_offset>\n <dst_offset>" + extra +
+                                       "</dst_offset>\n <time_zone_id>" + zone + "</time_zone_id>\n")};
 }
 
 ve::BuiltinAnswer answerGeocode(const std::string& url) {

@@ -4,12 +4,30 @@
 //
 // Lists are returned as new arrays owned by the caller through ve::RefPtr (the
 // array and every record in it are released when the last RefPtr goes).
+#include <cstdint>
+#include <ctime>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "engine/base/array.h"
 #include "prayer/PlaceEntities.h"
 #include "prayer/PrayerTimes.h"
+
+namespace ve {
+class TimeZone;
+}
+
+// One computed day at a place: the seven times in hours of the place's local day,
+// each with the offset in force at its own instant, and those instants in UTC.
+struct PrayerDay {
+    int year = 0, month = 0, day = 0;
+    double hours[PrayerTimes::TimesCount] = {};
+    int64_t utc[PrayerTimes::TimesCount] = {};  // 0 where the time is NaN
+    long offsets[PrayerTimes::TimesCount] = {};  // seconds east of UTC in force at each time
+    double imsak_minutes = 9.6;
+    int64_t imsakUtc = 0;  // imsak's instant (the clocks do not change between it and Fajr)
+};
 
 class FunctionDaily {
 public:
@@ -18,15 +36,41 @@ public:
     // at the place and time zone of the settings, with the stored method and Asr rule.
     static std::string getPrayersTime(int offsetSeconds);
 
-    // The calculator the line is computed with: the Egyptian row for a stored method
-    // outside 0..4, Shafii for a stored Asr rule other than 0 or 1.
-    static PrayerTimes calculatorFor(int storedMethod, int storedJuristic);
-    // The line of a computed day: imsak is Fajr - 0.16 h (before rounding).
-    static std::string prayersLine(const double* times);
+    // The calculator the line is computed with: the stored method (the classic rows
+    // 0..4 and the authorities' rows 7..9; the Egyptian row for any other value),
+    // Shafii for a stored Asr rule other than 0 or 1, the high-latitude rule (MidNight
+    // outside 1..3) and the user's minutes added to Fajr, Dhuhr, Asr, Maghrib, Isha.
+    static PrayerTimes calculatorFor(int storedMethod, int storedJuristic, int storedHighLatitude = PrayerTimes::MidNight,
+                                     const int* userMinutes = nullptr);
+    // The line of a computed day: imsak is Fajr - imsakMinutes (before rounding).
+    static std::string prayersLine(const double* times, double imsakMinutes = 9.6);
+    static std::string prayersLine(const PrayerDay& day) { return prayersLine(day.hours, day.imsak_minutes); }
+    // "s|s|s|s|s|s|": the UTC instants (Unix seconds) of the line's six fields, empty
+    // where the line has no time.
+    static std::string prayersInstants(const PrayerDay& day);
+
+    // What the alarm service reads, written and flushed, then the service called: the
+    // settings, today's and tomorrow's lines and the UTC instants of their times (the
+    // lines' clock times belong to the place's zone, which need not be the computer's).
+    // The exit dialog and the window's closing both end here; a second run writes the
+    // same again.
+    static void handOverToAlarmService();
+
+    // The zone whose clock the settings' place follows: the stored zone id, else the
+    // whole hours of "timeZone".
+    static std::shared_ptr<const ve::TimeZone> placeZone();
+    // The place's wall clock at an instant (tm_gmtoff holds the offset in force).
+    static std::tm placeLocalTime(int64_t utcSeconds);
+    // The times of a local date at a place.
+    static PrayerDay computeDay(PrayerTimes calculator, int year, int month, int day, double latitude,
+                                double longitude, const ve::TimeZone& zone);
+    // The settings' day at the place that contains now + offsetSeconds.
+    static PrayerDay settingsDay(int offsetSeconds);
 
     // "HH:MM:SS|n": the time left to the next prayer of the line (n = 1 Fajr ... 5 Isha)
-    // from the current local time; after Isha, to the next day's Fajr.
-    static std::string countDownPrayer(const std::string& prayerTimesLine);
+    // from the place's clock now; after Isha, to the Fajr of tomorrowLine (today's Fajr
+    // clock time when none is given). A clock change before the target is counted.
+    static std::string countDownPrayer(const std::string& prayerTimesLine, const std::string& tomorrowLine = "");
 
     // Countries of "country.dat", in file order.
     static ve::RefPtr<ve::Array<CountryEntity>> getCountry();

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/services/time_zone.h"
+
 namespace location_lookups {
 
 namespace {
@@ -20,9 +22,9 @@ std::string coordinates(float latitude, float longitude) {
 
 }  // namespace
 
-std::string timeZoneUrl(const std::string& base, float latitude, float longitude) {
+std::string timeZoneUrl(const std::string& base, float latitude, float longitude, int64_t timestamp) {
     return base + "/maps/api/timezone/xml?location=" + coordinates(latitude, longitude) + "&timestamp=" +
-           kTimeZoneTimestamp + "&sensor=false";
+           std::to_string(timestamp) + "&sensor=false";
 }
 
 std::string placeNameUrl(const std::string& base, float latitude, float longitude) {
@@ -47,6 +49,18 @@ std::optional<double> rawOffsetSeconds(const std::string& xml) {
     // No place on Earth is more than a day from UTC.
     if (std::fabs(seconds) > 86400) return std::nullopt;
     return seconds;
+}
+
+std::optional<std::string> timeZoneId(const std::string& xml) {
+    const std::string open = "<time_zone_id>", close = "</time_zone_id>";
+    size_t start = xml.find(open);
+    if (start == std::string::npos) return std::nullopt;
+    start += open.size();
+    size_t end = xml.find(close, start);
+    if (end == std::string::npos) return std::nullopt;
+    std::string zone = xml.substr(start, end - start);
+    if (!ve::TimeZone::find(zone)) return std::nullopt;
+    return zone;
 }
 
 PlaceNameResult placeName(const std::string& json, std::string* name) {

@@ -2,18 +2,16 @@
 // The two web look-ups of the automatic location: the addresses the home screen asks
 // and the readings of the answers. The bases are the settings "service.timezone" and
 // "service.geocode"; the paths and queries are fixed.
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace location_lookups {
 
-// The time stamp sent with every time-zone request: only the raw (standard) offset of
-// the answer is used.
-constexpr const char* kTimeZoneTimestamp = "1331161200";
-
-// base + "/maps/api/timezone/xml?location=LAT,LON&timestamp=1331161200&sensor=false",
-// the coordinates with six significant digits.
-std::string timeZoneUrl(const std::string& base, float latitude, float longitude);
+// base + "/maps/api/timezone/xml?location=LAT,LON&timestamp=T&sensor=false", the
+// coordinates with six significant digits; T is the moment asked about (the current
+// time), so that the answer's zone and offsets are those in force now.
+std::string timeZoneUrl(const std::string& base, float latitude, float longitude, int64_t timestamp);
 // base + "/maps/api/geocode/json?latlng=LAT,LON&sensor=false".
 std::string placeNameUrl(const std::string& base, float latitude, float longitude);
 
@@ -21,6 +19,9 @@ std::string placeNameUrl(const std::string& base, float latitude, float longitud
 // time-zone answer, in seconds east of UTC; nothing when the answer has no such
 // element or it does not hold a number.
 std::optional<double> rawOffsetSeconds(const std::string& xml);
+// The IANA zone of the answer's "<time_zone_id>" element; nothing when it is missing
+// or not a zone the system knows.
+std::optional<std::string> timeZoneId(const std::string& xml);
 
 enum class PlaceNameResult {
     Found,       // the name is set

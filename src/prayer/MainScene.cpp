@@ -12,6 +12,8 @@
 #include "engine/render/label.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
+#include "engine/services/clock.h"
+#include "engine/services/time_zone.h"
 #include "engine/services/user_default.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/widget.h"
 #include "orvlib/ORV_FileUtils.h"
 #include "orvlib/ORV_Function.h"
+#include "prayer/CalculationMethods.h"
 
 using namespace ve;
 
@@ -69,10 +72,14 @@ const StateAnimation kStates[12] = {
 };
 
 // Buttons of the layout and what a tap on each does (lists and menus by kind).
-const char* const kSettingsListButtons[] = {"kalkulasiButton", "metAsarButton", "koreksiButton",
-                                            "bahasaButton", "notifAwalButton", "suaraAzanButton"};
-const int kSettingsListKinds[] = {MainScene::kMethodList, MainScene::kJuristicList, MainScene::kCorrectionList,
-                                  MainScene::kLanguageList, MainScene::kReminderList, MainScene::kSoundList};
+const char* const kSettingsListButtons[] = {"kalkulasiButton", "metAsarButton",   "koreksiButton",
+                                            "bahasaButton",    "notifAwalButton", "suaraAzanButton",
+                                            "lintangButton",   "penyesuaianButton"};
+const int kSettingsListKinds[] = {MainScene::kMethodList,   MainScene::kJuristicList,     MainScene::kCorrectionList,
+                                  MainScene::kLanguageList, MainScene::kReminderList,     MainScene::kSoundList,
+                                  MainScene::kHighLatitudeList, MainScene::kAdjustPrayerList};
+// The high-latitude rules offered (stored 1..3) and their names' keys.
+const char* const kHighLatitudeKeys[] = {"highlat_midnight", "highlat_oneseventh", "highlat_anglebased"};
 
 // Labels relabelled by refreshLanguageAll: widget, string key.
 const std::pair<const char*, const char*> kLocalizedLabels[] = {
@@ -80,6 +87,7 @@ const std::pair<const char*, const char*> kLocalizedLabels[] = {
     {"kalkulasiLabel", "calculationmethod"}, {"metAsarLabel", "juristicmethod"}, {"lokasiLabel", "location"},
     {"koreksiLabel", "hijricorrection"}, {"bahasaLabel", "language"}, {"notifAwalLabel", "earliernotification"},
     {"suaraAzanLabel", "adhansound"}, {"notifSholatLabel", "notification"}, {"dayLabel", "day"},
+    {"lintangLabel", "highlatitude"}, {"penyesuaianLabel", "timeadjustment"},
     {"labelMasjidfinder", "mosquefinder"}, {"labelCalculator", "zakatcalc"}, {"Label_27", "dailydoa"},
     {"Label_32", "tasbihcounter"}, {"Label_30", "greetingcard"}, {"Label_31", "hijrcalendar"},
     {"Label_29", "haditharbain"},
@@ -159,9 +167,10 @@ MainScene::MainScene() {
     selectedCountry = make<CountryEntity>("", "");
     selectedProvince = make<ProvinceEntity>(-1, "");
 
-    methodNames = {"Ithna Ashari", "University of Islamic Sciences, Karachi", "Islamic Society of North America (ISNA)",
-                   "Muslim World League (MWL)", "Umm al-Qura, Makkah", "Egyptian General Authority of Survey"};
-    methodShortNames = {"Ithna Ashari", "Islamic Sciences", "ISNA", "MWL", "Umm al-Qura", "Egyptian"};
+    for (const auto& row : calculationMethodRows()) {
+        methodNames.push_back(row.longName);
+        methodShortNames.push_back(row.shortName);
+    }
     juristicNames = {"Shafii (standard)", "Hanafi"};
     languageNames = {"Indonesia", "English"};
     // The device's alarm sound, then the host's seventeen recorded calls to prayer.
@@ -409,8 +418,9 @@ void MainScene::refreshCounter() {
             }
             store.flush();
         }
-        std::string countdown = FunctionDaily::countDownPrayer(line);
+        std::string countdown = FunctionDaily::countDownPrayer(line, FunctionDaily::getPrayersTime(86400));
         log("scountDownPrayer %s", countdown.c_str());
+        untilNewDay_ = static_cast<float>(secondsToPlaceMidnight());
         auto pieces = Function::splitString(countdown, '|');
         if (pieces.size() == 2) {
             remainingSeconds = Function::stringToSecond(pieces[0]);
@@ -423,17 +433,27 @@ void MainScene::refreshCounter() {
     showHijriDate();
 }
 
+// Seconds until the place's clocks show midnight, a change of the clocks tonight counted.
+int MainScene::secondsToPlaceMidnight() {
+    const int64_t now = Clock::instance().nowSeconds();
+    std::tm local = FunctionDaily::placeLocalTime(now);
+    int wall = 86400 - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    return std::max(1, wall + static_cast<int>(local.tm_gmtoff - FunctionDaily::placeZone()->offsetAt(now + wall)));
+}
+
 void MainScene::showHijriDate() {
     GlobalVariables* settings = GlobalVariables::getInstance();
-    // The user's correction moves the shown date; the weekday is the device's today.
-    IslamicDate shown(IslamicDate::todayAbsDay() + settings->hijriCorrection);
+    // Today is the place's today; the user's correction moves the shown Hijri date, the
+    // weekday stays the place's.
+    std::tm local = FunctionDaily::placeLocalTime(Clock::instance().nowSeconds());
+    IslamicDate shown(IslamicDate::calcAbsGregorianDays(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900) +
+                      settings->hijriCorrection);
     if (shown.month >= 1 && shown.month <= 12) {
         setText("tanggalLabel", std::to_string(shown.day) + " " +
                                     GlobalVariables::getString(settings->hijriMonthKeys[shown.month - 1]) + "\n" +
                                     std::to_string(shown.year) + " H");
     }
-    IslamicDate today;
-    int weekday = today.GetDayWeek();
+    int weekday = local.tm_wday;
     if (weekday >= 0 && weekday < static_cast<int>(settings->dayKeys.size()))
         setText("hariLabel", GlobalVariables::getString(settings->dayKeys[weekday]));
 
@@ -461,8 +481,11 @@ void MainScene::showHijriDate() {
 
 void MainScene::updateCounterPrayer(float dt) {
     remainingSeconds -= dt;
+    untilNewDay_ -= dt;
     if (counterText_) counterText_->setString(Function::secondToString(std::max(0.0f, remainingSeconds)));
-    if (remainingSeconds <= 0) {
+    // A prayer's time has come, or the day has turned at the place: the new day's
+    // times, date and holiday count.
+    if (remainingSeconds <= 0 || untilNewDay_ <= 0) {
         unschedule(&MainScene::updateCounterPrayer);
         refreshCounter();
     }
@@ -503,10 +526,32 @@ std::string MainScene::reminderTitle(int minutes) const {
     return std::to_string(minutes) + " " + GlobalVariables::getString("minutes");
 }
 
+std::string MainScene::highLatitudeTitle(int rule) const {
+    return GlobalVariables::getString(kHighLatitudeKeys[within(rule - 1, std::size(kHighLatitudeKeys), 0)]);
+}
+
+// "Subuh +2 menit": a prayer's label and its signed minutes.
+std::string MainScene::adjustmentTitle(int prayer, int minutes) const {
+    std::string sign = minutes > 0 ? "+" : "";
+    return piece(prayerLabels, static_cast<size_t>(prayer) + 1) + " " + sign + std::to_string(minutes) + " " +
+           GlobalVariables::getString("minutes");
+}
+
+// No adjustment, the one adjusted prayer, or how many are adjusted.
+std::string MainScene::adjustmentsTitle() const {
+    const int* minutes = GlobalVariables::getInstance()->prayerAdjustments;
+    int count = 0, only = 0;
+    for (int i = 0; i < 5; ++i)
+        if (minutes[i] != 0) ++count, only = i;
+    if (count == 0) return GlobalVariables::getString("adjust_none");
+    if (count == 1) return adjustmentTitle(only, minutes[only]);
+    return std::to_string(count) + " " + GlobalVariables::getString("adjust_count");
+}
+
 void MainScene::loadSetting() {
     GlobalVariables* s = GlobalVariables::getInstance();
     // Stored values outside the lists show what the calculator and the tables use.
-    const std::string method = methodShortNames[within(s->calculationMethod, methodShortNames.size(), 5)];
+    const std::string method = calculationMethodRow(s->calculationMethod).shortName;
     setTitle("kalkulasiButton", method);
     log("kalkulasiButton %d %s", s->calculationMethod, method.c_str());
     const std::string juristic = s->juristicMethod == 1 ? juristicNames[1] : "Shafii";
@@ -525,6 +570,8 @@ void MainScene::loadSetting() {
     setTitle("suaraAzanButton", sound);
     log("suaraAdzanButton %d %s", s->adhanSound, sound.c_str());
     setTitle("lokasiButton", s->autoMode ? "Auto" : s->locationName);
+    setTitle("lintangButton", highLatitudeTitle(s->highLatitudeRule));
+    setTitle("penyesuaianButton", adjustmentsTitle());
     for (int i = 0; i < 5; ++i)
         if (checkBoxes_[i]) checkBoxes_[i]->setSelectedState(s->*kPrayers[i].notify == 1);
 }
@@ -581,8 +628,20 @@ void MainScene::showLocationDialog(int kind) {
     int initial = 0;
     switch (kind) {
         case kMethodList:
-            addRows(methodNames);
-            initial = s->calculationMethod;
+            for (const auto& row : calculationMethodRows()) addRow(row.stored, calculationMethodName(row));
+            initial = calculationMethodIndex(s->calculationMethod);
+            break;
+        case kHighLatitudeList:
+            for (int rule = 1; rule <= 3; ++rule) addRow(rule, highLatitudeTitle(rule));
+            initial = s->highLatitudeRule - 1;
+            break;
+        case kAdjustPrayerList:
+            for (int i = 0; i < 5; ++i) addRow(i, adjustmentTitle(i, s->prayerAdjustments[i]));
+            initial = adjustingPrayer_;
+            break;
+        case kAdjustMinutesList:
+            for (int n = -30; n <= 30; ++n) addRow(n, adjustmentTitle(adjustingPrayer_, n));
+            initial = s->prayerAdjustments[adjustingPrayer_] + 30;
             break;
         case kJuristicList:
             addRows(juristicNames);
@@ -644,8 +703,21 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
     GlobalVariables* s = GlobalVariables::getInstance();
     switch (dialogKind) {
         case kMethodList:
-            s->calculationMethod = index;
-            setTitle("kalkulasiButton", methodShortNames[static_cast<size_t>(index)]);
+            s->calculationMethod = calculationMethodRows()[static_cast<size_t>(index)].stored;
+            setTitle("kalkulasiButton", calculationMethodRow(s->calculationMethod).shortName);
+            break;
+        case kHighLatitudeList:
+            s->highLatitudeRule = index + 1;
+            setTitle("lintangButton", highLatitudeTitle(s->highLatitudeRule));
+            break;
+        case kAdjustPrayerList:
+            // The prayer chosen, its minutes next (once this list has closed).
+            adjustingPrayer_ = index;
+            scheduleOnce([this](float) { showLocationDialog(kAdjustMinutesList); }, "adjustMinutes", 0.3f);
+            return;
+        case kAdjustMinutesList:
+            s->prayerAdjustments[adjustingPrayer_] = index - 30;
+            setTitle("penyesuaianButton", adjustmentsTitle());
             break;
         case kJuristicList:
             s->juristicMethod = index;
@@ -670,6 +742,8 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             break;
         default: chooseLocation(dialogKind, index); break;
     }
+    // A choice is kept the moment it is made: closing the window never loses it.
+    s->saveSetting();
 }
 
 // ---------------------------------------------------------------- buttons
@@ -713,13 +787,17 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
     } else if (name == "cityButton") {
         log("SHOW KOTA CLICKED");
         showLocationDialog(kCityList);
+    } else if (name == "buttonCalculator") {
+        SceneController::getInstance()->showKalkulatorScene();
+    } else if (name == "buttonCalendar") {
+        SceneController::getInstance()->showKalenderScene();
+    } else if (name == "buttonTasbih") {
+        SceneController::getInstance()->showTasbihScene();
     } else {
         for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);
         // The menu's feature screens ("buttonQuran", "buttonDoa", ...) are entered through
         // the scene controller once they are part of the program.
-        if (name == "buttonCalendar") SceneController::getInstance()->showKalenderScene();
-        else if (name == "buttonTasbih") SceneController::getInstance()->showTasbihScene();
     }
 }
 
@@ -729,6 +807,7 @@ void MainScene::checkBoxEventListener(ui::CheckBox* box, ui::CheckBoxEventType e
         if (box != checkBoxes_[i]) continue;
         s->*kPrayers[i].notify = event == ui::CheckBoxEventType::Selected ? 1 : 0;
     }
+    s->saveSetting();  // kept at once, like the lists' choices
 }
 
 // ---------------------------------------------------------------- exit
@@ -756,13 +835,7 @@ void MainScene::dialogClosed(int dialogId, int buttonCode) {
 }
 
 void MainScene::exitApplication() {
-    std::string today = FunctionDaily::getPrayersTime(0);
-    std::string tomorrow = FunctionDaily::getPrayersTime(86400);
-    UserDefault& store = UserDefault::instance();
-    store.setString("todayPrayersTime", today);
-    store.setString("tomorrowPrayersTime", tomorrow);
-    store.flush();
-    ORV_FileUtils::getIntegerJava(GlobalVariables::getClassName(), "callAlarmService");
+    FunctionDaily::handOverToAlarmService();
     ORV_Function::closeActivity();
 }
 

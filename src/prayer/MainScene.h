@@ -52,7 +52,9 @@ public:
     // Settings lists (dialog ids): the location lists 0, 1, 2, 9 and the settings 3 … 8.
     enum ListKind {
         kCountryList = 0, kProvinceList = 1, kCityList = 2, kMethodList = 3, kJuristicList = 4,
-        kCorrectionList = 5, kLanguageList = 6, kReminderList = 7, kSoundList = 8, kLetterList = 9
+        kCorrectionList = 5, kLanguageList = 6, kReminderList = 7, kSoundList = 8, kLetterList = 9,
+        // The high-latitude rule; the user's minutes: which prayer, then how many.
+        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12
     };
     // Progress of the automatic look-up.
     enum LocationStep { kIdle = 0, kWaitingForDevice = 1, kWaitingForTimeZone = 2, kNetworkFailed = 3, kFinished = 9 };
@@ -120,8 +122,8 @@ public:
     // ---- Qibla
     void setQiblat();
 
-    // ---- the exit procedure: both prayer-times lines stored and flushed, the host's
-    // alarm service called, the program closed.
+    // ---- the exit procedure: the settings and both prayer-times lines stored and
+    // flushed, the host's alarm service called, the program closed.
     void exitApplication();
 
     // ---- state
@@ -184,6 +186,7 @@ private:
     void showQiblaDegrees();
     void layOutTitles();
     void showHijriDate();
+    int secondsToPlaceMidnight();
     void buildWaitOverlay();
     void setWaitText(const std::string& text);
     // The layout takes touches unless a look-up, a dialog or a list dialog holds the screen.
@@ -191,6 +194,9 @@ private:
     bool listDialogOpen() const;
     std::string correctionTitle(int days) const;
     std::string reminderTitle(int minutes) const;
+    std::string highLatitudeTitle(int rule) const;
+    std::string adjustmentTitle(int prayer, int minutes) const;
+    std::string adjustmentsTitle() const;
 
     // Manual location (main_scene_location.cpp)
     void chooseLocation(int kind, int index);
@@ -209,4 +215,6 @@ private:
     ve::RefPtr<ve::ui::Text> counterText_;
     bool dialogOpen_ = false;
     DialogListView* listDialog_ = nullptr;
+    float untilNewDay_ = 86400;
+    int adjustingPrayer_ = 0;  // the prayer whose minutes list is open (0 Fajr .. 4 Isha)  // seconds until the place's midnight, counted by the tick
 };

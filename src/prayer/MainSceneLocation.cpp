@@ -10,7 +10,9 @@
 #include "engine/render/scale9_sprite.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
+#include "engine/services/clock.h"
 #include "engine/services/http_client.h"
+#include "engine/services/time_zone.h"
 #include "engine/services/user_default.h"
 #include "engine/ui/armature.h"
 #include "engine/ui/button.h"
@@ -124,7 +126,8 @@ void MainScene::startGetTimezone() {
     const char* progress = "Getting timezone...";
     setWaitText(progress);
     log("%s", progress);
-    std::string url = location_lookups::timeZoneUrl(AppSettings::timezoneService(), pendingLatitude, pendingLongitude);
+    std::string url = location_lookups::timeZoneUrl(AppSettings::timezoneService(), pendingLatitude, pendingLongitude,
+                                                    Clock::instance().nowSeconds());
     log("Getting timezone... %s", maskedUrl(url).c_str());
     sendLookup(url, &MainScene::getTimeZoneCallback);
 }
@@ -158,6 +161,9 @@ void MainScene::getTimeZoneCallback(HttpClient*, HttpResponse* response) {
     s->latitude = pendingLatitude;
     s->longitude = pendingLongitude;
     s->timeZone = zone;
+    // The zone itself, when the answer names one, decides the offset of every date;
+    // a zone left from an earlier place must not stay.
+    s->timeZoneId = location_lookups::timeZoneId(body).value_or("");
     s->autoMode = true;
     store.setInteger("isnew", 0);
     store.flush();
@@ -312,6 +318,7 @@ void MainScene::applyCity(CityEntity* city) {
     pendingLatitude = s->latitude;
     pendingLongitude = s->longitude;
     s->timeZone = static_cast<int>(FunctionDaily::getTimezoneOffset(city->timeZoneId));
+    s->timeZoneId = ve::TimeZone::find(city->timeZoneId) ? city->timeZoneId : "";
     s->locationName = city->name;
     if (selectedCountry) s->countryId = selectedCountry->id;
     // The schedule behind the panels follows the choice at once.

@@ -1,5 +1,6 @@
 #include "prayer/PrayerCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -9,29 +10,17 @@
 #include "engine/services/clock.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
+#include "engine/services/time_zone.h"
+#include "prayer/CalculationMethods.h"
 #include "prayer/FunctionDaily.h"
 
 namespace velmira {
 
 namespace {
 
-void computeDay(const PrayerPlace& place, const CivilDate& date, double* times) {
-    PrayerTimes calculator = FunctionDaily::calculatorFor(place.method, place.juristic);
-    calculator.get_prayer_times(date.year, date.month, date.day, static_cast<double>(place.latitude),
-                                static_cast<double>(place.longitude), static_cast<double>(place.timeZone), times);
-}
-
-// A zone identifier without ":" (a parameter value of iCalendar may not hold one unquoted).
-std::string zoneName(int hours) {
-    char text[32];
-    std::snprintf(text, sizeof text, "UTC%c%02d00", hours < 0 ? '-' : '+', std::abs(hours));
-    return text;
-}
-
-std::string zoneOffset(int hours) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%c%02d00", hours < 0 ? '-' : '+', std::abs(hours));
-    return text;
+const ve::TimeZone& zoneOf(const PrayerPlace& place) {
+    static const auto utc = ve::TimeZone::fixed(0);
+    return place.zone ? *place.zone : *utc;
 }
 
 std::string formatDate(const CivilDate& d) {
@@ -40,12 +29,106 @@ std::string formatDate(const CivilDate& d) {
     return text;
 }
 
+std::string utcStamp(int64_t seconds, const char* format) {
+    std::tm tm{};
+    std::time_t t = static_cast<std::time_t>(seconds);
+    gmtime_r(&t, &tm);
+    char text[40];
+    std::strftime(text, sizeof text, format, &tm);
+    return text;
+}
+
+std::string offsetText(long seconds) {
+    char text[16];
+    long m = std::labs(seconds) / 60;
+    std::snprintf(text, sizeof text, "%c%02ld:%02ld", seconds < 0 ? '-' : '+', m / 60, m % 60);
+    return text;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') out += '\\', out += static_cast<char>(c);
+        else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
+// The rows of the table and the JSON answer: imsak, the seven times but sunset.
+struct Row {
+    const char* label;
+    const char* key;
+    int field;  // TimeID, or -1 for imsak
+};
+constexpr Row kRows[] = {{"Imsak", "imsak", -1},
+                         {"Fajr", "fajr", PrayerTimes::Fajr},
+                         {"Sunrise", "sunrise", PrayerTimes::Sunrise},
+                         {"Dhuhr", "dhuhr", PrayerTimes::Dhuhr},
+                         {"Asr", "asr", PrayerTimes::Asr},
+                         {"Maghrib", "maghrib", PrayerTimes::Maghrib},
+                         {"Isha", "isha", PrayerTimes::Isha}};
+
+double rowHours(const PrayerDay& day, const Row& row) {
+    return row.field < 0 ? day.hours[PrayerTimes::Fajr] - day.imsak_minutes / 60.0 : day.hours[row.field];
+}
+int64_t rowInstant(const PrayerDay& day, const Row& row) {
+    return row.field >= 0 ? day.utc[row.field] : day.imsakUtc;
+}
+
+std::string tableOf(const PrayerPlace& place, const CivilDate& date, const PrayerDay& day) {
+    const std::string offset = "UTC" + offsetText(day.offsets[PrayerTimes::Dhuhr]);
+    const std::string& name = zoneOf(place).name();
+    const std::string zone = name == offset ? name : name + " (" + offset + ")";
+    char head[200];
+    std::snprintf(head, sizeof head, "%04d-%02d-%02d  %.4f, %.4f  %s  %s, %s\n", date.year, date.month, date.day,
+                  place.latitude, place.longitude, zone.c_str(), calculationMethodRow(place.method).shortName,
+                  place.juristic == 1 ? "Hanafi" : "Shafii");
+    std::string out = head;
+    for (const Row& row : kRows) {
+        std::string t = PrayerTimes::float_time_to_time24(rowHours(day, row));
+        char line[40];
+        std::snprintf(line, sizeof line, "%-8s %s\n", row.label, t.empty() ? "--:--" : t.c_str());
+        out += line;
+    }
+    return out;
+}
+
+std::string jsonOf(const PrayerPlace& place, const CivilDate& date, const PrayerDay& day) {
+    char head[256];
+    std::snprintf(head, sizeof head,
+                  "{\"date\":\"%04d-%02d-%02d\",\"latitude\":%.6f,\"longitude\":%.6f,\"zone\":%s,\"method\":%d,"
+                  "\"juristic\":%d,",
+                  date.year, date.month, date.day, place.latitude, place.longitude,
+                  jsonString(zoneOf(place).name()).c_str(), place.method, place.juristic);
+    std::string times = "\"times\":{", instants = "\"utc\":{";
+    bool first = true;
+    for (const Row& row : kRows) {
+        std::string t = PrayerTimes::float_time_to_time24(rowHours(day, row));
+        std::string sep = first ? "" : ",";
+        first = false;
+        times += sep + "\"" + row.key + "\":" + (t.empty() ? "null" : "\"" + t + "\"");
+        instants += sep + "\"" + row.key + "\":" +
+                    (t.empty() ? "null" : "\"" + utcStamp(rowInstant(day, row), "%Y-%m-%dT%H:%M:%SZ") + "\"");
+    }
+    return std::string(head) + times + "}," + instants + "}}\n";
+}
+
 }  // namespace
 
+PrayerDay prayerDay(const PrayerPlace& place, const CivilDate& date) {
+    PrayerTimes calculator =
+        FunctionDaily::calculatorFor(place.method, place.juristic, place.highLatitude, place.adjustments);
+    return FunctionDaily::computeDay(calculator, date.year, date.month, date.day,
+                                     static_cast<double>(place.latitude), static_cast<double>(place.longitude),
+                                     zoneOf(place));
+}
+
 std::string prayerTimesLine(const PrayerPlace& place, const CivilDate& date) {
-    double times[PrayerTimes::TimesCount];
-    computeDay(place, date, times);
-    return FunctionDaily::prayersLine(times);
+    return FunctionDaily::prayersLine(prayerDay(place, date));
 }
 
 std::string prayerTimesCalendar(const PrayerPlace& place, const CivilDate& first, int days, int64_t stampUtc) {
@@ -53,12 +136,7 @@ std::string prayerTimesCalendar(const PrayerPlace& place, const CivilDate& first
         {PrayerTimes::Fajr, "Fajr", "fajr"},          {PrayerTimes::Dhuhr, "Dhuhr", "dhuhr"},
         {PrayerTimes::Asr, "Asr", "asr"},             {PrayerTimes::Maghrib, "Maghrib", "maghrib"},
         {PrayerTimes::Isha, "Isha", "isha"}};
-    const std::string zone = zoneName(place.timeZone);
-    std::tm stamp{};
-    std::time_t st = static_cast<std::time_t>(stampUtc);
-    gmtime_r(&st, &stamp);
-    char stampText[32];
-    std::strftime(stampText, sizeof stampText, "%Y%m%dT%H%M%SZ", &stamp);
+    const std::string stampText = utcStamp(stampUtc, "%Y%m%dT%H%M%SZ");
     char geo[64], placeTag[64];
     std::snprintf(geo, sizeof geo, "%.6f;%.6f", place.latitude, place.longitude);
     std::snprintf(placeTag, sizeof placeTag, "%.4f_%.4f", place.latitude, place.longitude);
@@ -69,35 +147,16 @@ std::string prayerTimesCalendar(const PrayerPlace& place, const CivilDate& first
     line("VERSION:2.0");
     line("PRODID:-//Velmira//Prayer times//EN");
     line("CALSCALE:GREGORIAN");
-    line("BEGIN:VTIMEZONE");
-    line("TZID:" + zone);
-    line("BEGIN:STANDARD");
-    line("DTSTART:19700101T000000");
-    line("TZOFFSETFROM:" + zoneOffset(place.timeZone));
-    line("TZOFFSETTO:" + zoneOffset(place.timeZone));
-    line("TZNAME:" + zone);
-    line("END:STANDARD");
-    line("END:VTIMEZONE");
+    line("X-WR-TIMEZONE:" + zoneOf(place).name());
     for (int i = 0; i < days; ++i) {
         CivilDate day = addDays(first, i);
-        double times[PrayerTimes::TimesCount];
-        computeDay(place, day, times);
+        PrayerDay times = prayerDay(place, day);
         for (const auto& prayer : kPrayers) {
-            double t = times[prayer.id];
-            if (std::isnan(t)) continue;  // the sun never reaches that angle
-            // Rounded to the minute like the line, but a time past midnight (or before
-            // the previous one) keeps the calendar day it falls on.
-            double rounded = t + 0.5 / 60.0;
-            int shift = static_cast<int>(std::floor(rounded / 24.0));
-            int hours, minutes;
-            PrayerTimes::get_float_time_parts(t, hours, minutes);
-            CivilDate when = addDays(day, shift);
-            char start[32];
-            std::snprintf(start, sizeof start, "T%02d%02d00", hours, minutes);
+            if (std::isnan(times.hours[prayer.id])) continue;  // the sun never reaches that angle
             line("BEGIN:VEVENT");
             line("UID:" + formatDate(day) + "-" + prayer.key + "-" + placeTag + "@velmira");
-            line(std::string("DTSTAMP:") + stampText);
-            line("DTSTART;TZID=" + zone + ":" + formatDate(when) + start);
+            line("DTSTAMP:" + stampText);
+            line("DTSTART:" + utcStamp(times.utc[prayer.id], "%Y%m%dT%H%M%SZ"));
             line(std::string("SUMMARY:") + prayer.name);
             line(std::string("GEO:") + geo);
             line("TRANSP:TRANSPARENT");
@@ -108,42 +167,94 @@ std::string prayerTimesCalendar(const PrayerPlace& place, const CivilDate& first
     return out;
 }
 
+namespace {
+
+std::string timesUsage() {
+    std::string text =
+        "usage: velmira times [--date YYYY-MM-DD] [--lat L --lon L] [--zone Area/City | --tz H]\n"
+        "                     [--method M] [--juristic J] [--format line|table|json] [--ics FILE --days N]\n"
+        "  Without --lat and --lon the saved place is used (and its zone, unless --zone or --tz is given);\n"
+        "  --tz takes hours east of UTC in quarters (7, 5.5, 5.75, -3.5).\n"
+        "  --juristic: 0 Shafii (standard), 1 Hanafi.\n"
+        "  --method:\n";
+    for (const auto& row : calculationMethodRows()) {
+        text += "    " + std::to_string(row.stored) + "  " + row.longName + "\n";
+        if (row.stored == PrayerTimes::Egyptian) text += "    6  Custom (computes with the Egyptian row)\n";
+    }
+    return text;
+}
+
+}  // namespace
+
 int runTimesCommand(const std::vector<std::string>& args) {
     quietLogForCommand();
     const char* cmd = "times";
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::fputs(timesUsage().c_str(), stdout);
+        return 0;
+    }
     std::string error;
-    auto options = CommandOptions::parse(args, {"date", "lat", "lon", "tz", "method", "juristic", "ics", "days"}, error);
+    auto options = CommandOptions::parse(
+        args, {"date", "lat", "lon", "tz", "zone", "method", "juristic", "ics", "days", "format"}, error);
     if (!options) return commandError(cmd, error);
     auto date = options->date("date", error);
     auto lat = options->number("lat", -90, 90, error);
     auto lon = options->number("lon", -180, 180, error);
-    auto tz = options->integer("tz", -12, 14, error);
-    auto method = options->integer("method", 0, 6, error);
+    auto tz = options->number("tz", -12, 14, error);
+    auto method = options->integer("method", 0, PrayerTimes::CalculationMethodsCount - 1, error);
     auto juristic = options->integer("juristic", 0, 1, error);
     auto days = options->integer("days", 1, 3660, error);
     if (!error.empty()) return commandError(cmd, error);
     if (lat.has_value() != lon.has_value()) return commandError(cmd, "--lat and --lon go together");
     if (options->has("ics") != days.has_value()) return commandError(cmd, "--ics FILE and --days N go together");
+    if (tz && options->has("zone")) return commandError(cmd, "--zone and --tz exclude each other");
+    if (tz && std::fabs(*tz * 4 - std::round(*tz * 4)) > 1e-9)
+        return commandError(cmd, "--tz " + options->get("tz") + " is not a whole number of quarter hours");
+    const std::string format = options->has("format") ? options->get("format") : "line";
+    if (format != "line" && format != "table" && format != "json")
+        return commandError(cmd, "--format " + format + " is not one of line, table, json");
+    if (options->has("ics") && options->has("format")) return commandError(cmd, "--format does not apply to --ics");
 
     PrayerPlace place;
-    bool needsSettings = !lat || !tz;
-    if (needsSettings) {
+    std::shared_ptr<const ve::TimeZone> zone;
+    if (options->has("zone")) {
+        zone = ve::TimeZone::find(options->get("zone"));
+        if (!zone) return commandError(cmd, "--zone " + options->get("zone") + " is not a time zone of the system");
+    } else if (tz) {
+        zone = ve::TimeZone::fixed(std::lround(*tz * 3600));
+    }
+    // The saved settings are read only for what the options leave open.
+    const bool everyOption = lat && zone && method && juristic;
+    if (!everyOption) {
         GlobalVariables* settings = GlobalVariables::getInstance();
         place.latitude = settings->latitude;
         place.longitude = settings->longitude;
-        place.timeZone = settings->timeZone;
+        place.zone = FunctionDaily::placeZone();
+        place.highLatitude = settings->highLatitudeRule;
+        std::copy(std::begin(settings->prayerAdjustments), std::end(settings->prayerAdjustments), place.adjustments);
+        place.method = ve::UserDefault::instance().getInteger("calculationMethod", 5);
+        place.juristic = ve::UserDefault::instance().getInteger("juristicMethod", 0);
     }
     if (lat) {
         place.latitude = static_cast<float>(*lat);
         place.longitude = static_cast<float>(*lon);
     }
-    if (tz) place.timeZone = *tz;
-    place.method = method ? *method : ve::UserDefault::instance().getInteger("calculationMethod", 5);
-    place.juristic = juristic ? *juristic : ve::UserDefault::instance().getInteger("juristicMethod", 0);
-    CivilDate day = date ? *date : todayCivilDate();
+    if (zone) place.zone = zone;
+    if (method) place.method = *method;
+    if (juristic) place.juristic = *juristic;
+    CivilDate day = date ? *date : [&] {
+        std::tm local{};
+        std::time_t now = static_cast<std::time_t>(ve::Clock::instance().nowSeconds() +
+                                                   zoneOf(place).offsetAt(ve::Clock::instance().nowSeconds()));
+        gmtime_r(&now, &local);
+        return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    }();
 
     if (!options->has("ics")) {
-        std::printf("%s\n", prayerTimesLine(place, day).c_str());
+        PrayerDay times = prayerDay(place, day);
+        if (format == "table") std::fputs(tableOf(place, day, times).c_str(), stdout);
+        else if (format == "json") std::fputs(jsonOf(place, day, times).c_str(), stdout);
+        else std::printf("%s\n", FunctionDaily::prayersLine(times).c_str());
         return 0;
     }
     const std::string& file = options->get("ics");

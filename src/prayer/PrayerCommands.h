@@ -2,27 +2,35 @@
 // The prayer commands of the program: "velmira times" (a day's prayer-times line,
 // or an iCalendar file of the coming days) and "velmira qibla".
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/CommandOptions.h"
+#include "prayer/FunctionDaily.h"
 
 namespace velmira {
 
 // Where and how the times are computed, as the settings hold them: single-precision
-// degrees, whole hours east of UTC, the stored method and Asr numbers.
+// degrees, the zone whose clock the place follows, the stored method, Asr rule,
+// high-latitude rule and the user's minutes on the five prayers.
 struct PrayerPlace {
     float latitude = 0;
     float longitude = 0;
-    int timeZone = 0;
+    std::shared_ptr<const ve::TimeZone> zone;  // UTC when null
     int method = 5;
     int juristic = 0;
+    int highLatitude = 1;
+    int adjustments[5] = {0, 0, 0, 0, 0};
 };
 
-// The prayer-times line of that day, built as FunctionDaily::getPrayersTime builds it.
+// The day's times, built as FunctionDaily::getPrayersTime builds them.
+PrayerDay prayerDay(const PrayerPlace& place, const CivilDate& date);
+// The prayer-times line of that day.
 std::string prayerTimesLine(const PrayerPlace& place, const CivilDate& date);
 // An iCalendar document with one event for each of the five prayers of `days` days
-// from `first`, in the place's fixed-offset zone; `stampUtc` is the creation time.
+// from `first`, each at its instant (in UTC, so that a calendar that crosses a clock
+// change stays right); `stampUtc` is the creation time.
 std::string prayerTimesCalendar(const PrayerPlace& place, const CivilDate& first, int days, int64_t stampUtc);
 
 int runTimesCommand(const std::vector<std::string>& args);

@@ -24,6 +24,17 @@ double darccot(double x) { return std::atan(1.0 / x) * kDeg; }
 #define VELMIRA_MATH_CLONES
 #endif
 
+// The sun's altitude (as a negative angle) at which a shadow is `step` times an
+// object's length plus the noon shadow. With the sun's noon at or below the horizon
+// (|latitude - declination| of 90° or more: the polar night) no shadow ever has that
+// length: the cotangent would turn into a depression angle and a time in the dark, so
+// there is no Asr (NaN).
+double asr_angle(int step, double latitude, double declination) {
+    const double noonDistance = std::fabs(latitude - declination);
+    if (noonDistance >= 90) return std::nan("");
+    return -darccot(step + dtan(noonDistance));
+}
+
 // Starting guesses of the one iteration, in hours.
 constexpr double kGuesses[PrayerTimes::TimesCount] = {5, 6, 12, 13, 18, 18, 18};
 }  // namespace
@@ -37,11 +48,30 @@ PrayerTimes::PrayerTimes(CalculationMethod method, JuristicMethod asr, Adjusting
           {19.0, true, 0.0, true, 90.0},    // Umm al-Qura, Makkah
           {19.5, true, 0.0, false, 17.5},   // Egyptian General Authority of Survey
           {18.0, true, 0.0, false, 17.0},   // Custom
+          {20.0, true, 0.0, false, 18.0},   // Kemenag RI (Indonesia)
+          {20.0, true, 0.0, false, 18.0},   // JAKIM (Malaysia)
+          {20.0, true, 0.0, false, 18.0},   // MUIS (Singapore)
       },
       calc_method(method),
       asr_juristic(asr),
       adjust_high_lats(high_lats),
       dhuhr_minutes(dhuhr) {}
+
+const PrayerTimes::MethodAdjustments& PrayerTimes::method_adjustments(CalculationMethod method) {
+    // Fajr, Sunrise, Dhuhr, Asr, Sunset, Maghrib, Isha; imsak. The authorities' own
+    // figures and where they publish them: docs/prayer-times.md.
+    static const MethodAdjustments kNone{{0, 0, 0, 0, 0, 0, 0}, 9.6};
+    static const MethodAdjustments kKemenag{{2, -2, 2, 2, 0, 2, 2}, 10};
+    static const MethodAdjustments kJakim{{2, -2, 2, 2, 0, 2, 2}, 10};
+    // Half a minute, then rounding to the nearest minute: the times rounded up.
+    static const MethodAdjustments kMuis{{0.5, -0.5, 1.5, 0.5, 0, 0.5, 0.5}, 10};
+    switch (method) {
+        case Kemenag: return kKemenag;
+        case JAKIM: return kJakim;
+        case MUIS: return kMuis;
+        default: return kNone;
+    }
+}
 
 void PrayerTimes::get_prayer_times(long date, double lat, double lon, double tz, double* times) {
     std::time_t t = static_cast<std::time_t>(date);
@@ -204,7 +234,7 @@ double PrayerTimes::compute_time(double angle, double t) const {
 
 double PrayerTimes::compute_asr(int step, double t) const {
     SunPosition sun = sun_position(julian_date + t);
-    double g = -darccot(step + dtan(std::fabs(latitude - sun.declination)));
+    double g = asr_angle(step, latitude, sun.declination);
     return time_for_angle(g, dsin(g), sun, dsin(latitude), dcos(latitude));
 }
 
@@ -231,11 +261,11 @@ void PrayerTimes::compute_times(double* times) const {
     auto at = [&](double angle, const SunPosition& s) {
         return time_for_angle(angle, sineOfFixedAngle(angle), s, sin_lat, cos_lat);
     };
-    double asr_angle = -darccot(asr_juristic + 1 + dtan(std::fabs(latitude - sun[Asr].declination)));
+    const double asr = asr_angle(asr_juristic + 1, latitude, sun[Asr].declination);
     times[Fajr] = at(180 - m.fajr_angle, sun[Fajr]);
     times[Sunrise] = at(180 - 0.833, sun[Sunrise]);
     times[Dhuhr] = fix_hour(12 - sun[Dhuhr].equation);
-    times[Asr] = time_for_angle(asr_angle, dsin(asr_angle), sun[Asr], sin_lat, cos_lat);
+    times[Asr] = time_for_angle(asr, dsin(asr), sun[Asr], sin_lat, cos_lat);
     times[Sunset] = at(0.833, sun[Sunset]);
     // A Maghrib or Isha counted in minutes is set from sunset or Maghrib by
     // adjust_times; its angle time would be overwritten there, so it is not computed.
@@ -256,6 +286,7 @@ void PrayerTimes::adjust_times(double* times) const {
     if (m.maghrib_is_minutes) times[Maghrib] = times[Sunset] + m.maghrib_value / 60.0;
     if (m.isha_is_minutes) times[Isha] = times[Maghrib] + m.isha_value / 60.0;
     if (adjust_high_lats != None) adjust_high_lat_times(times);
+    for (int i = 0; i < TimesCount; ++i) times[i] += minutes_added[i] / 60.0;
 }
 
 const PrayerTimes::MethodConfig& PrayerTimes::method() const {

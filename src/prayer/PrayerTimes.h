@@ -8,7 +8,12 @@ class PrayerTimes {
 public:
     // Fixed underlying types: a stored number outside the lists is still a value the
     // code can look at (and map), not undefined behaviour.
-    enum CalculationMethod : int { IthnaAshari, Karachi, ISNA, MWL, UmmAlQura, Egyptian, Custom, CalculationMethodsCount };
+    enum CalculationMethod : int {
+        IthnaAshari, Karachi, ISNA, MWL, UmmAlQura, Egyptian, Custom,
+        // The authorities of Indonesia, Malaysia and Singapore, after the classic rows.
+        Kemenag, JAKIM, MUIS,
+        CalculationMethodsCount
+    };
     enum JuristicMethod : int { Shafii, Hanafi };
     enum AdjustingMethod : int { None, MidNight, OneSeventh, AngleBased };
     enum TimeID : int { Fajr, Sunrise, Dhuhr, Asr, Sunset, Maghrib, Isha, TimesCount };
@@ -20,6 +25,14 @@ public:
         bool isha_is_minutes;     // isha_value: minutes after Maghrib, else a depression angle
         double isha_value;
     };
+
+    // What an authority adds to the computed times: precautionary minutes (ihtiyat) on
+    // each time, and how long before Fajr imsak falls.
+    struct MethodAdjustments {
+        double minutes[TimesCount];
+        double imsak_minutes;
+    };
+    static const MethodAdjustments& method_adjustments(CalculationMethod method);
 
     PrayerTimes(CalculationMethod method = Egyptian, JuristicMethod asr = Shafii,
                 AdjustingMethod high_lats = MidNight, double dhuhr_minutes = 0);
@@ -62,6 +75,10 @@ public:
     JuristicMethod asr_juristic;
     AdjustingMethod adjust_high_lats;
     double dhuhr_minutes;
+    // Minutes added to each time once the day is computed (the authority's ihtiyat
+    // and the user's own adjustments), and imsak's minutes before Fajr.
+    double minutes_added[TimesCount] = {};
+    double imsak_minutes = 9.6;
     double latitude = 0;
     double longitude = 0;
     double timezone = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "collections/KD_GlobalVariables.h"
 #include "core/CommandOptions.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/sprite_frame.h"
@@ -13,18 +14,25 @@
 namespace velmira {
 
 int runRenderAyahCommand(const std::vector<std::string>& given) {
+    quietLogForCommand();
     std::vector<std::string> args = given;
     if (args.empty() || args.back().rfind("--", 0) == 0 || args.size() % 2 == 0) {
-        std::fprintf(stderr, "velmira render-ayah: give --surah S --ayah A [--zoom Z] [--set 0|1] [--width W] OUT.png\n");
+        std::fprintf(stderr, "velmira render-ayah: give --surah S --ayah A [--zoom Z] [--set 0|1] [--width W] OUT.png\n"
+                             "                     or --resource chapsDoa/….res|chapsHadith/….res [--zoom Z] [--width W] OUT.png\n");
         return 2;
     }
     std::string out = args.back();
     args.pop_back();
     std::string error;
-    auto options = CommandOptions::parse(args, {"surah", "ayah", "zoom", "set", "width"}, error);
+    auto options = CommandOptions::parse(args, {"surah", "ayah", "zoom", "set", "width", "resource"}, error);
     std::optional<int> surah, ayah, set;
     std::optional<double> zoom, width;
-    if (options) {
+    // A collection resource: its first line, as the collections' detail screen draws it.
+    const std::string resource = options ? (options->has("resource") ? options->get("resource") : std::string()) : "";
+    if (options && !resource.empty()) {
+        zoom = options->number("zoom", 0.25, 4, error);
+        if (error.empty()) width = options->number("width", 100, 4096, error);
+    } else if (options) {
         surah = options->integer("surah", 1, 114, error);
         if (error.empty()) set = options->integer("set", 0, 1, error);
         if (error.empty()) zoom = options->number("zoom", 0.25, 4, error);
@@ -32,7 +40,7 @@ int runRenderAyahCommand(const std::vector<std::string>& given) {
         if (error.empty() && !surah) error = "--surah is needed";
     }
     QuranVariable* qv = error.empty() ? QuranVariable::getInstance() : nullptr;
-    if (qv) {
+    if (qv && resource.empty()) {
         int count = qv->getSurah(*surah)->ayahCount;
         ayah = options->integer("ayah", 1, count, error);
         if (error.empty() && !ayah) error = "--ayah is needed";
@@ -50,17 +58,29 @@ int runRenderAyahCommand(const std::vector<std::string>& given) {
             return 1;
         }
     }
-    AyatList ayahs = QuranGenerator::getInstance()->generateSurah(*surah);
-    if (int(ayahs.size()) < *ayah) {
-        std::fprintf(stderr, "velmira render-ayah: surah %d has no ayah %d in its glyph stream\n", *surah, *ayah);
-        return 1;
+    AyatList ayahs;
+    NewAyat* a = nullptr;
+    if (!resource.empty()) {
+        ayahs = KD_GlobalVariables::getInstance()->generateArabicBrutal(resource);
+        if (ayahs.empty()) {
+            std::fprintf(stderr, "velmira render-ayah: %s holds no line (build the resources first)\n", resource.c_str());
+            return 1;
+        }
+        a = ayahs.front().get();
+    } else {
+        ayahs = QuranGenerator::getInstance()->generateSurah(*surah);
+        if (int(ayahs.size()) < *ayah) {
+            std::fprintf(stderr, "velmira render-ayah: surah %d has no ayah %d in its glyph stream\n", *surah, *ayah);
+            return 1;
+        }
+        a = ayahs[*ayah - 1].get();
+        a->isSajdah = qv->isAyatSajdah(*surah, *ayah);
     }
-    NewAyat* a = ayahs[*ayah - 1].get();
-    a->isSajdah = qv->isAyatSajdah(*surah, *ayah);
 
     ve::RefPtr<AyatView> view = AyatView::create();
-    view->setWidth(float(width.value_or(614)));
+    view->setWidth(float(width.value_or(resource.empty() ? 614 : 594)));
     view->zoom = qv->arabicZoom;
+    view->ornamentVisible = resource.empty();
     view->setAyat(a);
     view->generateAyatINA2();
 
@@ -74,7 +94,9 @@ int runRenderAyahCommand(const std::vector<std::string>& given) {
         std::fprintf(stderr, "velmira render-ayah: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s: %d:%d, %d x %d, %zu glyph sprites\n", out.c_str(), *surah, *ayah, w, h, view->glyphSprites->count());
+    std::printf("%s: %s, %d x %d, %zu glyph sprites\n", out.c_str(),
+                resource.empty() ? (std::to_string(*surah) + ":" + std::to_string(*ayah)).c_str() : resource.c_str(), w, h,
+                view->glyphSprites->count());
     return 0;
 }
 

@@ -276,11 +276,15 @@ TEST_F(CalendarTest, ButtonsGoAcrossTheYearAndTwelveEachWayComeBackToToday) {
     EXPECT_EQ(marker(), today);
 }
 
-// The correction can bring today to 1 Muharram of year 1: nothing comes before it.
+// A correction in the settings (the store keeps it within ±10) can bring today to
+// 1 Muharram of year 1: nothing comes before it.
 TEST_F(CalendarTest, MuharramOfYearOneHasNoMonthBefore) {
-    testing_support::SettingsSandbox::pinLocal("2026-03-05T10:00:00");
-    store().setInteger("hijriCorrection", IslamicDate::kEpoch + 1 - IslamicDate::todayAbsDay());
     open("2026-03-05T10:00:00");
+    settings()->hijriCorrection = IslamicDate::kEpoch + 1 - IslamicDate::todayAbsDay();
+    ve::Scene* scene = ve::Scene::create();
+    scene->addChild(cal_ = KalenderHijriah::create());
+    ve::Director::instance().replaceScene(scene);
+    frames(1);
     ASSERT_EQ(title(), "Muharam 1H");
     EXPECT_EQ(day(marker().row, marker().column), "1");
     expectGridOfShownMonth();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/GlobalVariables.h"
+#include "engine/base/log.h"
 #include "engine/services/file_utils.h"
 #include "support/settings_sandbox.h"
 
@@ -46,11 +49,50 @@ TEST_F(Settings, FirstStartTakesTheLanguageOfTheDesktop) {
     }
 }
 
+// Stored numbers outside their ranges are not used: each key keeps its default, with
+// one log line naming it (a corrupted "hijriCorrection" once showed "25 Rabi al-Awwal
+// 5645320 H"; the lowest integer as "timeZone" reached std::abs).
+TEST_F(Settings, StoredValuesOutsideTheirRangesGiveTheDefaults) {
+    desktopLanguage("id_ID.UTF-8");
+    auto& store = sandbox_.store();
+    store.setInteger("timeZone", INT_MIN);
+    store.setInteger("hijriCorrection", 2000000000);
+    store.setFloat("latitude", 91.5f);
+    store.setFloat("longitude", 1e30f);
+    store.setInteger("language", 7);
+    store.setInteger("adhanSound", -3);
+    store.setInteger("notifEarlier", 45);
+    store.setInteger("province_id", -1);
+    store.setString("timeZoneId", "../../etc/passwd");
+    store.setInteger("adjustIsha", 31);
+    store.setInteger("highLatitudeRule", 0);
+    ve::LogCapture log;
+    GlobalVariables settings;
+    EXPECT_EQ(settings.timeZone, 7);
+    EXPECT_EQ(settings.hijriCorrection, 0);
+    EXPECT_FLOAT_EQ(settings.latitude, -6.175392f);
+    EXPECT_FLOAT_EQ(settings.longitude, 106.827153f);
+    EXPECT_EQ(settings.language, 0) << "the desktop's language";
+    EXPECT_EQ(settings.adhanSound, 1);
+    EXPECT_EQ(settings.notifEarlier, 0);
+    EXPECT_EQ(settings.provinceId, 5);
+    EXPECT_EQ(settings.timeZoneId, "");
+    EXPECT_EQ(settings.prayerAdjustments[4], 0);
+    EXPECT_EQ(settings.highLatitudeRule, 1);
+    for (const char* key : {"timeZone", "hijriCorrection", "latitude", "longitude", "language", "adhanSound",
+                            "notifEarlier", "province_id", "timeZoneId", "adjustIsha", "highLatitudeRule"}) {
+        int lines = 0;
+        for (const std::string& l : log.lines())
+            if (l.find(std::string("Stored ") + key + " ") == 0) ++lines;
+        EXPECT_EQ(lines, 1) << key;
+    }
+}
+
 TEST_F(Settings, AnEmptyStoreGivesTheDefaults) {
     desktopLanguage("id_ID.UTF-8");
     GlobalVariables settings;
-    EXPECT_FLOAT_EQ(settings.latitude, -6.122312f);
-    EXPECT_FLOAT_EQ(settings.longitude, 103.121597f);
+    EXPECT_FLOAT_EQ(settings.latitude, -6.175392f);  // Jakarta, at Monas
+    EXPECT_FLOAT_EQ(settings.longitude, 106.827153f);
     EXPECT_EQ(settings.timeZone, 7);
     EXPECT_EQ(settings.calculationMethod, 5);
     EXPECT_EQ(settings.juristicMethod, 0);

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <iterator>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +80,46 @@ TEST(UserDefault, DamagedFileIsSetAsideAndStoreStartsEmpty) {
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
         if (e.path().filename().string().find("s.sqlite.damaged-") == 0) ++asides;
     EXPECT_EQ(asides, 1);
+}
+
+// Damaged twice within one second: each damaged file keeps a name of its own.
+TEST(UserDefault, DamagedFilesSetAsideInTheSameSecondAreAllKept) {
+    testing_support::TempDir dir;
+    std::string path = dir.file("s.sqlite");
+    for (int i = 0; i < 3; ++i) {
+        std::ofstream(path, std::ios::binary) << std::string(4096, static_cast<char>('a' + i));
+        ve::UserDefault store(path);
+        EXPECT_TRUE(store.isOpen());
+    }
+    std::set<std::string> contents;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        if (e.path().filename().string().find("s.sqlite.damaged-") != 0) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        contents.insert(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 1));
+    }
+    EXPECT_EQ(contents, (std::set<std::string>{"a", "b", "c"}));
+}
+
+// The commands' store: reads what the application stored, never writes, never waits.
+TEST(UserDefault, AReadOnlyStoreReadsAndNeverWrites) {
+    testing_support::TempDir dir;
+    std::string path = dir.file("s.sqlite");
+    {
+        ve::UserDefault app(path);
+        app.setInteger("timeZone", 8);
+        ASSERT_TRUE(app.flush());
+    }
+    ve::UserDefault app(path);
+    app.setInteger("timeZone", 9);  // the application holds its write transaction open
+    ve::UserDefault reader(path, ve::UserDefault::Mode::ReadOnly);
+    EXPECT_TRUE(reader.isReadOnly());
+    EXPECT_EQ(reader.getInteger("timeZone", 0), 8) << "what was flushed";
+    reader.setInteger("timeZone", 5);
+    EXPECT_FALSE(reader.flush());
+    EXPECT_EQ(reader.getInteger("timeZone", 0), 8);
+    ve::UserDefault missing(dir.file("none.sqlite"), ve::UserDefault::Mode::ReadOnly);
+    EXPECT_EQ(missing.getInteger("timeZone", 7), 7);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.sqlite"))) << "nothing is made";
 }
 
 }  // namespace

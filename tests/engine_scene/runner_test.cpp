@@ -28,7 +28,17 @@ TEST(RunOptionsTest, ParsesAndRejects) {
         {{"--frames", "-3"}, "whole number"},
         {{"--frames", "ten"}, "whole number"},
         {{"--seconds", "x"}, "number of seconds"},
-        {{"--dt", "0"}, "above 0"},
+        {{"--dt", "0"}, "from 0.0001 to 10"},
+        // Every number that becomes an integer or a frame count is range-checked.
+        {{"--seconds", "inf"}, "number of seconds"},
+        {{"--seconds", "1e308"}, "number of seconds"},
+        {{"--seconds", "nan"}, "number of seconds"},
+        {{"--dt", "1e-300"}, "from 0.0001 to 10"},
+        {{"--frames", "99999999999"}, "whole number"},
+        {{"--seconds", "30000000", "--dt", "0.001"}, "more than 1000000000 frames"},
+        {{"--now", "0600-01-01T00:00:00"}, "before the year 622"},
+        {{"--tz", "zone.tab"}, "is not a time zone"},
+        {{"--tz", "Mars/Olympus"}, "is not a time zone"},
         {{"--size", "100"}, "WIDTHxHEIGHT"},
         {{"--size", "5x5"}, "WIDTHxHEIGHT"},
         {{"--bogus"}, "unknown option --bogus"},
@@ -51,6 +61,11 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"# fine\n\nback extra", "line 3: 'back' takes 0 values"},
         {"key tab", "line 1: 'tab' is not a key name"},
         {"key space twice", "line 1: 'key' takes a name and down, up or repeat"},
+        {"frames 1e20", "line 1: '1e20' is not a count from 0 to 1000000000"},
+        {"frames 2.5", "line 1: '2.5' is not a count from 0 to 1000000000"},
+        {"tap 1e308 1e308", "line 1: '1e308' lies beyond 1000000"},
+        {"wait inf", "line 1: 'inf' is not a number"},
+        {"wait 1e12", "line 1: '1e12' is not a number of seconds from 0 to a year"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -87,7 +87,12 @@ TEST_F(Location, TheFixThenTheTimeZoneThenThePlaceName) {
     settle();
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0], "/maps/api/timezone/xml?location=-6.17503,106.827&timestamp=1331161200&sensor=false");
+    // The time stamp is the moment of the request, so that the answer's offsets are today's.
+    const std::string prefix = "/maps/api/timezone/xml?location=-6.17503,106.827&timestamp=";
+    ASSERT_EQ(requests[0].rfind(prefix, 0), 0u) << requests[0];
+    EXPECT_LE(std::llabs(std::atoll(requests[0].c_str() + prefix.size()) - ve::Clock::instance().nowSeconds()), 60)
+        << requests[0];
+    EXPECT_NE(requests[0].find("&sensor=false"), std::string::npos);
     EXPECT_EQ(requests[1], "/maps/api/geocode/json?latlng=-6.17503,106.827&sensor=false");
     EXPECT_EQ(settings()->locationName, "Kota Bandung") << "the component listed later wins";
     EXPECT_EQ(textOf("labelLocation"), "Kota Bandung");

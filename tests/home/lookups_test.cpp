@@ -15,8 +15,8 @@
 using location_lookups::PlaceNameResult;
 
 TEST(LocationLookups, AddressesCarryTheCoordinatesWithSixSignificantDigits) {
-    EXPECT_EQ(location_lookups::timeZoneUrl("https://maps.example", -6.175030f, 106.826908f),
-              "https://maps.example/maps/api/timezone/xml?location=-6.17503,106.827&timestamp=1331161200&sensor=false");
+    EXPECT_EQ(location_lookups::timeZoneUrl("https://maps.example", -6.175030f, 106.826908f, 1798000000),
+              "https://maps.example/maps/api/timezone/xml?location=-6.17503,106.827&timestamp=1798000000&sensor=false");
     EXPECT_EQ(location_lookups::placeNameUrl("builtin://geocode", 21.42333f, 39.823333f),
               "builtin://geocode/maps/api/geocode/json?latlng=21.4233,39.8233&sensor=false");
     EXPECT_EQ(location_lookups::placeNameUrl("http://h", 0.0f, -0.5f),
@@ -86,8 +86,10 @@ protected:
     std::vector<std::string> previous_;
 };
 
-std::string timeZoneUrl(double lat, double lon) {
-    return location_lookups::timeZoneUrl("builtin://timezone", static_cast<float>(lat), static_cast<float>(lon));
+constexpr int64_t kJuly2024 = 1719792000, kJanuary2024 = 1704067200;
+
+std::string timeZoneUrl(double lat, double lon, int64_t at = kJuly2024) {
+    return location_lookups::timeZoneUrl("builtin://timezone", static_cast<float>(lat), static_cast<float>(lon), at);
 }
 std::string geocodeUrl(double lat, double lon) {
     return location_lookups::placeNameUrl("builtin://geocode", static_cast<float>(lat), static_cast<float>(lon));
@@ -118,21 +120,29 @@ TEST_F(EmbeddedLookups, TheIndexHoldsEveryTableWithItsArea) {
     }
 }
 
-TEST_F(EmbeddedLookups, TimeZoneAnswersTheStandardOffsetOfTheNearestPlace) {
-    struct Case { double lat, lon; const char* zone; long seconds; };
+// raw_offset is the standard offset whatever the season; dst_offset what daylight
+// saving adds at the request's time stamp.
+TEST_F(EmbeddedLookups, TimeZoneAnswersTheZoneAndItsOffsetsAtTheTimeStamp) {
+    struct Case { double lat, lon; int64_t at; const char* zone; long seconds; long daylight; };
     const std::vector<Case> cases = {
-        {-6.175030, 106.826908, "Asia/Jakarta", 25200},
-        {-8.65, 115.2167, "Asia/Makassar", 28800},
-        {28.6139, 77.2090, "Asia/Kolkata", 19800},
-        {27.7172, 85.3240, "Asia/Kathmandu", 20700},
-        {40.7128, -74.0060, "America/New_York", -18000},   // standard time, whatever the season
-        {-33.8688, 151.2093, "Australia/Sydney", 36000},
-        {51.4779, -0.0015, "Europe/London", 0},
-        {-30.0, -140.0, "Etc/GMT+9", -32400},               // the open Pacific: the nautical zone
-        {0.0, -100.0, "Etc/GMT+7", -25200},
+        {-6.175030, 106.826908, kJuly2024, "Asia/Jakarta", 25200, 0},
+        {-8.65, 115.2167, kJuly2024, "Asia/Makassar", 28800, 0},
+        {28.6139, 77.2090, kJuly2024, "Asia/Kolkata", 19800, 0},
+        {27.7172, 85.3240, kJuly2024, "Asia/Kathmandu", 20700, 0},
+        {40.7128, -74.0060, kJuly2024, "America/New_York", -18000, 3600},
+        {40.7128, -74.0060, kJanuary2024, "America/New_York", -18000, 0},
+        {-33.8688, 151.2093, kJuly2024, "Australia/Sydney", 36000, 0},
+        {-33.8688, 151.2093, kJanuary2024, "Australia/Sydney", 36000, 3600},
+        {51.4779, -0.0015, kJuly2024, "Europe/London", 0, 3600},
+        {-30.0, -140.0, kJuly2024, "Etc/GMT+9", -32400, 0},  // the open Pacific: the nautical zone
+        {0.0, -100.0, kJuly2024, "Etc/GMT+7", -25200, 0},
     };
     for (const Case& c : cases) {
-        auto answer = embedded_lookups::answerTimeZone(timeZoneUrl(c.lat, c.lon));
+        auto answer = embedded_lookups::answerTimeZone(timeZoneUrl(c.lat, c.lon, c.at));
+        EXPECT_NE(answer.body.find("<dst_offset>" + std::to_string(c.daylight) + ".0000000</dst_offset>"),
+                  std::string::npos)
+            << answer.body;
+        EXPECT_EQ(location_lookups::timeZoneId(answer.body), std::string(c.zone));
         EXPECT_EQ(answer.status, 200) << c.zone;
         EXPECT_NE(answer.body.find("<status>OK</status>"), std::string::npos) << answer.body;
         EXPECT_NE(answer.body.find(std::string("<time_zone_id>") + c.zone + "</time_zone_id>"), std::string::npos)

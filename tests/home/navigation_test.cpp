@@ -94,7 +94,7 @@ TEST_F(Navigation, SwipesBetweenTheScheduleAndTheCompass) {
     EXPECT_EQ(home()->menuMode, 0);
     EXPECT_TRUE(home()->isScheduled(&MainScene::updateCounterPrayer));
     openSettings();
-    swipe({500, 300}, {300, 300});
+    swipe({500, 246}, {300, 246});  // between two rows of the panel
     settle();
     EXPECT_EQ(home()->menuMode, 1) << "no compass from the settings";
 }

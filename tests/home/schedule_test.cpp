@@ -97,30 +97,45 @@ TEST_F(Schedule, TheTargetMovesOnWhenItsPrayerBegins) {
     }
 }
 
-TEST_F(Schedule, AfterIshaTheCountdownRunsToTomorrowsFajrAndRecomputesAtZero) {
+TEST_F(Schedule, AfterIshaTheCountdownRunsToTomorrowsFajrAndTheDayTurnsAtMidnight) {
     start("2026-03-05T21:00:00");
     auto today = line();
+    const auto tomorrow = Function::splitString(FunctionDaily::getPrayersTime(86400), '|');
     MainScene* h = home();
     EXPECT_EQ(h->nextPrayer, 1);
     EXPECT_EQ(counterParent(), "subuhImage") << "after Isha the countdown sits on the Fajr picture";
     EXPECT_TRUE(widget("isyaShadow")->isVisible()) << "for Fajr the Isha picture is dimmed";
-    const int toFajr = secondsOf(today[1]) + 86400 - 21 * 3600;
-    EXPECT_FLOAT_EQ(h->remainingSeconds, static_cast<float>(toFajr) - kFrame);
+    const int toFajr = secondsOf(tomorrow[1]) + 86400 - 21 * 3600;
+    EXPECT_FLOAT_EQ(h->remainingSeconds, static_cast<float>(toFajr) - kFrame) << "tomorrow's Fajr, not today's";
     const std::string hijriBefore = textOf("tanggalLabel");
+    const std::string weekdayBefore = textOf("hariLabel");
 
-    // Past midnight the previous day's times and date stay until the countdown ends.
-    advance(toFajr - 120);
+    // Just before midnight: still today.
+    advance(3 * 3600 - 120);
     EXPECT_EQ(textOf("subuhClockText"), today[1]);
     EXPECT_EQ(textOf("tanggalLabel"), hijriBefore);
-    EXPECT_EQ(h->nextPrayer, 1);
-
-    advance(121, 1);
-    auto tomorrow = line();
-    EXPECT_EQ(textOf("subuhClockText"), tomorrow[1]) << "the new day's times once the countdown has ended";
+    // Past midnight, the hours of sahur: the new day's times, Hijri date and weekday,
+    // and the countdown still aims at the same Fajr.
+    advance(180, 1);
+    EXPECT_EQ(textOf("subuhClockText"), tomorrow[1]);
     EXPECT_EQ(textOf("isyaClockText"), tomorrow[5]);
-    EXPECT_NE(textOf("tanggalLabel"), hijriBefore) << "and the new day's Hijri date";
-    std::string expected = FunctionDaily::countDownPrayer(FunctionDaily::getPrayersTime(0));
-    EXPECT_EQ(std::to_string(h->nextPrayer), expected.substr(expected.find('|') + 1));
+    EXPECT_NE(textOf("tanggalLabel"), hijriBefore);
+    EXPECT_NE(textOf("hariLabel"), weekdayBefore);
+    EXPECT_EQ(h->nextPrayer, 1);
+    EXPECT_NEAR(h->remainingSeconds, toFajr - 3 * 3600 - 60, 2);
+}
+
+// The computer on Jakarta time, the place in Makassar (UTC+8): the times are
+// Makassar's and the countdown counts from Makassar's clock.
+TEST_F(Schedule, APlaceInAnotherZoneCountsDownByThatPlacesClock) {
+    store().setFloat("latitude", -5.1477f);
+    store().setFloat("longitude", 119.4327f);
+    store().setInteger("timeZone", 8);
+    store().setString("timeZoneId", "Asia/Makassar");
+    start("2026-03-05T10:00:00");  // 11:00 in Makassar
+    auto times = line();
+    EXPECT_EQ(home()->nextPrayer, 2);
+    EXPECT_NEAR(home()->remainingSeconds, secondsOf(times[2]) - 11 * 3600, 1) << times[2];
 }
 
 TEST_F(Schedule, HijriDateWithTheCorrectionAndTheWeekdayOfToday) {
@@ -163,6 +178,7 @@ TEST_F(Schedule, ATimeTheSunDoesNotGiveShowsDashesAndIsSkipped) {
     store().setFloat("latitude", 80.0f);
     store().setFloat("longitude", 16.0f);
     store().setInteger("timeZone", 1);
+    ASSERT_TRUE(ve::Clock::setTimeZone("Etc/GMT-1"));  // the computer on the place's clock
     start("2026-06-21T21:00:00");
     auto times = line();
     ASSERT_EQ(times.size(), 6u);

@@ -18,6 +18,8 @@ std::vector<std::string> numbered(int from, int to, int step, const std::string&
 
 }  // namespace
 
+int secondsOf(const std::string& hhmm) { return std::stoi(hhmm.substr(0, 2)) * 3600 + std::stoi(hhmm.substr(3, 2)) * 60; }
+
 TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
     struct Case {
         const char* button;
@@ -30,12 +32,23 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
         int field;        // the setting after the choice
         const char* title;
     };
-    const std::vector<std::string> methods = {"Ithna Ashari", "University of Islamic Sciences, Karachi",
-                                              "Islamic Society of North America (ISNA)", "Muslim World League (MWL)",
-                                              "Umm al-Qura, Makkah", "Egyptian General Authority of Survey"};
+    const std::vector<std::string> methods = {"Ithna Ashari",
+                                              "University of Islamic Sciences, Karachi",
+                                              "Islamic Society of North America (ISNA)",
+                                              "Muslim World League (MWL)",
+                                              "Umm al-Qura, Makkah",
+                                              "Egyptian General Authority of Survey",
+                                              "Kementerian Agama RI",
+                                              "JAKIM, Malaysia",
+                                              "MUIS, Singapura"};
+    const std::vector<std::string> rules = {"Tengah malam", "Sepertujuh malam", "Menurut sudut"};
     const std::vector<Case> cases = {
         {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 5, 5, 3, 3, "MWL"},
         {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 1, 1, 0, 0, "Ithna Ashari"},
+        // The authorities' rows come after the classic six; their stored values skip 6.
+        {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 5, 5, 6, 7, "Kemenag RI"},
+        {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 9, 8, 7, 8, "JAKIM"},
+        {"lintangButton", MainScene::kHighLatitudeList, rules, "highLatitudeRule", 1, 0, 2, 3, "Menurut sudut"},
         {"metAsarButton", MainScene::kJuristicList, {"Shafii (standard)", "Hanafi"}, "juristicMethod", 0, 0, 1, 1,
          "Hanafi"},
         {"metAsarButton", MainScene::kJuristicList, {"Shafii (standard)", "Hanafi"}, "juristicMethod", 1, 1, 0, 0,
@@ -71,12 +84,38 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
         choose(c.chosenRow);
         EXPECT_EQ(listDialog(), nullptr);
         EXPECT_EQ(textOf(c.button), title);
-        EXPECT_EQ(store().getInteger(c.storeKey, 999), c.stored) << "stored only when the panel is left";
+        EXPECT_EQ(store().getInteger(c.storeKey, 999), c.field) << "stored the moment it is chosen";
         back();
         settle();
         EXPECT_EQ(home()->menuMode, 0);
         EXPECT_EQ(store().getInteger(c.storeKey, 999), c.field);
     }
+}
+
+// A prayer, then its minutes: the adjustment is stored and the schedule moves with it.
+TEST_F(Settings, APrayersMinutesAreChosenInTwoSteps) {
+    start("2026-03-05T10:00:00");
+    const std::string isha = textOf("isyaClockText");
+    openSettings();
+    EXPECT_EQ(textOf("penyesuaianButton"), "Tidak ada");
+    tap("penyesuaianButton");
+    settle();
+    ASSERT_NE(listDialog(), nullptr);
+    EXPECT_EQ(listRows(), (std::vector<std::string>{"Subuh 0 menit", "Zuhur 0 menit", "Asar 0 menit",
+                                                    "Magrib 0 menit", "Isya 0 menit"}));
+    choose(4);
+    settle();
+    ASSERT_NE(listDialog(), nullptr) << "the minutes of Isha";
+    EXPECT_EQ(listDialog()->dialogId, MainScene::kAdjustMinutesList);
+    EXPECT_EQ(listRows().size(), 61u);
+    EXPECT_EQ(listRows().front(), "Isya -30 menit");
+    EXPECT_EQ(listDialog()->selectedIndex, 30);
+    choose(33);
+    EXPECT_EQ(store().getInteger("adjustIsha", 0), 3);
+    EXPECT_EQ(textOf("penyesuaianButton"), "Isya +3 menit");
+    back();
+    settle();
+    EXPECT_EQ(secondsOf(textOf("isyaClockText")), secondsOf(isha) + 180);
 }
 
 TEST_F(Settings, TheRowsKeysAreTheValuesTheyStandFor) {
@@ -98,16 +137,16 @@ TEST_F(Settings, TheRowsKeysAreTheValuesTheyStandFor) {
 }
 
 TEST_F(Settings, StoredValuesOutsideTheListsOpenOnTheNearestRow) {
-    store().setInteger("hijriCorrection", 14);
+    store().setInteger("hijriCorrection", 14);  // outside -10..10: not used
     store().setInteger("adhanSound", 40);
-    store().setInteger("calculationMethod", 9);
+    store().setInteger("calculationMethod", 13);
     start("2026-03-05T10:00:00");
     openSettings();
     EXPECT_EQ(textOf("kalkulasiButton"), "Egyptian") << "the calculator's own reading of an unknown method";
     EXPECT_EQ(textOf("suaraAzanButton"), "Adzan Makkah") << "the default sound";
     tap("koreksiButton");
     settle();
-    EXPECT_EQ(listDialog()->selectedIndex, 20);
+    EXPECT_EQ(listDialog()->selectedIndex, 10) << "a correction of 14 days is refused for the default, 0";
 }
 
 TEST_F(Settings, LeavingTheSettingsStoresEveryKey) {
@@ -196,7 +235,7 @@ TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
     choose(1);
     for (const Label& l : labels) EXPECT_EQ(textOf(l.widget), l.en) << l.widget;
     EXPECT_EQ(textOf("bahasaButton"), "English");
-    EXPECT_EQ(store().getInteger("language", -1), 0) << "stored only when the panel is left";
+    EXPECT_EQ(store().getInteger("language", -1), 1) << "stored the moment it is chosen";
 
     tap("bahasaButton");
     settle();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/services/time_zone.h"
 #include "prayer/PrayerCommands.h"
 #include "support/temp_dir.h"
 
@@ -48,7 +49,7 @@ TEST(TimesCommand, PrintsTheLineOfTheDayAndNothingElse) {
 TEST(TimesCommand, WithoutAPlaceItUsesTheStoredSettings) {
     Outcome r = velmira("times --date 2024-01-01");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "04:24|04:34|12:11|15:38|18:25|19:39|\n") << "the default place, Egyptian, Shafii";
+    EXPECT_EQ(r.out, "04:09|04:19|11:56|15:23|18:10|19:24|\n") << "the default place (Jakarta), Egyptian, Shafii";
 }
 
 TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {
@@ -58,14 +59,20 @@ TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {
              {"times --date 2023-02-29", "is not a date"},
              {"times --bogus 1", "unknown option --bogus"},
              {"times --lat 10", "--lat and --lon go together"},
-             {"times --tz 5.5", "whole number"},
-             {"times --method 9", "--method 9 lies outside 0 to 6"},
+             {"times --tz 5.3", "is not a whole number of quarter hours"},
+             {"times --tz 15", "--tz 15 lies outside -12 to 14"},
+             {"times --zone Mars/Olympus", "is not a time zone of the system"},
+             {"times --zone zone.tab", "is not a time zone of the system"},
+             {"times --zone Asia/Jakarta --tz 7", "--zone and --tz exclude each other"},
+             {"times --format csv", "--format csv is not one of line, table, json"},
+             {"times --method 10", "--method 10 lies outside 0 to 9"},
              {"times --ics out.ics", "--ics FILE and --days N go together"},
              {"times --days 0 --ics out.ics", "--days 0 lies outside"},
              {"qibla --lat 10", "needs --lat L --lon L"},
              {"qibla --lat -91 --lon 0", "lies outside"},
              {"hijri --date 2024-13-01", "is not a date"},
              {"hijri --correction 11", "lies outside -10 to 10"},
+             {"hijri --lang fr", "--lang fr is not id or en"},
              {"hijri --date 0600-01-01", "before 1 Muharram 1"},
          }) {
         Outcome r = velmira(c.args);
@@ -82,9 +89,12 @@ TEST(QiblaCommand, PrintsTheDirectionWithTwoDecimals) {
 }
 
 TEST(HijriCommand, PrintsTheDateThenTheNextHoliday) {
-    EXPECT_EQ(velmira("hijri --date 2025-03-05 --correction 0").out, "5 Ramadan 1446\nnuzulquran\n17 Ramadan 1446\n12\n");
-    EXPECT_EQ(velmira("hijri --date 2024-07-08 --correction 1").out, "2 Muharram 1446\ndayashura\n10 Muharram 1446\n8\n");
-    EXPECT_EQ(velmira("hijri --date 2024-07-08").out, "1 Muharram 1446\nnewyear\n1 Muharram 1446\n0\n")
+    EXPECT_EQ(velmira("hijri --date 2025-03-05 --correction 0 --lang en").out,
+              "5 Ramadan 1446\nNuzul al-Quran\n17 Ramadan 1446\n12\n");
+    EXPECT_EQ(velmira("hijri --date 2024-07-08 --correction 1 --lang id").out,
+              "2 Muharram 1446\nHari Asyura\n10 Muharram 1446\n8\n");
+    EXPECT_EQ(velmira("hijri --date 2024-07-08 --lang en").out,
+              "1 Muharram 1446\nIslamic New Year\n1 Muharram 1446\n0\n")
         << "the stored correction, 0 by default";
 }
 
@@ -102,12 +112,11 @@ TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
     std::size_t events = 0;
     for (std::size_t at = 0; (at = ics.find("BEGIN:VEVENT", at)) != std::string::npos; ++at) ++events;
     EXPECT_EQ(events, 15u);
-    EXPECT_NE(ics.find("TZID:UTC+0100\r\n"), std::string::npos);
-    EXPECT_NE(ics.find("TZOFFSETTO:+0100"), std::string::npos);
-    // Isha of 21 June falls at 01:02 of the next calendar day.
+    EXPECT_NE(ics.find("X-WR-TIMEZONE:UTC+01:00\r\n"), std::string::npos);
+    // Each time at its instant: Isha of 21 June falls at 01:02 (UTC+1) of the next day.
     EXPECT_NE(ics.find("UID:20240621-isha-51.5000_-0.1200@velmira\r\nDTSTAMP:"), std::string::npos);
-    EXPECT_NE(ics.find("DTSTART;TZID=UTC+0100:20240622T010200\r\nSUMMARY:Isha"), std::string::npos) << ics;
-    EXPECT_NE(ics.find("DTSTART;TZID=UTC+0100:20240621T130200\r\nSUMMARY:Dhuhr"), std::string::npos);
+    EXPECT_NE(ics.find("DTSTART:20240622T000200Z\r\nSUMMARY:Isha"), std::string::npos) << ics;
+    EXPECT_NE(ics.find("DTSTART:20240621T120200Z\r\nSUMMARY:Dhuhr"), std::string::npos);
 
     // A folder that cannot be made: its parent is the file just written.
     Outcome unwritable = velmira("times --ics " + file + "/x.ics --days 1 --lat 0 --lon 0 --tz 0");
@@ -115,8 +124,21 @@ TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
 
+// The window closing, or a headless run ending, is a way out like the exit dialog:
+// the settings and the prayer times reach the alarm service.
+TEST(ProgramEnd, HandsThePrayerTimesOverToTheAlarmService) {
+    testing_support::TempDir data;
+    Outcome r = velmira("--headless --now 2026-03-05T10:00:00 --tz Asia/Jakarta --seconds 3 --data-dir " + data.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(data.file("alarm-request.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* key : {"todayPrayersTime", "tomorrowPrayersTime", "todayPrayersUtc", "tomorrowPrayersUtc"})
+        EXPECT_NE(text.str().find(key), std::string::npos) << key << " in " << text.str();
+}
+
 TEST(PrayerCalendar, SkipsTimesTheSunNeverReaches) {
-    velmira::PrayerPlace svalbard{78.2f, 15.6f, 1, 3, 0};
+    velmira::PrayerPlace svalbard{78.2f, 15.6f, ve::TimeZone::find("Arctic/Longyearbyen"), 3, 0};
     std::string ics = velmira::prayerTimesCalendar(svalbard, {2024, 6, 21}, 1, 0);
     EXPECT_NE(ics.find("SUMMARY:Dhuhr"), std::string::npos);
     EXPECT_EQ(ics.find("SUMMARY:Maghrib"), std::string::npos);

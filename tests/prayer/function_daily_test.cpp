@@ -17,7 +17,8 @@ TEST(GetPrayersTime, ReadsTheStoredMethodAndThePlaceOfTheSettings) {
     settings->timeZone = 7;
     sandbox.store().setInteger("calculationMethod", 3);
     sandbox.store().setInteger("juristicMethod", 1);
-    sandbox.pinLocal("2024-03-11T08:00:00");
+    settings->timeZoneId.clear();
+    sandbox.pinLocalIn("Etc/GMT-7", "2024-03-11T08:00:00");
     ve::LogCapture log;
     EXPECT_EQ(FunctionDaily::getPrayersTime(0), "04:39|04:49|12:03|16:19|18:08|19:13|");
     EXPECT_TRUE(log.contains(" Timezone1 = 7, lat -6.200000 lon 106.800003, calc 3"));
@@ -27,8 +28,9 @@ TEST(GetPrayersTime, WithoutStoredKeysUsesEgyptianShafiiAtTheDefaultPlace) {
     SettingsSandbox sandbox;
     GlobalVariables* settings = GlobalVariables::getInstance();
     settings->loadSetting();
-    sandbox.pinLocal("2024-01-01T12:00:00");
-    EXPECT_EQ(FunctionDaily::getPrayersTime(0), "04:24|04:34|12:11|15:38|18:25|19:39|");
+    sandbox.pinLocalIn("Asia/Jakarta", "2024-01-01T12:00:00");
+    // Jakarta (Monas), UTC+7.
+    EXPECT_EQ(FunctionDaily::getPrayersTime(0), "04:09|04:19|11:56|15:23|18:10|19:24|");
 }
 
 TEST(GetPrayersTime, TheOffsetSelectsTheLocalDayOfThatMoment) {
@@ -37,15 +39,24 @@ TEST(GetPrayersTime, TheOffsetSelectsTheLocalDayOfThatMoment) {
     settings->latitude = -6.122312f;
     settings->longitude = 103.121597f;
     settings->timeZone = 7;
-    sandbox.pinLocal("2023-12-31T23:59:00");
+    settings->timeZoneId.clear();
+    sandbox.pinLocalIn("Etc/GMT-7", "2023-12-31T23:59:00");
     EXPECT_EQ(FunctionDaily::getPrayersTime(86400), "04:24|04:34|12:11|15:38|18:25|19:39|") << "tomorrow";
-    sandbox.pinLocal("2024-01-01T00:00:00");
+    sandbox.pinLocalIn("Etc/GMT-7", "2024-01-01T00:00:00");
     EXPECT_EQ(FunctionDaily::getPrayersTime(0), FunctionDaily::getPrayersTime(86399));
     EXPECT_NE(FunctionDaily::getPrayersTime(0), FunctionDaily::getPrayersTime(-1));
 }
 
+// The place's clock: a fixed UTC+7 here.
+void placeAtUtcPlus7() {
+    GlobalVariables* settings = GlobalVariables::getInstance();
+    settings->timeZone = 7;
+    settings->timeZoneId.clear();
+}
+
 TEST(CountDownPrayer, FindsTheNextPrayerFromTheLocalTime) {
     SettingsSandbox sandbox;
+    placeAtUtcPlus7();
     const std::string line = "04:21|04:31|12:00|15:20|18:00|19:10|";
     struct Case { const char* now; const char* expected; };
     for (const Case& c : std::vector<Case>{
@@ -57,16 +68,17 @@ TEST(CountDownPrayer, FindsTheNextPrayerFromTheLocalTime) {
              {"2024-05-01T21:00:00", "07:31:00|1"},  // after Isha: tomorrow's Fajr
              {"2024-05-01T23:59:59", "04:31:01|1"},
          }) {
-        sandbox.pinLocal(c.now);
+        sandbox.pinLocalIn("Etc/GMT-7", c.now);
         EXPECT_EQ(FunctionDaily::countDownPrayer(line), c.expected) << c.now;
     }
 }
 
 TEST(CountDownPrayer, TimesThatCouldNotBeComputedAreSkipped) {
     SettingsSandbox sandbox;
-    sandbox.pinLocal("2024-06-21T14:00:00");
+    placeAtUtcPlus7();
+    sandbox.pinLocalIn("Etc/GMT-7", "2024-06-21T14:00:00");
     EXPECT_EQ(FunctionDaily::countDownPrayer("|01:02|13:02||21:22||"), "07:22:00|4");
-    sandbox.pinLocal("2024-06-21T22:00:00");
+    sandbox.pinLocalIn("Etc/GMT-7", "2024-06-21T22:00:00");
     EXPECT_EQ(FunctionDaily::countDownPrayer("|01:02|13:02||21:22||"), "03:02:00|1");
     EXPECT_EQ(FunctionDaily::countDownPrayer("||13:02||||"), "15:02:00|2") << "the first time of the line comes round";
     EXPECT_EQ(FunctionDaily::countDownPrayer("||||||"), "24:00:00|1") << "nothing to count to: a whole day";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Function.h"
 #include "prayer/FunctionDaily.h"
 #include "prayer/PrayerTimes.h"
 
@@ -34,7 +35,7 @@ TEST(PrayerTimes, WorkedExamples) {
 TEST(PrayerTimes, StoredChoicesOutsideTheTablesComputeWithEgyptianAndShafii) {
     const Day day{2024, 3, 11};
     const std::string egyptianShafii = lineFor(day, -6.2f, 106.8f, 7, 5, 0);
-    for (int method : {6, 7, 99, -1}) EXPECT_EQ(lineFor(day, -6.2f, 106.8f, 7, method, 0), egyptianShafii) << method;
+    for (int method : {6, 10, 99, -1}) EXPECT_EQ(lineFor(day, -6.2f, 106.8f, 7, method, 0), egyptianShafii) << method;
     for (int juristic : {2, -1, 40}) EXPECT_EQ(lineFor(day, -6.2f, 106.8f, 7, 5, juristic), egyptianShafii) << juristic;
     EXPECT_NE(lineFor(day, -6.2f, 106.8f, 7, 5, 1), egyptianShafii) << "Hanafi moves Asr";
     PrayerTimes direct;
@@ -154,3 +155,15 @@ TEST(PrayerTimes, TheDaysTimesAgreeWithTheSingleMomentFormulas) {
 }
 
 }  // namespace
+
+// In the polar night the sun's noon stays below the horizon: no shadow, no Asr (the
+// field is empty like every other time the sun does not give), while at 66° in
+// December, with the sun just above the horizon at noon, Asr is still a time.
+TEST(PrayerTimes, NoAsrWhenTheSunNeverRises) {
+    const Day december{2024, 12, 21};
+    for (float lat : {70.0f, 80.0f, -75.0f}) {
+        const Day day = lat > 0 ? december : Day{2024, 6, 21};
+        EXPECT_EQ(Function::splitString(lineFor(day, lat, 16.0f, 1, 3, 0), '|')[3], "") << lat;
+    }
+    EXPECT_NE(Function::splitString(lineFor(december, 66.0f, 16.0f, 1, 3, 0), '|')[3], "");
+}

@@ -1,7 +1,8 @@
 // The verifier of the generated Quran resources: every glyph stream decodes by the
 // record rules, the surahs have the Hafs ayah counts, every letter and mark of the source
 // text is in the streams in order, every code has a frame, every line file has one
-// non-empty line per ayah, and the pipeline gives the same bytes twice.
+// non-empty line per ayah, the collections' resources are one line each that decodes to
+// their texts, and the pipeline gives the same bytes twice.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include <sstream>
 
 #include "arabic_text.h"
+#include "collections.h"
+#include "collections/KD_GlobalVariables.h"
 #include "engine/base/geometry_text.h"
 #include "engine/base/plist.h"
 #include "engine/image/image.h"
@@ -353,11 +356,60 @@ TEST_F(QuranResources, DocumentedCodeTableMatchesTheSheet) {
     EXPECT_EQ(documented, generated);
 }
 
+// Every prayer and hadith resource is one line that decodes, by the record rules, through
+// the reader's decoder and through the collections' reader, to its text's letters, marks
+// and drawn punctuation in order.
+TEST_F(QuranResources, CollectionResourcesAreOneLineOfTheirText) {
+    std::vector<CollectionLine> lines;
+    std::string error;
+    ASSERT_TRUE(loadCollectionLines(COLLECTIONS_DATA_DIR, lines, &error)) << error;
+    std::set<int> frames = frameCodes("glyphspacker.plist");
+    for (const CollectionLine& line : lines) {
+        const fs::path file = kResources / line.resource;
+        std::string fault, bytes = readAll(file);
+        ASSERT_FALSE(bytes.empty()) << line.resource;
+        EXPECT_EQ(bytes.back(), '\n') << line.resource;
+        auto strict = decode(bytes, fault);
+        EXPECT_EQ(fault, "") << line.resource;
+        ASSERT_EQ(strict.size(), 1u) << line.resource;
+        std::u32string expected = decompose(collectionText(fromUtf8(line.arabic)));
+        std::u32string got = textOf(strict[0], codes);
+        EXPECT_EQ(toUtf8(got), toUtf8(expected)) << line.resource;
+        for (auto& w : strict[0])
+            for (auto& l : w) {
+                EXPECT_TRUE(frames.count(l.code)) << line.resource << " code " << l.code;
+                for (auto& m : l.marks) EXPECT_TRUE(frames.count(m.code)) << line.resource << " code " << m.code;
+            }
+
+        GlyphStreamReport report;
+        auto model = decodeGlyphStream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &report);
+        EXPECT_EQ(report.droppedMarks, 0);
+        EXPECT_EQ(report.trailingBytes, 0u);
+        AyatList parsed = KD_GlobalVariables::getInstance()->generateArabicBrutal(file.string());
+        ASSERT_EQ(model.size(), 1u);
+        ASSERT_EQ(parsed.size(), 1u) << line.resource;
+        auto textOfModel = [&](const std::vector<NewWords>& words) {
+            std::u32string out;
+            for (size_t w = 0; w < words.size(); ++w) {
+                if (w) out += U' ';
+                for (const NewHuruf& h : words[w].letters) {
+                    out += codes.at(h.code).text;
+                    for (const NewTandaBaca& m : h.marks) out += codes.at(m.code).text;
+                }
+            }
+            return decompose(out);
+        };
+        EXPECT_EQ(toUtf8(textOfModel(model[0])), toUtf8(expected)) << line.resource;
+        EXPECT_EQ(toUtf8(textOfModel(parsed[0]->words)), toUtf8(expected)) << line.resource;
+    }
+}
+
 TEST(QuranPipeline, SameInputsGiveTheSameBytes) {
     testing_support::TempDir dir;
     std::string cmd = std::string("\"") + QURAN_ASSETS_EXE + "\" --data \"" + QURAN_DATA_DIR +
                       "\" --font \"" + QURAN_FONT + "\" --names-font \"" + QURAN_NAMES_FONT + "\" --out \"" +
-                      dir.path() + "out\" --codes \"" + dir.path() + "codes.tsv\" > /dev/null";
+                      dir.path() + "out\" --codes \"" + dir.path() + "codes.tsv\" --collections \"" +
+                      COLLECTIONS_DATA_DIR + "\" > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(readAll(dir.path() + "codes.tsv"), readAll(QURAN_GLYPH_CODES));
     int files = 0;

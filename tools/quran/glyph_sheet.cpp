@@ -85,14 +85,21 @@ bool GlyphSheet::assignCodes(std::string* error) {
     std::set<int> taken(codes::pauseCodes().begin(), codes::pauseCodes().end());
     taken.insert(codes::Unused);
     for (auto& [name, code] : kFixedGlyphs) taken.insert(code);
+    // Codes given by an earlier call stay: glyphs added since take free codes only.
+    std::set<int> given;
+    for (auto& [g, info] : glyphs_)
+        if (info.code) given.insert(info.code);
+    taken.insert(given.begin(), given.end());
 
     std::vector<SheetGlyph*> rest;
     std::vector<int> sparePause;
     for (int c : codes::pauseCodes())
-        if (std::none_of(kPauseGlyphs.begin(), kPauseGlyphs.end(), [&](auto& p) { return p.second == c; }))
+        if (std::none_of(kPauseGlyphs.begin(), kPauseGlyphs.end(), [&](auto& p) { return p.second == c; }) &&
+            !given.count(c))
             sparePause.push_back(c);
     std::vector<SheetGlyph*> pauseVariants;
     for (auto& [g, info] : glyphs_) {
+        if (info.code) continue;
         char32_t nominal = nominalChar(info.name);
         if (info.mark && isPauseMark(nominal)) {
             auto p = std::find_if(kPauseGlyphs.begin(), kPauseGlyphs.end(), [&](auto& e) { return e.first == nominal; });

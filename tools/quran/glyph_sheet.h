@@ -56,6 +56,8 @@ public:
 
     // Counts the glyphs of a shaped word and the characters each stands for.
     void add(const ShapedWord& word);
+    // Gives every glyph without a code its code. Codes given by an earlier call never
+    // move; glyphs added since then take the free codes of 32..255 in the same order.
     bool assignCodes(std::string* error);
     bool render(std::string* error);
 

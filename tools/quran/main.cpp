@@ -3,8 +3,12 @@
 //   glyphspacker.png/.plist, chapsEnNew/N.res, chapsInaNew/N.res,
 //   transliteration/N.dat, inatransliteration/N.dat, translations/27|40/NNN.dat,
 //   qirvanofiles/<id - 1>/NNN.dat, suraharabic/sa_N.png, bismillah.png,
-//   ReadQuranImage.png/.plist (ornaments and signs of the reader).
+//   ReadQuranImage.png/.plist (ornaments and signs of the reader);
+// and, from the collection texts (--collections DIR), chapsDoa/…res and
+// chapsHadith/…res, one line each, drawn from the same glyph sheet, and the pictures of
+// the names of God (TextureAsma.png/.plist: asmaFrame.png, asma-1.png … asma-100.png).
 // Usage: quran_assets --data DIR --font FILE --names-font FILE --out DIR --codes FILE
+//                     [--collections DIR]
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "arabic_text.h"
+#include "collections.h"
 #include "glyph_sheet.h"
 #include "glyph_stream.h"
 #include "ina_transliteration.h"
@@ -138,6 +143,24 @@ int main(int argc, char** argv) {
     }
     for (auto& [p, n] : problems) std::fprintf(stderr, "quran_assets: %ld words: %s\n", n, p.c_str());
     if (!problems.empty()) return fail("the font cannot draw the text as sprites");
+    // The Quran's codes first: the collections' letters and marks that the Quran does not
+    // need then take free codes, and the Quran's never move.
+    if (!sheet.assignCodes(&error)) return fail(error);
+    std::vector<CollectionLine> collection;
+    if (opt.count("--collections") && !loadCollectionLines(opt["--collections"], collection, &error))
+        return fail(error);
+    std::vector<std::vector<ShapedWord>> collectionWords;
+    for (const CollectionLine& line : collection) {
+        std::vector<ShapedWord> words;
+        for (const Word& w : parseAyah(collectionText(fromUtf8(line.arabic)))) {
+            std::string problem;
+            ShapedWord sw = shaper.shape(w, &problem);
+            if (!problem.empty()) return fail(line.resource + ": " + toUtf8(ayahText({w})) + ": " + problem);
+            sheet.add(sw);
+            words.push_back(std::move(sw));
+        }
+        collectionWords.push_back(std::move(words));
+    }
     if (!sheet.assignCodes(&error)) return fail(error);
     if (!sheet.render(&error)) return fail(error);
     if (!sheet.write((out / "glyphspacker.png").string(), (out / "glyphspacker.plist").string(), &error))
@@ -164,6 +187,17 @@ int main(int argc, char** argv) {
             return fail(error);
     }
 
+    // The collections' streams: one line per resource, marks placed as glyph set 0 places
+    // them (the detail screen draws with that set's anchors).
+    for (size_t i = 0; i < collection.size(); ++i) {
+        GlyphStream stream(sheet, 0);
+        std::string problem;
+        stream.addAyah(collectionWords[i], &problem);
+        if (!problem.empty()) return fail(collection[i].resource + ": offsets out of range: " + problem);
+        auto& b = stream.bytes();
+        if (!writeFile(out / collection[i].resource, std::string(b.begin(), b.end()), &error)) return fail(error);
+    }
+
     // Translations: built in, and the download tree (server folder = id - 1).
     auto translations = [&](const Translation& t, const fs::path& folder) -> bool {
         std::vector<SourceSurah> tr;
@@ -185,8 +219,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     for (auto& s : text) names.push_back(s.arabicName);
     if (!writeQuranPictures(out, opt["--font"], opt["--names-font"], names, &error)) return fail(error);
+    if (opt.count("--collections")) {
+        std::vector<DivineName> divineNames;
+        if (!loadDivineNames(opt["--collections"], divineNames, &error) ||
+            !writeDivineNamePictures(out, opt["--names-font"], divineNames, &error))
+            return fail(error);
+    }
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("quran_assets: %zu glyph codes, 114 surahs in two glyph sets, %.1f s\n", sheet.byCode().size(), seconds);
+    std::printf("quran_assets: %zu glyph codes, 114 surahs in two glyph sets, %zu collection lines, %.1f s\n",
+                sheet.byCode().size(), collection.size(), seconds);
     return 0;
 }

@@ -28,6 +28,8 @@ constexpr Rgb kDark{29 / 255.0, 51 / 255.0, 0};
 constexpr Rgb kMid{123 / 255.0, 187 / 255.0, 120 / 255.0};
 constexpr Rgb kLight{171 / 255.0, 214 / 255.0, 175 / 255.0};
 constexpr Rgb kPale{225 / 255.0, 234 / 255.0, 208 / 255.0};
+constexpr Rgb kPaper{250 / 255.0, 252 / 255.0, 244 / 255.0};
+constexpr Rgb kGold{212 / 255.0, 166 / 255.0, 60 / 255.0};
 
 void setColour(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
@@ -182,6 +184,43 @@ ve::Image tinted(const ve::Image& img, Rgb c) {
     return out;
 }
 
+// The frame of a name of God: a paper panel with a double green frame, gold stars in the
+// corners and a pale lattice band inside, leaving room for the name in the middle.
+ve::Image nameFrame() {
+    const int w = DivineNameSizes::FrameWidth, h = DivineNameSizes::FrameHeight;
+    return paint(w, h, [&](cairo_t* cr) {
+        roundedRect(cr, 4, 4, w - 8, h - 8, 26);
+        setColour(cr, kPaper);
+        cairo_fill_preserve(cr);
+        setColour(cr, kGreen);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        roundedRect(cr, 14, 14, w - 28, h - 28, 18);
+        setColour(cr, kGold);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        roundedRect(cr, 22, 22, w - 44, h - 44, 12);
+        setColour(cr, kLight);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        for (double x : {30.0, double(w) - 30.0})
+            for (double y : {30.0, double(h) - 30.0}) {
+                starPath(cr, x, y, 11, 5.2);
+                setColour(cr, kGold);
+                cairo_fill(cr);
+                starPath(cr, x, y, 5, 2.4);
+                setColour(cr, kPaper);
+                cairo_fill(cr);
+            }
+        // A small star at the middle of the top and bottom edges.
+        for (double y : {14.0, double(h) - 14.0}) {
+            starPath(cr, w / 2.0, y, 8, 3.8);
+            setColour(cr, kGreen);
+            cairo_fill(cr);
+        }
+    });
+}
+
 }  // namespace
 
 ve::Image drawArabicText(const std::string& fontPath, const std::u32string& text, double pixels, int pad,
@@ -310,6 +349,60 @@ bool writeQuranPictures(const std::filesystem::path& out, const std::string& qur
     background.capInsets = ve::Rect(8, 8, 16, 14);
     sheet.add(std::move(background));
     return sheet.write((out / "ReadQuranImage.png").string(), (out / "ReadQuranImage.plist").string(), error);
+}
+
+}  // namespace quran
+
+namespace quran {
+
+bool writeDivineNamePictures(const std::filesystem::path& out, const std::string& font,
+                             const std::vector<DivineName>& names, std::string* error) {
+    ve::AtlasWriter sheet;
+    ve::AtlasFrame frame;
+    frame.name = "asmaFrame.png";
+    frame.picture = nameFrame();
+    sheet.add(std::move(frame));
+    for (const DivineName& name : names) {
+        const std::u32string text = fromUtf8(name.arabic);
+        // One size for every name; a name too large for the room in the frame is made smaller.
+        double pixels = DivineNameSizes::Pixels;
+        ve::Image ink = drawArabicText(font, text, pixels, 3, error);
+        if (ink.empty()) return false;
+        double fit = std::min(double(DivineNameSizes::RoomWidth) / ink.width(), double(DivineNameSizes::RoomHeight) / ink.height());
+        // A long name of several words (ذو الجلال والإكرام) is written in two lines
+        // rather than made very small.
+        // The space nearest the middle splits the lines.
+        size_t space = std::u32string::npos;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == U' ' && (space == std::u32string::npos ||
+                                   std::abs(double(i) - text.size() / 2.0) < std::abs(double(space) - text.size() / 2.0)))
+                space = i;
+        if (fit < 0.75 && space != std::u32string::npos) {
+            auto twoLines = [&](double px) {
+                ve::Image first = drawArabicText(font, text.substr(0, space), px, 3, error);
+                ve::Image second = drawArabicText(font, text.substr(space + 1), px, 3, error);
+                if (first.empty() || second.empty()) return ve::Image();
+                ve::Image both(std::max(first.width(), second.width()), first.height() + second.height());
+                both.blit(first, (both.width() - first.width()) / 2, 0);
+                both.blit(second, (both.width() - second.width()) / 2, first.height());
+                return both;
+            };
+            ink = twoLines(pixels);
+            if (ink.empty()) return false;
+            fit = std::min(double(DivineNameSizes::RoomWidth) / ink.width(), double(DivineNameSizes::RoomHeight) / ink.height());
+            if (fit < 1) ink = twoLines(pixels * fit);
+            if (ink.empty()) return false;
+        } else if (fit < 1) {
+            pixels *= fit;
+            ink = drawArabicText(font, text, pixels, 3, error);
+            if (ink.empty()) return false;
+        }
+        ve::AtlasFrame f;
+        f.name = name.image;
+        f.picture = tinted(ink, kGreen);
+        sheet.add(std::move(f));
+    }
+    return sheet.write((out / "TextureAsma.png").string(), (out / "TextureAsma.plist").string(), error);
 }
 
 }  // namespace quran

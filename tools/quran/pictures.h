@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "collections.h"
 #include "engine/image/image.h"
 
 namespace quran {
@@ -18,5 +19,15 @@ ve::Image drawArabicText(const std::string& fontPath, const std::u32string& text
 bool writeQuranPictures(const std::filesystem::path& out, const std::string& quranFont,
                         const std::string& namesFont, const std::vector<std::string>& arabicNames,
                         std::string* error);
+
+// The names of God: "asmaFrame.png" and each name's picture (green, as large as fits the
+// room inside the frame), on the sheet TextureAsma.png/.plist.
+struct DivineNameSizes {
+    static constexpr int FrameWidth = 420, FrameHeight = 260;
+    static constexpr int RoomWidth = 360, RoomHeight = 200;  // the name's picture fits inside
+    static constexpr double Pixels = 100;                     // the em of a name that fits
+};
+bool writeDivineNamePictures(const std::filesystem::path& out, const std::string& font,
+                             const std::vector<DivineName>& names, std::string* error);
 
 }  // namespace quran
