@@ -2,7 +2,6 @@
 
 #include "calendar/KalenderHijriah.h"
 #include "engine/scene/director.h"
-#include "engine/scene/layer.h"
 #include "prayer/MainScene.h"
 #include "tasbih/TasbihCounter.h"
 #include "zakat/KalkulatorZakat.h"
@@ -17,16 +16,8 @@ void SceneController::showDavazuRiruveScene() {
     ve::Director::instance().replaceScene(MainScene::scene());
 }
 
-void SceneController::showKalenderScene() {
-    ve::Scene* s = ve::Scene::create();
-    s->addChild(KalenderHijriah::create());
-    ve::Director::instance().replaceScene(s);
-}
+void SceneController::showKalenderScene() { ve::Director::instance().replaceScene(KalenderHijriah::scene()); }
 
-void SceneController::showTasbihScene() {
-    ve::Scene* s = ve::Scene::create();
-    s->addChild(TasbihCounter::create());
-    ve::Director::instance().replaceScene(s);
-}
+void SceneController::showTasbihScene() { ve::Director::instance().replaceScene(TasbihCounter::scene()); }
 
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }

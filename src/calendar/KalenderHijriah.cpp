@@ -51,6 +51,12 @@ LabelBMFont* makeLabel(const std::string& text, TextHAlignment align, Color3B co
 
 }  // namespace
 
+Scene* KalenderHijriah::scene() {
+    Scene* s = Scene::create();
+    s->addChild(create());
+    return s;
+}
+
 KalenderHijriah* KalenderHijriah::create() { return makeAutoreleased<KalenderHijriah>(); }
 
 Point KalenderHijriah::cellPosition(int row, int column) {

@@ -38,6 +38,8 @@ public:
     static constexpr int kHijriLabelTag = 0;
     static constexpr int kGregorianLabelTag = 1;
 
+    // A new scene holding the calendar.
+    static ve::Scene* scene();
     static KalenderHijriah* create();
     KalenderHijriah();
     ~KalenderHijriah() override;

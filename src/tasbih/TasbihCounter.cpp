@@ -30,6 +30,12 @@ const std::pair<const char*, const char*> kCaptions[] = {
 };
 }  // namespace
 
+Scene* TasbihCounter::scene() {
+    Scene* s = Scene::create();
+    s->addChild(create());
+    return s;
+}
+
 TasbihCounter* TasbihCounter::create() { return makeAutoreleased<TasbihCounter>(); }
 
 std::string TasbihCounter::soundPath(int index) const {

@@ -27,6 +27,8 @@ public:
     static constexpr int kPerPhrase = 33;
     static constexpr float kChangeSeconds = 0.3f;
 
+    // A new scene holding the counter.
+    static ve::Scene* scene();
     static TasbihCounter* create();
     TasbihCounter();
     ~TasbihCounter() override;
