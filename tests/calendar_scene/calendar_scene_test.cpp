@@ -111,6 +111,13 @@ protected:
     KalenderHijriah* cal_ = nullptr;
 };
 
+// The width of a text on one line in the calendar's font.
+struct TextProbe {
+    explicit TextProbe(const std::string& text) : label(ve::LabelBMFont::create(text, "bm_gothic_number.fnt")) {}
+    float width() const { return label->getContentSize().width; }
+    ve::RefPtr<ve::LabelBMFont> label;
+};
+
 constexpr ve::Color3B kRed{255, 0, 0};
 constexpr ve::Color3B kGreen{28, 50, 0};
 
@@ -165,6 +172,24 @@ TEST_F(CalendarTest, EveryMonthListsItsHolidays) {
         EXPECT_EQ(red, listed) << m.title;
         EXPECT_EQ(marker(), Cell{}) << m.title;
         expectGridOfShownMonth();
+    }
+}
+
+// The long Indonesian names stay on one line, drawn smaller, clear of the date.
+TEST_F(CalendarTest, LongHolidayNamesKeepClearOfTheirDates) {
+    open("2026-03-05T10:00:00");
+    for (int back : {2, 4}) {  // Rajab, then Rabi al-Awwal
+        for (int i = 0; i < back; ++i) pressPrev();
+        ASSERT_EQ(cal()->listEvent->getItemCount(), 1u) << title();
+        auto& labels = cal()->listEvent->getItem(0)->getChildren();
+        auto* name = static_cast<ve::LabelBMFont*>(labels[0]);
+        auto* date = static_cast<ve::LabelBMFont*>(labels[1]);
+        EXPECT_EQ(name->lineCount(), 1u) << name->getString();
+        EXPECT_LT(name->getScale(), 1) << name->getString();
+        TextProbe probe(date->getString());
+        const float nameRight = 20 + name->getContentSize().width * name->getScale();
+        const float dateLeft = 594 - probe.width() * date->getScale();
+        EXPECT_LT(nameRight, dateLeft) << name->getString() << " / " << date->getString();
     }
 }
 
