@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/services/config.h"
 #include "engine/services/native_host.h"
+#include "engine/services/user_default.h"
 #include "host/geoclue.h"
 
 namespace host {
@@ -134,13 +135,25 @@ std::optional<PositionFix> timeZoneFix(const std::string& zoneName) {
     return std::nullopt;
 }
 
-std::optional<PositionFix> locate() {
+std::optional<PositionFix> chosenPlaceFix() {
+    ve::UserDefault& store = ve::UserDefault::instance();
+    if (!store.hasKey("isAutoMode") || store.getBool("isAutoMode", true) || store.getBool("firstRun", true) ||
+        !store.hasKey("latitude") || !store.hasKey("longitude"))
+        return std::nullopt;
+    double lat = store.getFloat("latitude"), lon = store.getFloat("longitude");
+    if (!std::isfinite(lat) || !std::isfinite(lon) || lat < -90 || lat > 90 || lon < -180 || lon > 180)
+        return std::nullopt;
+    return PositionFix{lat, lon, "chosen place"};
+}
+
+std::optional<PositionFix> locate(const std::optional<PositionFix>& chosen) {
     if (auto fix = configuredFix()) return fix;
     auto& config = ve::Config::instance();
     if (config.getBool("location.system_service", true)) {
         if (auto p = geoclueFix(config.getDouble("location.service_timeout", 10)))
             return PositionFix{p->latitude, p->longitude, "location service"};
     }
+    if (chosen) return chosen;
     return timeZoneFix(systemTimeZoneName());
 }
 
@@ -158,8 +171,8 @@ void LocationRequests::start() {
         request->fix = fix;
         request->done = true;
     } else {
-        request->worker = std::thread([r = request.get()] {
-            auto fix = locate();
+        request->worker = std::thread([r = request.get(), chosen = chosenPlaceFix()] {
+            auto fix = locate(chosen);
             std::lock_guard<std::mutex> lock(r->mutex);
             r->fix = fix;
             r->done = true;

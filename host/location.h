@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's answer to the position request ("updateLocationJNI"): a provider
 // chain — the configured position (setting "location.position"), the system location
-// service where present, a coarse fix from the system time zone — else failure. The
+// service where present, the place the user chose by hand on the home screen, a coarse
+// fix from the system time zone — else failure. The
 // answer is written, as a device would, through the store keys "latitude_int",
 // "longitude_int" (degrees × 1,000,000) and "retrievelocationstatus" (1 found, −1
 // failed), no sooner than the setting "location.answer_delay" after the request.
@@ -17,7 +18,7 @@ namespace host {
 struct PositionFix {
     double latitude;
     double longitude;
-    std::string source;  // "configured", "location service", "time zone"
+    std::string source;  // "configured", "location service", "chosen place", "time zone"
 };
 
 // "latitude,longitude" in degrees; nothing when empty or not a valid position.
@@ -29,8 +30,13 @@ std::string systemTimeZoneName();
 // following the links of tzdata.zi); nothing for zones without a place (UTC, Etc/*).
 std::optional<PositionFix> timeZoneFix(const std::string& zoneName);
 void defineLocationSettings();
-// The whole chain in order (the system service may block for its timeout).
-std::optional<PositionFix> locate();
+// The place chosen from the home screen's lists, as the store holds it: the settings
+// saved with the automatic mode off ("isAutoMode" false, "firstRun" false) and a valid
+// "latitude" and "longitude". Read on the main thread.
+std::optional<PositionFix> chosenPlaceFix();
+// The whole chain in order (the system service may block for its timeout); `chosen`
+// is the chosen place, read beforehand.
+std::optional<PositionFix> locate(const std::optional<PositionFix>& chosen = std::nullopt);
 
 class LocationRequests {
 public:

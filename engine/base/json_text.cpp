@@ -16,7 +16,7 @@ std::string jsonQuote(const std::string& s) {
             default:
                 if (c < 0x20) {
                     char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    std::snprintf(buf, sizeof buf, "\\u%04X", c);
                     out += buf;
                 } else {
                     out += static_cast<char>(c);

@@ -38,33 +38,56 @@ private:
     int walking_ = 0;
 };
 
-// Keys of a desktop keyboard that screens may act on, besides the back key.
-enum class Key { Space, Enter, Left, Right, Up, Down, PageUp, PageDown, Home, End };
-// The key's name in scripts and logs ("space", "pageup", ...), and back (false when unknown).
-const char* keyName(Key key);
-bool keyFromName(const std::string& name, Key& key);
-
 class KeypadDelegate {
 public:
     virtual ~KeypadDelegate() = default;
     virtual void keyBackClicked() {}
-    // A key went down (`repeat`: the platform's auto-repeat while it is held) or up.
-    virtual void keyPressed(Key key, bool repeat) {}
-    virtual void keyReleased(Key key) {}
 };
 
-// Every registered delegate hears the back key and the other keys, in registration order.
+// Every registered delegate hears the back key, in registration order.
 class KeypadDispatcher {
 public:
     void addDelegate(KeypadDelegate* d) { list_.add(d); }
     void removeDelegate(KeypadDelegate* d) { list_.remove(d); }
     bool hasDelegate(const KeypadDelegate* d) const { return list_.contains(d); }
     void dispatchBack() { list_.forEach([](KeypadDelegate* d) { d->keyBackClicked(); }); }
-    void dispatchKey(Key key, bool pressed, bool repeat) {
-        list_.forEach([&](KeypadDelegate* d) { pressed ? d->keyPressed(key, repeat) : d->keyReleased(key); });
-    }
 private:
     DelegateList<KeypadDelegate> list_;
+};
+
+// Desktop keys beyond the back key (Escape), and the mouse wheel: a window's keyboard,
+// or the headless script's `key` and `wheel` commands.
+enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Space, Left, Right, Other };
+// A key going down, the platform's repeat while it is held, and its release.
+enum class KeyPhase { Pressed, Repeated, Released };
+
+class KeyboardDelegate {
+public:
+    virtual ~KeyboardDelegate() = default;
+    virtual void keyPressed(KeyCode key, bool ctrl) {}
+    // A held key's repeat: a press again, unless the delegate wants to tell them apart.
+    virtual void keyRepeated(KeyCode key, bool ctrl) { keyPressed(key, ctrl); }
+    virtual void keyReleased(KeyCode key) {}
+    // Wheel notches: positive away from the user (scrolls toward the start).
+    virtual void mouseWheel(float lines) {}
+};
+
+// Every registered delegate hears each key and wheel turn, in registration order.
+class KeyboardDispatcher {
+public:
+    void addDelegate(KeyboardDelegate* d) { list_.add(d); }
+    void removeDelegate(KeyboardDelegate* d) { list_.remove(d); }
+    bool hasDelegate(const KeyboardDelegate* d) const { return list_.contains(d); }
+    void dispatchKey(KeyCode key, bool ctrl, KeyPhase phase = KeyPhase::Pressed) {
+        list_.forEach([&](KeyboardDelegate* d) {
+            if (phase == KeyPhase::Pressed) d->keyPressed(key, ctrl);
+            else if (phase == KeyPhase::Repeated) d->keyRepeated(key, ctrl);
+            else d->keyReleased(key);
+        });
+    }
+    void dispatchWheel(float lines) { list_.forEach([&](KeyboardDelegate* d) { d->mouseWheel(lines); }); }
+private:
+    DelegateList<KeyboardDelegate> list_;
 };
 
 class AccelerometerDelegate {

@@ -16,9 +16,23 @@ namespace {
 struct Verb { const char* name; int minArgs, maxArgs; };
 constexpr Verb kVerbs[] = {
     {"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 2}, {"tap-name", 1, 1}, {"drag", 4, 5},
-    {"pinch", 4, 5}, {"swipe2", 4, 5}, {"back", 0, 0}, {"key", 1, 2}, {"type", 1, 1}, {"delete", 0, 1},
-    {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1},
+    {"pinch", 4, 5}, {"swipe2", 4, 5}, {"back", 0, 0}, {"type", 1, 1}, {"delete", 0, 1},
+    {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1}, {"key", 1, 2}, {"wheel", 1, 1},
 };
+
+// The names of the `key` command: "up", "down", "pageup", "pagedown", "home", "end",
+// "enter", "f5", "r", "space", "left", "right", each optionally after "ctrl+".
+bool keyNamed(std::string name, KeyCode* key, bool* ctrl) {
+    *ctrl = name.rfind("ctrl+", 0) == 0;
+    if (*ctrl) name = name.substr(5);
+    const std::pair<const char*, KeyCode> names[] = {
+        {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown},
+        {"home", KeyCode::Home}, {"end", KeyCode::End}, {"enter", KeyCode::Enter}, {"f5", KeyCode::F5},
+        {"r", KeyCode::R}, {"space", KeyCode::Space}, {"left", KeyCode::Left}, {"right", KeyCode::Right}};
+    for (auto& [n, k] : names)
+        if (name == n) { *key = k; return true; }
+    return false;
+}
 
 bool number(const std::string& s, double& out) {
     char* end = nullptr;
@@ -91,15 +105,16 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
         if (n < verb->minArgs || n > verb->maxArgs)
             return fail("'" + c.verb + "' takes " + std::to_string(verb->minArgs) +
                         (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") + " values");
-        if (c.verb == "key") {
-            Key key;
-            if (!keyFromName(c.args[0], key)) return fail("'" + c.args[0] + "' is not a key name");
-            if (n == 2 && c.args[1] != "down" && c.args[1] != "up" && c.args[1] != "repeat")
-                return fail("'key' takes a name and down, up or repeat");
-        }
         // Numeric arguments are checked now, so that a script fails before it starts.
-        bool numeric = c.verb != "key" && c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
-                       !(c.verb == "tap" && n == 1);
+        bool numeric = c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
+                       c.verb != "key" && !(c.verb == "tap" && n == 1);
+        if (c.verb == "key") {
+            KeyCode k;
+            bool ctrl;
+            if (!keyNamed(c.args[0], &k, &ctrl)) return fail("'key' does not know the key '" + c.args[0] + "'");
+            if (n == 2 && c.args[1] != "up" && c.args[1] != "repeat")
+                return fail("'key' takes a key and perhaps up or repeat, not '" + c.args[1] + "'");
+        }
         if (c.verb == "tap" && n == 1 && (c.args[0].empty() || c.args[0][0] != '@'))
             return fail("'tap' takes x y, or @name");
         if (numeric) {
@@ -210,18 +225,6 @@ void ScriptRunner::swipe2(Vec2 from, Vec2 to, double seconds) {
 
 void ScriptRunner::back() { Director::instance().queueBack(); frame(); }
 
-void ScriptRunner::key(Key key, const std::string& how) {
-    Director& d = Director::instance();
-    if (how != "up") {
-        d.queueKey(key, true, how == "repeat");
-        frame();
-    }
-    if (how.empty() || how == "up") {
-        d.queueKey(key, false);
-        frame();
-    }
-}
-
 void ScriptRunner::type(const std::string& utf8) { Director::instance().queueText(utf8); frame(); }
 
 bool ScriptRunner::screenshot(const std::string& path, std::string* error) {
@@ -263,17 +266,23 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string* 
         else if (c.verb == "pinch") pinch({float(n[0]), float(n[1])}, float(n[2]), float(n[3]), n.size() > 4 ? n[4] : 0.5);
         else if (c.verb == "swipe2") swipe2({float(n[0]), float(n[1])}, {float(n[2]), float(n[3])}, n.size() > 4 ? n[4] : 0.3);
         else if (c.verb == "back") back();
-        else if (c.verb == "key") {
-            Key k = Key::Space;
-            keyFromName(c.args[0], k);
-            key(k, c.args.size() > 1 ? c.args[1] : "");
-        }
         else if (c.verb == "type") type(c.args[0]);
         else if (c.verb == "delete") {
             long times = c.args.empty() ? 1 : static_cast<long>(n[0]);
             for (long i = 0; i < times; ++i) { Director::instance().queueDeleteBackward(); frame(); }
         } else if (c.verb == "accel") {
             Director::instance().queueAccelerometer(n[0], n[1], n[2], Director::instance().totalTime());
+            frame();
+        } else if (c.verb == "key") {
+            KeyCode k = KeyCode::Other;
+            bool ctrl = false;
+            keyNamed(c.args[0], &k, &ctrl);
+            const std::string how = c.args.size() > 1 ? c.args[1] : "";
+            Director::instance().queueKey(k, ctrl, how == "up" ? KeyPhase::Released
+                                                   : how == "repeat" ? KeyPhase::Repeated : KeyPhase::Pressed);
+            frame();
+        } else if (c.verb == "wheel") {
+            Director::instance().queueWheel(static_cast<float>(n[0]));
             frame();
         } else if (c.verb == "screenshot") ok = screenshot(c.args[0], &why);
         else if (c.verb == "dump") ok = dump(c.args[0], &why);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
-#include "engine/input/keys.h"
 
 namespace ve {
 
@@ -41,9 +40,6 @@ public:
     void pinch(Vec2 centre, float fromDistance, float toDistance, double seconds);
     void swipe2(Vec2 from, Vec2 to, double seconds);
     void back();
-    // A key pressed and released in the next frame; "down", "up" or "repeat" (a held
-    // key's auto-repeat) for one half alone.
-    void key(Key key, const std::string& how = "");
     void type(const std::string& utf8);
     bool screenshot(const std::string& path, std::string* error);
     bool dump(const std::string& path, std::string* error);

@@ -36,20 +36,21 @@ struct MouseGestures {
     }
 };
 
-// The keys screens act on (docs/engine.md), by SDL key code.
-bool screenKey(SDL_Keycode k, Key& key) {
+KeyCode keyCodeOf(SDL_Keycode k) {
     switch (k) {
-        case SDLK_SPACE: key = Key::Space; return true;
-        case SDLK_RETURN: case SDLK_KP_ENTER: key = Key::Enter; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        case SDLK_PAGEUP: key = Key::PageUp; return true;
-        case SDLK_PAGEDOWN: key = Key::PageDown; return true;
-        case SDLK_HOME: key = Key::Home; return true;
-        case SDLK_END: key = Key::End; return true;
-        default: return false;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_F5: return KeyCode::F5;
+        case SDLK_r: return KeyCode::R;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        default: return KeyCode::Other;
     }
 }
 
@@ -166,16 +167,22 @@ int runWindow(Application& app, const RunOptions& o) {
                     case SDL_KEYDOWN: {
                         SDL_Keycode k = e.key.keysym.sym;
                         bool typing = d.imeDispatcher().attached() != nullptr;
-                        Key key;
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
-                        else if (!typing && screenKey(k, key)) d.queueKey(key, true, e.key.repeat != 0);
+                        else if (!typing)
+                            d.queueKey(keyCodeOf(k), (SDL_GetModState() & KMOD_CTRL) != 0,
+                                       e.key.repeat ? KeyPhase::Repeated : KeyPhase::Pressed);
                         break;
                     }
-                    case SDL_KEYUP: {
-                        Key key;
-                        if (d.imeDispatcher().attached() == nullptr && screenKey(e.key.keysym.sym, key)) d.queueKey(key, false);
+                    case SDL_KEYUP:
+                        if (!d.imeDispatcher().attached())
+                            d.queueKey(keyCodeOf(e.key.keysym.sym), (SDL_GetModState() & KMOD_CTRL) != 0, KeyPhase::Released);
+                        break;
+                    case SDL_MOUSEWHEEL: {
+                        float lines = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+                        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
+                        if (lines != 0) d.queueWheel(lines);
                         break;
                     }
                     case SDL_TEXTINPUT:

@@ -4,8 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/base/log.h"
+#include "engine/render/bitmap_label.h"
 #include "engine/services/file_utils.h"
 
 namespace ve {
@@ -62,8 +65,57 @@ TTF_Font* Fonts::font(const std::string& name, float size) {
     return f;
 }
 
+namespace {
+
+// The right-to-left script of the text's letters, or null for left-to-right text.
+const char* rightToLeftScript(const std::string& utf8) {
+    bool ascii = true;
+    for (unsigned char c : utf8) ascii = ascii && c < 0x80;
+    if (ascii) return nullptr;
+    for (uint32_t cp : decodeUtf8(utf8)) {
+        if (cp >= 0x0590 && cp <= 0x05FF) return "Hebr";
+        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0x08A0 && cp <= 0x08FF) ||
+            (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
+            return "Arab";
+    }
+    return nullptr;
+}
+
+// Sets the font's direction and script for one measurement or drawing of the text.
+class ShapingScope {
+public:
+    ShapingScope(TTF_Font* font, const std::string& utf8) : font_(font), script_(rightToLeftScript(utf8)) {
+        if (!script_) return;
+        TTF_SetFontDirection(font_, TTF_DIRECTION_RTL);
+        TTF_SetFontScriptName(font_, script_);
+    }
+    ~ShapingScope() {
+        if (!script_) return;
+        TTF_SetFontDirection(font_, TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(font_, "Zyyy");
+    }
+
+private:
+    TTF_Font* font_;
+    const char* script_;
+};
+
+}  // namespace
+
+bool Fonts::rightToLeft(const std::string& utf8) { return rightToLeftScript(utf8) != nullptr; }
+
+bool Fonts::provides(TTF_Font* font, const std::string& utf8) {
+    if (!font) return false;
+    for (uint32_t cp : decodeUtf8(utf8)) {
+        if (cp < 0x20 || cp == ' ' || cp == 0xA0 || (cp >= 0x200B && cp <= 0x200F)) continue;
+        if (!TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
+}
+
 int Fonts::textWidth(TTF_Font* font, const std::string& utf8) {
     if (!font || utf8.empty()) return 0;
+    ShapingScope shaping(font, utf8);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
     return w;
@@ -73,6 +125,7 @@ int Fonts::lineHeight(TTF_Font* font) { return font ? TTF_FontLineSkip(font) : 0
 
 Image Fonts::renderLine(TTF_Font* font, const std::string& utf8) {
     if (!font || utf8.empty()) return {};
+    ShapingScope shaping(font, utf8);
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return {};
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A

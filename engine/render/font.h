@@ -32,8 +32,14 @@ public:
     // Measures and draws text (UTF-8) in a font: width in pixels; line advance.
     static int textWidth(TTF_Font* font, const std::string& utf8);
     static int lineHeight(TTF_Font* font);
-    // One line in white with coverage as alpha.
+    // One line in white with coverage as alpha. A line with Arabic (or Hebrew) letters
+    // is shaped right to left in that script.
     static Image renderLine(TTF_Font* font, const std::string& utf8);
+    // Whether the text has Arabic or Hebrew letters (drawn right to left).
+    static bool rightToLeft(const std::string& utf8);
+    // Whether the font has a glyph for every character of the text but spaces and
+    // controls (false for a null font).
+    static bool provides(TTF_Font* font, const std::string& utf8);
 
     void closeAll();
 

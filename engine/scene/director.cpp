@@ -121,13 +121,13 @@ void Director::queueDeleteBackward() {
     InputEvent e; e.kind = InputEvent::Kind::DeleteBackward; input_.push_back(std::move(e));
 }
 
-void Director::queueKey(Key key, bool pressed, bool repeat) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Key;
-    e.key = key;
-    e.pressed = pressed;
-    e.repeat = repeat;
+void Director::queueKey(KeyCode key, bool ctrl, KeyPhase phase) {
+    InputEvent e; e.kind = InputEvent::Kind::Key; e.key = key; e.x = ctrl ? 1 : 0; e.keyPhase = phase;
     input_.push_back(std::move(e));
+}
+
+void Director::queueWheel(float lines) {
+    InputEvent e; e.kind = InputEvent::Kind::Wheel; e.y = lines; input_.push_back(std::move(e));
 }
 
 void Director::dispatchInput() {
@@ -163,7 +163,8 @@ void Director::dispatchInput() {
             case InputEvent::Kind::Accelerometer: accelerometer_.dispatchRaw(e.x, e.y, e.z, e.timestamp); break;
             case InputEvent::Kind::Text: ime_.dispatchInsertText(e.text); break;
             case InputEvent::Kind::DeleteBackward: ime_.dispatchDeleteBackward(); break;
-            case InputEvent::Kind::Key: keypad_.dispatchKey(e.key, e.pressed, e.repeat); break;
+            case InputEvent::Kind::Key: keyboard_.dispatchKey(e.key, e.x != 0, e.keyPhase); break;
+            case InputEvent::Kind::Wheel: keyboard_.dispatchWheel(static_cast<float>(e.y)); break;
         }
     }
 }

@@ -3,7 +3,7 @@
 // frame interval, and one frame of the engine.
 //
 // One frame (mainLoop):
-//   queued input → touches, back key and keys, accelerometer, text   (dispatched in arrival order)
+//   queued input → touches, back key, accelerometer, text   (dispatched in arrival order)
 //   → scheduler (per-frame callbacks) → actions → services (audio time, the host's timed answers)
 //   → main-thread tasks (finished HTTP answers, asynchronous texture loads)
 //   → scene switch (a scene replaced, pushed or popped during the frame takes over here)
@@ -34,13 +34,13 @@ enum class ResolutionPolicy { ExactFit };
 
 // Platform input, in window pixels (y down), waiting for the next frame.
 struct InputEvent {
-    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward, Key } kind = Kind::Touch;
+    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward, Key, Wheel } kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
     std::vector<std::pair<int, Vec2>> touches;  // id, window pixel position
     double x = 0, y = 0, z = 0, timestamp = 0;  // raw accelerometer values
     std::string text;
-    Key key = Key::Space;  // a key went down (pressed, perhaps a repeat) or up
-    bool pressed = false, repeat = false;
+    KeyCode key = KeyCode::Other;  // Key: the key and whether Ctrl was held (x = 1)
+    KeyPhase keyPhase = KeyPhase::Pressed;
 };
 
 class Director {
@@ -100,8 +100,8 @@ public:
     void queueAccelerometer(double x, double y, double z, double timestamp);
     void queueText(const std::string& utf8);
     void queueDeleteBackward();
-    // A desktop key down (`repeat` when the platform repeats a held key) or up.
-    void queueKey(Key key, bool pressed, bool repeat = false);
+    void queueKey(KeyCode key, bool ctrl, KeyPhase phase = KeyPhase::Pressed);
+    void queueWheel(float lines);
     // Dispatches what is queued now (mainLoop does this first).
     void dispatchInput();
     // Touches currently down, by id.
@@ -113,6 +113,7 @@ public:
     KeypadDispatcher& keypadDispatcher() { return keypad_; }
     AccelerometerDispatcher& accelerometerDispatcher() { return accelerometer_; }
     ImeDispatcher& imeDispatcher() { return ime_; }
+    KeyboardDispatcher& keyboardDispatcher() { return keyboard_; }
 
     // A picture of the running scene as drawn in the renderer's frame (empty without renderer).
     Image screenshot();
@@ -142,6 +143,7 @@ private:
     KeypadDispatcher keypad_;
     AccelerometerDispatcher accelerometer_;
     ImeDispatcher ime_;
+    KeyboardDispatcher keyboard_;
     std::vector<InputEvent> input_;
     std::map<int, RefPtr<Touch>> touches_;
 

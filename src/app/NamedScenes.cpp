@@ -4,6 +4,7 @@
 #include "calendar/KalenderHijriah.h"
 #include "core/GlobalVariables.h"
 #include "engine/render/sprite_frame.h"
+#include "mosque/MasjidFinder.h"
 #include "tasbih/TasbihCounter.h"
 #include "zakat/KalkulatorZakat.h"
 
@@ -21,6 +22,7 @@ void asTheHomeScreenLeavesThem() {
 const std::vector<NamedScene>& namedScenes() {
     static const std::vector<NamedScene> scenes = {
         {"widgets", "the lists, the pager, a dialog, a toast and a list dialog", &WidgetGallery::scene},
+        {"mosque", "the mosque finder", &MasjidFinder::launchScene},
         {"zakat", "the zakat calculator, fetching its prices on entry",
          []() -> ve::Scene* {
              asTheHomeScreenLeavesThem();

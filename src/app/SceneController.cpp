@@ -2,6 +2,7 @@
 
 #include "calendar/KalenderHijriah.h"
 #include "engine/scene/director.h"
+#include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
 #include "tasbih/TasbihCounter.h"
 #include "zakat/KalkulatorZakat.h"
@@ -20,4 +21,5 @@ void SceneController::showKalenderScene() { ve::Director::instance().replaceScen
 
 void SceneController::showTasbihScene() { ve::Director::instance().replaceScene(TasbihCounter::scene()); }
 
+void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }

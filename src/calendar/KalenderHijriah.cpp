@@ -8,6 +8,7 @@
 #include "engine/render/bitmap_label.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame.h"
+#include "engine/scene/director.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout_loader.h"
@@ -137,7 +138,17 @@ KalenderHijriah::KalenderHijriah() {
     viewCalendarMonthly(todayYear, todayMonth);
 }
 
-KalenderHijriah::~KalenderHijriah() = default;
+KalenderHijriah::~KalenderHijriah() { Director::instance().keyboardDispatcher().removeDelegate(this); }
+
+void KalenderHijriah::onEnter() {
+    Layer::onEnter();
+    Director::instance().keyboardDispatcher().addDelegate(this);
+}
+
+void KalenderHijriah::onExit() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
+    Layer::onExit();
+}
 
 void KalenderHijriah::viewCalendarMonthly(int year, int month) {
     const auto& keys = GlobalVariables::getInstance()->hijriMonthKeys;
@@ -325,13 +336,13 @@ void KalenderHijriah::onTouchesCancelled(const TouchList&) { touchStartX = kNoTo
 
 void KalenderHijriah::keyBackClicked() { SceneController::getInstance()->showDavazuRiruveScene(); }
 
-void KalenderHijriah::keyPressed(Key key, bool /*repeat*/) {
+void KalenderHijriah::keyPressed(KeyCode key, bool /*ctrl*/) {
     switch (key) {
-        case Key::Left:
-        case Key::PageUp: showPrevMonth(); break;
-        case Key::Right:
-        case Key::PageDown: showNextMonth(); break;
-        case Key::Home: showTodayMonth(); break;
+        case KeyCode::Left:
+        case KeyCode::PageUp: showPrevMonth(); break;
+        case KeyCode::Right:
+        case KeyCode::PageDown: showNextMonth(); break;
+        case KeyCode::Home: showTodayMonth(); break;
         default: break;
     }
 }

@@ -27,7 +27,7 @@ enum class TouchEventType;
 }  // namespace ui
 }  // namespace ve
 
-class KalenderHijriah : public ve::Layer {
+class KalenderHijriah : public ve::Layer, public ve::KeyboardDelegate {
 public:
     static constexpr int kRows = 6;
     static constexpr int kColumns = 7;
@@ -64,7 +64,11 @@ public:
     void onTouchesEnded(const ve::TouchList& touches) override;
     void onTouchesCancelled(const ve::TouchList& touches) override;
     void keyBackClicked() override;
-    void keyPressed(ve::Key key, bool repeat) override;
+    // The arrows, Page Up/Down and Home (a held key goes on).
+    void keyPressed(ve::KeyCode key, bool ctrl) override;
+    // Keys are heard while the screen is on the stage.
+    void onEnter() override;
+    void onExit() override;
 
     // Where cell (row, column) sits in the space of "date_bg".
     static ve::Point cellPosition(int row, int column);

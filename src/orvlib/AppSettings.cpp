@@ -19,8 +19,11 @@ void AppSettings::define() {
          "Reverse-geocoding service answering JSON; the program appends /maps/api/geocode/json?..."},
         {"service.place_search", "",
          "Nearby-place search service ending in \"/\"; the program appends maps/api/place/search/json?... "
-         "Empty: the mosque search reports a network failure"},
+         "Empty: the mosque finder asks service.overpass"},
         {"service.place_search_key", "", "API key of the nearby-place search service", true},
+        {"service.overpass", "https://overpass-api.de/api/interpreter",
+         "OpenStreetMap Overpass API interpreter asked for the mosques when service.place_search is empty; "
+         "the program appends ?data=<query>. Empty: no mosque search"},
         {"service.gold_price", "https://api.gold-api.com",
          "Gold price in US dollars per troy ounce; the program appends /price/XAU (format json) or "
          "/syndicated/B2C/B2Ch_Commodity_PreciousMetals.html (format page)"},
@@ -66,6 +69,7 @@ std::string AppSettings::timezoneService() { return get("service.timezone"); }
 std::string AppSettings::geocodeService() { return get("service.geocode"); }
 std::string AppSettings::placeSearchService() { return get("service.place_search"); }
 std::string AppSettings::placeSearchKey() { return get("service.place_search_key"); }
+std::string AppSettings::overpassService() { return get("service.overpass"); }
 std::string AppSettings::goldPriceService() { return get("service.gold_price"); }
 std::string AppSettings::quoteService() { return get("service.quote"); }
 std::string AppSettings::goldPriceFormat() { return get("service.gold_price_format"); }

@@ -16,6 +16,7 @@ public:
     static std::string geocodeService();       // + "/maps/api/geocode/json?..."
     static std::string placeSearchService();   // + "maps/api/place/search/json?..."
     static std::string placeSearchKey();       // secret
+    static std::string overpassService();      // + "?data=<Overpass QL>"
     static std::string goldPriceService();     // + "/price/XAU" or "/syndicated/B2C/B2Ch_Commodity_PreciousMetals.html"
     static std::string quoteService();         // + "/v6/latest/USD" or "/d/quotes.csv?..."
     static std::string goldPriceFormat();      // "json" or "page"

@@ -787,6 +787,8 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
     } else if (name == "cityButton") {
         log("SHOW KOTA CLICKED");
         showLocationDialog(kCityList);
+    } else if (name == "buttonMasjidFinder") {
+        SceneController::getInstance()->showMasjidScene();
     } else if (name == "buttonCalculator") {
         SceneController::getInstance()->showKalkulatorScene();
     } else if (name == "buttonCalendar") {

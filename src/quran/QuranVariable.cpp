@@ -110,9 +110,13 @@ void QuranVariable::saveTotalRead(int count) {
 }
 
 ve::RefPtr<ve::Array<BookmarkEntity>> QuranVariable::loadBookmark() {
+    auto list = parseBookmarks(store().getString("bookmark", ""));
+    bookmarkCount = static_cast<int>(list->count());
+    return list;
+}
+
+ve::RefPtr<ve::Array<BookmarkEntity>> QuranVariable::parseBookmarks(const std::string& text) {
     auto list = ve::make<ve::Array<BookmarkEntity>>();
-    std::string text = store().getString("bookmark", "");
-    bookmarkCount = 0;
     if (text.empty()) return list;  // nothing stored yet
 
     rapidjson::Document doc;
@@ -142,7 +146,6 @@ ve::RefPtr<ve::Array<BookmarkEntity>> QuranVariable::loadBookmark() {
         list->push(ve::make<BookmarkEntity>(surah->value.GetInt(), ayat->value.GetInt(), std::move(noteText),
                                             "book-" + std::to_string(i)).get());
     }
-    bookmarkCount = static_cast<int>(list->count());
     return list;
 }
 

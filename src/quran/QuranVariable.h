@@ -39,6 +39,8 @@ public:
     // "book-0", "book-1", ... in list order. Sets bookmarkCount. An absent or
     // unparsable value gives an empty list.
     ve::RefPtr<ve::Array<BookmarkEntity>> loadBookmark();
+    // The bookmarks of a stored text, without the store.
+    static ve::RefPtr<ve::Array<BookmarkEntity>> parseBookmarks(const std::string& text);
     // Stores the list in its fixed text form (see docs/quran-metadata.md) and flushes.
     void saveBookmark(const ve::Array<BookmarkEntity>* bookmarks);
     bool isInBookmark(int surah, int ayah);

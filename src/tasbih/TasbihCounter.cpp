@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/action.h"
+#include "engine/scene/director.h"
 #include "engine/services/audio_engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
@@ -82,7 +83,18 @@ TasbihCounter::TasbihCounter() {
 }
 
 TasbihCounter::~TasbihCounter() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
     for (int i = 0; i < static_cast<int>(reads.size()); ++i) AudioEngine::getInstance().unloadEffect(soundPath(i));
+}
+
+void TasbihCounter::onEnter() {
+    Layer::onEnter();
+    Director::instance().keyboardDispatcher().addDelegate(this);
+}
+
+void TasbihCounter::onExit() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
+    Layer::onExit();
 }
 
 void TasbihCounter::play(const char* animation) {
@@ -226,10 +238,10 @@ void TasbihCounter::checkboxEventListener(ui::CheckBox* sender, ui::CheckBoxEven
 
 void TasbihCounter::keyBackClicked() { SceneController::getInstance()->showDavazuRiruveScene(); }
 
-void TasbihCounter::keyPressed(Key key, bool repeat) {
-    if (!repeat && (key == Key::Space || key == Key::Enter)) counterTouched(ui::TouchEventType::Began);
+void TasbihCounter::keyPressed(KeyCode key, bool /*ctrl*/) {
+    if (key == KeyCode::Space || key == KeyCode::Enter) counterTouched(ui::TouchEventType::Began);
 }
 
-void TasbihCounter::keyReleased(Key key) {
-    if (key == Key::Space || key == Key::Enter) counterTouched(ui::TouchEventType::Ended);
+void TasbihCounter::keyReleased(KeyCode key) {
+    if (key == KeyCode::Space || key == KeyCode::Enter) counterTouched(ui::TouchEventType::Ended);
 }

@@ -19,7 +19,7 @@ enum class TouchEventType;
 enum class CheckBoxEventType;
 }  // namespace ve::ui
 
-class TasbihCounter : public ve::Layer {
+class TasbihCounter : public ve::Layer, public ve::KeyboardDelegate {
 public:
     static constexpr int kIdleDelayTag = 834;
     static constexpr int kIdleLoopTag = 925;
@@ -49,8 +49,12 @@ public:
 
     void keyBackClicked() override;
     // Space and Enter count like a tap on the counter: press, release; repeats ignored.
-    void keyPressed(ve::Key key, bool repeat) override;
-    void keyReleased(ve::Key key) override;
+    void keyPressed(ve::KeyCode key, bool ctrl) override;
+    void keyRepeated(ve::KeyCode, bool) override {}
+    void keyReleased(ve::KeyCode key) override;
+    // Keys are heard while the screen is on the stage.
+    void onEnter() override;
+    void onExit() override;
 
     // The sound of a phrase: "sfx/mp3/tasbih_<index>.mp3".
     std::string soundPath(int index) const;

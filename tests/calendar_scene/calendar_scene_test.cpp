@@ -19,7 +19,7 @@
 
 namespace {
 
-using ve::Key;
+using Key = ve::KeyCode;
 
 struct Cell {
     int row = -1, column = -1;
@@ -338,7 +338,7 @@ TEST_F(CalendarTest, ArrowAndPageKeysChangeTheMonth) {
     };
     for (const Case& c : cases) {
         key(c.key);
-        EXPECT_EQ(title(), c.title) << ve::keyName(c.key);
+        EXPECT_EQ(title(), c.title) << static_cast<int>(c.key);
     }
     keyDown(Key::Right);
     keyDown(Key::Right, true);  // a held key goes on

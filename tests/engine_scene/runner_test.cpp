@@ -59,8 +59,9 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"drag 1 2 3 x", "line 1: 'x' is not a number"},
         {"type \"unclosed", "line 1: unclosed quote"},
         {"# fine\n\nback extra", "line 3: 'back' takes 0 values"},
-        {"key tab", "line 1: 'tab' is not a key name"},
-        {"key space twice", "line 1: 'key' takes a name and down, up or repeat"},
+        {"key escape", "line 1: 'key' does not know the key 'escape'"},
+        {"key space twice", "line 1: 'key' takes a key and perhaps up or repeat, not 'twice'"},
+        {"wheel up", "line 1: 'up' is not a number"},
         {"frames 1e20", "line 1: '1e20' is not a count from 0 to 1000000000"},
         {"frames 2.5", "line 1: '2.5' is not a count from 0 to 1000000000"},
         {"tap 1e308 1e308", "line 1: '1e308' lies beyond 1000000"},
@@ -90,8 +91,6 @@ struct Recorder : Layer {
     void onTouchesMoved(const TouchList& t) override { events.push_back("moved" + std::to_string(t.size())); points.push_back(t[0]->location()); }
     void onTouchesEnded(const TouchList& t) override { events.push_back("ended" + std::to_string(t.size())); points.push_back(t[0]->location()); }
     void keyBackClicked() override { events.push_back("back"); }
-    void keyPressed(Key k, bool repeat) override { events.push_back(std::string(repeat ? "again " : "down ") + keyName(k)); }
-    void keyReleased(Key k) override { events.push_back(std::string("up ") + keyName(k)); }
 };
 }  // namespace
 
@@ -128,22 +127,50 @@ TEST_F(ScriptRunTest, GesturesArriveAsTouchesInWorldCoordinates) {
     EXPECT_EQ(error, "no node named 'nothing' on screen");
 }
 
-// Keys reach keypad-enabled layers in the order they were queued, one event a frame.
-TEST_F(ScriptRunTest, KeysArriveAsPressAndRelease) {
-    auto* r = makeAutoreleased<Recorder>();
-    stage()->addChild(r);
+namespace {
+struct KeyRecorder : KeyboardDelegate {
+    std::vector<std::string> events;
+    void keyPressed(KeyCode key, bool ctrl) override {
+        events.push_back(std::string(ctrl ? "ctrl+" : "") + std::to_string(static_cast<int>(key)));
+    }
+    void keyRepeated(KeyCode key, bool) override { events.push_back("again" + std::to_string(static_cast<int>(key))); }
+    void keyReleased(KeyCode key) override { events.push_back("up" + std::to_string(static_cast<int>(key))); }
+    void mouseWheel(float lines) override { events.push_back("wheel" + std::to_string(static_cast<int>(lines))); }
+};
+}  // namespace
+
+TEST_F(ScriptRunTest, KeysAndTheWheelReachTheKeyboardDelegates) {
+    KeyRecorder keys;
+    Director::instance().keyboardDispatcher().addDelegate(&keys);
     std::string error;
-    auto script = parseScript("key space\nkey pagedown down\nkey pagedown repeat\nkey pagedown up\nkey enter", &error);
+    auto script = parseScript("key down\nkey ctrl+r\nkey enter\nwheel -3\n", &error);
     ASSERT_TRUE(script) << error;
     ScriptRunner run(1.0f / 60);
-    const uint64_t before = Director::instance().frameCount();
     ASSERT_TRUE(run.run(*script, &error)) << error;
-    EXPECT_EQ(Director::instance().frameCount() - before, 7u);
-    EXPECT_EQ(r->events, (std::vector<std::string>{"down space", "up space", "down pagedown", "again pagedown",
-                                                   "up pagedown", "down enter", "up enter"}));
-    r->setKeypadEnabled(false);
-    run.key(Key::Left);
-    EXPECT_EQ(r->events.size(), 7u);
+    EXPECT_EQ(keys.events, (std::vector<std::string>{std::to_string(static_cast<int>(KeyCode::Down)),
+                                                      "ctrl+" + std::to_string(static_cast<int>(KeyCode::R)),
+                                                      std::to_string(static_cast<int>(KeyCode::Enter)), "wheel-3"}));
+    keys.events.clear();
+    script = parseScript("key space\nkey space repeat\nkey space up\n", &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(run.run(*script, &error)) << error;
+    const std::string space = std::to_string(static_cast<int>(KeyCode::Space));
+    EXPECT_EQ(keys.events, (std::vector<std::string>{space, "again" + space, "up" + space}));
+    Director::instance().keyboardDispatcher().removeDelegate(&keys);
+}
+
+// A delegate that does not tell a held key's repeats apart hears them as presses.
+TEST(KeyboardDispatcher, RepeatsArePressesUnlessToldApart) {
+    struct Presses : KeyboardDelegate {
+        int presses = 0;
+        void keyPressed(KeyCode, bool) override { ++presses; }
+    } presses;
+    KeyboardDispatcher d;
+    d.addDelegate(&presses);
+    d.dispatchKey(KeyCode::Down, false);
+    d.dispatchKey(KeyCode::Down, false, KeyPhase::Repeated);
+    d.dispatchKey(KeyCode::Down, false, KeyPhase::Released);
+    EXPECT_EQ(presses.presses, 2);
 }
 
 TEST_F(ScriptRunTest, WaitRunsWholeFramesOfTheStep) {

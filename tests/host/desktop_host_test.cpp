@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -305,6 +306,27 @@ INSTANTIATE_TEST_SUITE_P(
         for (auto& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+// Without a system fix, a place chosen from the home screen's lists is the desktop's
+// position (before the time zone's coarse guess); in the automatic mode it is not.
+TEST_F(DesktopHostTest, APlaceChosenByHandComesBeforeTheTimeZone) {
+    ::setenv("TZ", "Asia/Jakarta", 1);
+    auto& store = ve::UserDefault::instance();
+    store.setBool("firstRun", false);
+    store.setFloat("latitude", -7.2575f);
+    store.setFloat("longitude", 112.7521f);
+    for (bool automatic : {false, true}) {
+        store.setBool("isAutoMode", automatic);
+        store.setInteger("retrievelocationstatus", 0);
+        ORV_FileUtils::getStringJava(ve::hostActivityClass().c_str(), "updateLocationJNI");
+        ASSERT_TRUE(frames([&] { return store.getInteger("retrievelocationstatus", 0) != 0; }));
+        const long lat = std::lround(static_cast<double>(-7.2575f) * 1e6);
+        const long lon = std::lround(static_cast<double>(112.7521f) * 1e6);
+        EXPECT_EQ(store.getInteger("latitude_int"), automatic ? -6166667 : lat) << automatic;
+        EXPECT_EQ(store.getInteger("longitude_int"), automatic ? 106800000 : lon) << automatic;
+    }
+    ::setenv("TZ", "UTC", 1);
+}
 
 TEST_F(DesktopHostTest, TheSystemLocationServiceComesBeforeTheTimeZone) {
     testing_support::FakeGeoClue service(std::make_pair(21.4225, 39.8262));

@@ -121,15 +121,16 @@ protected:
         ve::Director::instance().queueBack();
         frames(1);
     }
-    void keyDown(ve::Key key, bool repeat = false) {
-        ve::Director::instance().queueKey(key, true, repeat);
+    // A desktop key going down (or repeating while held), and going up.
+    void keyDown(ve::KeyCode key, bool repeat = false) {
+        ve::Director::instance().queueKey(key, false, repeat ? ve::KeyPhase::Repeated : ve::KeyPhase::Pressed);
         frames(1);
     }
-    void keyUp(ve::Key key) {
-        ve::Director::instance().queueKey(key, false);
+    void keyUp(ve::KeyCode key) {
+        ve::Director::instance().queueKey(key, false, ve::KeyPhase::Released);
         frames(1);
     }
-    void key(ve::Key k) {
+    void key(ve::KeyCode k) {
         keyDown(k);
         keyUp(k);
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-using ve::Key;
+using Key = ve::KeyCode;
 
 // The silent backend, noting which effects are loaded, played and unloaded (by file name).
 class ListeningBackend : public ve::audio::NullBackend {
