@@ -29,7 +29,7 @@ float normalised(float degrees) {
 
 void DesktopCompass::defineSettings() {
     ve::Config::instance().define({
-        {"compass.heading", "0", "Direction the desktop faces for the compass, degrees from north (the arrow keys turn it)"},
+        {"compass.heading", "0", "Direction the desktop faces for the compass, degrees from north (the arrow keys turn it)", false, ve::SettingSpec::Kind::Number, -360, 360},
     });
 }
 

@@ -83,9 +83,9 @@ std::string linkTarget(const std::string& zone) {
 void defineLocationSettings() {
     ve::Config::instance().define({
         {"location.position", "", "A fixed position \"latitude,longitude\" in degrees; empty: find it"},
-        {"location.system_service", "true", "Ask the system location service (GeoClue) for the position"},
-        {"location.service_timeout", "10", "Seconds allowed to the system location service"},
-        {"location.answer_delay", "0.5", "Seconds before the position answer is written, as on a device"},
+        {"location.system_service", "true", "Ask the system location service (GeoClue) for the position", false, ve::SettingSpec::Kind::Boolean},
+        {"location.service_timeout", "10", "Seconds allowed to the system location service", false, ve::SettingSpec::Kind::Number, 0, 600},
+        {"location.answer_delay", "0.5", "Seconds before the position answer is written, as on a device", false, ve::SettingSpec::Kind::Number, 0, 60},
     });
 }
 

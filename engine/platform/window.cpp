@@ -36,7 +36,7 @@ struct MouseGestures {
     }
 };
 
-KeyCode keyCodeOf(SDL_Keycode k) {
+KeyCode keyCodeOf(SDL_Keycode k, SDL_Keymod mod) {
     switch (k) {
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
@@ -47,6 +47,7 @@ KeyCode keyCodeOf(SDL_Keycode k) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
         case SDLK_F5: return KeyCode::F5;
         case SDLK_r: return KeyCode::R;
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_LEFT: return KeyCode::Left;
         case SDLK_RIGHT: return KeyCode::Right;
@@ -170,14 +171,15 @@ int runWindow(Application& app, const RunOptions& o) {
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
-                        else if (!typing)
-                            d.queueKey(keyCodeOf(k), (SDL_GetModState() & KMOD_CTRL) != 0,
+                        else if (!typing || k == SDLK_TAB)  // Tab moves between fields while typing
+                            d.queueKey(keyCodeOf(k, SDL_GetModState()), (SDL_GetModState() & KMOD_CTRL) != 0,
                                        e.key.repeat ? KeyPhase::Repeated : KeyPhase::Pressed);
                         break;
                     }
                     case SDL_KEYUP:
-                        if (!d.imeDispatcher().attached())
-                            d.queueKey(keyCodeOf(e.key.keysym.sym), (SDL_GetModState() & KMOD_CTRL) != 0, KeyPhase::Released);
+                        if (!d.imeDispatcher().attached() || e.key.keysym.sym == SDLK_TAB)
+                            d.queueKey(keyCodeOf(e.key.keysym.sym, SDL_GetModState()), (SDL_GetModState() & KMOD_CTRL) != 0,
+                                       KeyPhase::Released);
                         break;
                     case SDL_MOUSEWHEEL: {
                         float lines = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);

@@ -2,6 +2,7 @@
 
 #include "app/gallery/WidgetGallery.h"
 #include "calendar/KalenderHijriah.h"
+#include "cards/KartuUcapan.h"
 #include "core/GlobalVariables.h"
 #include "engine/render/sprite_frame.h"
 #include "mosque/MasjidFinder.h"
@@ -37,6 +38,11 @@ const std::vector<NamedScene>& namedScenes() {
          []() -> ve::Scene* {
              asTheHomeScreenLeavesThem();
              return TasbihCounter::scene();
+         }},
+        {"cards", "the greeting-card maker",
+         []() -> ve::Scene* {
+             asTheHomeScreenLeavesThem();
+             return KartuUcapan::scene();
          }},
     };
     return scenes;

@@ -1,6 +1,7 @@
 #include "app/SceneController.h"
 
 #include "calendar/KalenderHijriah.h"
+#include "cards/KartuUcapan.h"
 #include "engine/scene/director.h"
 #include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
@@ -21,5 +22,6 @@ void SceneController::showKalenderScene() { ve::Director::instance().replaceScen
 
 void SceneController::showTasbihScene() { ve::Director::instance().replaceScene(TasbihCounter::scene()); }
 
+void SceneController::showGiftCardScene() { ve::Director::instance().replaceScene(KartuUcapan::scene()); }
 void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }

@@ -15,6 +15,8 @@ public:
     void showKalenderScene();
     // The tasbih counter (a new scene holding a new TasbihCounter).
     void showTasbihScene();
+    // The greeting-card maker.
+    void showGiftCardScene();
     // The mosque finder.
     void showMasjidScene();
     // The zakat calculator.

@@ -1,9 +1,11 @@
 // Velmira's entry point: a sub-command, or the application (window or headless).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "alarms/AlarmInstance.h"
 #include "app/AppDelegate.h"
 #include "app/Commands.h"
 #include "app/NamedScenes.h"
@@ -32,12 +34,18 @@ void printHelp() {
 }
 
 // Resources: the generated tree, then the authored one (with its layouts), then the
-// installed copy.
+// installed copy: at the prefix the program was built for, else beside the program
+// (<bin>/../share/velmira/resources), so that a package built from any build tree works.
 void setResourcePaths() {
     const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
     const std::string installed = ve::withTrailingSlash(VELMIRA_INSTALLED_RESOURCES);
-    ve::FileUtils::instance().setSearchPaths(
-        {VELMIRA_GENERATED_RESOURCES, source, source + "layouts/", installed, installed + "layouts/"});
+    std::vector<std::string> paths = {VELMIRA_GENERATED_RESOURCES, source, source + "layouts/", installed,
+                                      installed + "layouts/"};
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string beside = (program.parent_path().parent_path() / "share/velmira/resources/").string();
+    if (!ec && beside != installed) paths.insert(paths.end(), {beside, beside + "layouts/"});
+    ve::FileUtils::instance().setSearchPaths(paths);
 }
 
 // Every setting declared, then the user's configuration file read.
@@ -73,6 +81,9 @@ int main(int argc, char** argv) {
             return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
         }
     }
+    // The application says once at start what in its settings it cannot use (the
+    // commands keep their output clean; "velmira settings" marks the same).
+    ve::Config::instance().reportProblems();
     std::string error;
     auto options = ve::parseRunOptions(args, &error);
     if (!options) {
@@ -84,5 +95,8 @@ int main(int argc, char** argv) {
     AppDelegate app;
     app.startScene = options->scene;
     if (options->headless) return ve::runHeadless(app, *options);
+    // In the user's own window the notification switches turn the alarm service on
+    // and off (scripted headless runs and tests leave the user's session alone).
+    velmira::alarms::letSwitchesManageAutostart();
     return ve::runWindow(app, *options);
 }

@@ -31,16 +31,24 @@ void AppSettings::define() {
         {"service.quote", "https://open.er-api.com",
          "US-dollar exchange rates; the program appends /v6/latest/USD (format json) or /d/quotes.csv?... (format csv)"},
         {"service.quote_format", "json", "Answer of service.quote: json (open.er-api.com) or csv"},
-        {"download.recitation_base", std::string(kResources) + "qirvanoV3/",
-         "Base of the ayah recitations (server address followed by qirvanoV3/)"},
+        {"download.recitation_base", "https://everyayah.com/data/",
+         "Base of the ayah recitations, ending in \"/\"; the program appends <reciter folder>/SSSAAA.mp3"},
         {"download.translation_base", std::string(kResources) + "qirvanofiles/",
-         "Base of the translation files (server address followed by qirvanofiles/)"},
+         "Base of the translation files, ending in \"/\"; the program appends <id - 1>/SSS.dat"},
         {"download.collection_base", std::string(kResources) + "collections/",
          "Base of the prayer and hadith recitations (holding rizavedoz/ and hadith/)"},
         {"share.picture_base", "", "Base address of the pictures of shared collection posts"},
         {"share.ayah_page", "", "Address of the ayah share page; the program appends /Qirvano/?c=..."},
         {"share.name", "Velmira", "The name under which an ayah is shared (the post's name)"},
-        {"link.store_page", "", "The application's store page (rate button, shared posts)"},
+        {"link.store_page", VELMIRA_STORE_PAGE, "The application's store page (rate button, shared posts, the cards' QR code)"},
+        // The prayer alarm service's sounds (see docs/alarms.md).
+        {"alarm.sound_file", "", "Audio file of the sound choice \"your sound file\" (OGG, MP3, WAV; ~/ allowed)"},
+        {"alarm.sound_file.fajr", "", "Fajr's own audio file; empty: Fajr sounds like the others"},
+        {"alarm.sound_file.dhuhr", "", "Dhuhr's own audio file; empty: the chosen sound"},
+        {"alarm.sound_file.asr", "", "Asr's own audio file; empty: the chosen sound"},
+        {"alarm.sound_file.maghrib", "", "Maghrib's own audio file; empty: the chosen sound"},
+        {"alarm.sound_file.isha", "", "Isha's own audio file; empty: the chosen sound"},
+        {"alarm.late_minutes", "5", "Minutes an announcement may come late (after a suspend); older ones are skipped"},
     });
 }
 

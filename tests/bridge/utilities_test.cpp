@@ -167,7 +167,8 @@ TEST(AppSettingsTable, DefaultsOverridesAndBundledFolders) {
     ve::FileUtils::instance().setSearchPaths({generated.path(), authored.path()});
     EXPECT_EQ(AppSettings::translationBase(), "file://" + authored.path() + "qirvanofiles/")
         << "the folder that holds the content";
-    EXPECT_EQ(AppSettings::recitationBase(), "file://" + generated.path() + "qirvanoV3/") << "else the first folder";
+    EXPECT_EQ(AppSettings::collectionBase(), "file://" + generated.path() + "collections/") << "else the first folder";
+    EXPECT_EQ(AppSettings::recitationBase(), "https://everyayah.com/data/") << "a public server of ayah files";
     ve::Config::instance().set("download.recitation_base", "https://files.example/qirvanoV3/");
     EXPECT_EQ(AppSettings::recitationBase(), "https://files.example/qirvanoV3/");
     ve::Config::instance().clear("download.recitation_base");

@@ -105,8 +105,8 @@ protected:
             }
         }
     }
-    void pressNext() { tap(cal_->btnNext); }
-    void pressPrev() { tap(cal_->btnPrev); }
+    void pressNext() { tapCentre(cal_->btnNext); }
+    void pressPrev() { tapCentre(cal_->btnPrev); }
 
     KalenderHijriah* cal_ = nullptr;
 };
@@ -296,7 +296,7 @@ TEST_F(CalendarTest, ButtonsGoAcrossTheYearAndTwelveEachWayComeBackToToday) {
     for (int i = 0; i < 25; ++i) pressPrev();
     EXPECT_EQ(title(), "Zulhijah 1445H");
     expectGridOfShownMonth();
-    key(Key::Home);
+    pressKey(Key::Home);
     EXPECT_EQ(title(), "Muharam 1448H");
     EXPECT_EQ(marker(), today);
 }
@@ -314,7 +314,7 @@ TEST_F(CalendarTest, MuharramOfYearOneHasNoMonthBefore) {
     EXPECT_EQ(day(marker().row, marker().column), "1");
     expectGridOfShownMonth();
     pressPrev();
-    key(Key::Left);
+    pressKey(Key::Left);
     swipe({100, 450}, {400, 450});
     EXPECT_EQ(title(), "Muharam 1H");
     EXPECT_EQ(cal()->monthStart->year, 2026);  // the corrected 1 Muharram 1 is the real today
@@ -337,7 +337,7 @@ TEST_F(CalendarTest, ArrowAndPageKeysChangeTheMonth) {
         {Key::Home, "Ramadan 1447H"},
     };
     for (const Case& c : cases) {
-        key(c.key);
+        pressKey(c.key);
         EXPECT_EQ(title(), c.title) << static_cast<int>(c.key);
     }
     keyDown(Key::Right);
@@ -352,13 +352,13 @@ TEST_F(CalendarTest, BackKeyAndBackButtonGoHomeAndTheHomeButtonComesHere) {
     ASSERT_NE(running<MainScene>(), nullptr);
     seconds(1);
     MainScene* home = running<MainScene>();
-    tap(home->layout->findWidget("buttonCalendar"));
+    tapCentre(home->layout->findWidget("buttonCalendar"));
     frames(1);
     cal_ = running<KalenderHijriah>();
     ASSERT_NE(cal_, nullptr);
     EXPECT_EQ(title(), "Ramadan 1447H");
     seconds(0.5);  // the opening animation has ended
-    tap(cal_->btnBack);
+    tapCentre(cal_->btnBack);
     EXPECT_NE(running<MainScene>(), nullptr);
     EXPECT_EQ(running<KalenderHijriah>(), nullptr);
 }

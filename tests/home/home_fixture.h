@@ -1,7 +1,8 @@
 #pragma once
-// The home screen on a headless director (the screen fixture: the real resources and
-// layouts, a fresh store, the clock pinned in Asia/Jakarta, the recording host) with
-// the embedded look-ups and the sensor switch recorded.
+// The home screen on a headless director: the real resources and layouts, a fresh
+// store in a temporary folder, the clock pinned at a local time of Asia/Jakarta (it
+// moves 1/60 s with every frame), the recording host in place of the desktop's, and
+// the embedded look-ups.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,21 +30,24 @@
 #include "orvlib/ORV_Bridge.h"
 #include "prayer/EmbeddedLookups.h"
 #include "prayer/MainScene.h"
+#include "support/app_scene_test.h"
 #include "support/pump.h"
-#include "support/screen_fixture.h"
 #include "support/settings_sandbox.h"
 
 namespace home_test {
 
-constexpr float kFrame = testing_support::ScreenTest::kFrame;
+constexpr float kFrame = 1.0f / 60;
 
-class HomeTest : public testing_support::ScreenTest {
+class HomeTest : public testing_support::AppSceneTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        AppSceneTest::SetUp();
         embedded_lookups::registerHandlers();
         ve::Director::instance().accelerometerDispatcher().setSensorSwitch(
             [this](bool on, int sensor) { sensorSwitches.push_back({on, sensor}); });
+        // A returning user of the Indonesian interface, unless a test says otherwise.
+        store().setBool("firstRun", false);
+        store().setInteger("language", 0);
     }
 
     void TearDown() override {
@@ -51,8 +55,11 @@ protected:
         ve::Director::instance().accelerometerDispatcher().setSensorSwitch(nullptr);
         ve::Config::instance().clear("service.timezone");
         ve::Config::instance().clear("service.geocode");
-        ScreenTest::TearDown();
+        AppSceneTest::TearDown();
     }
+
+    ve::UserDefault& store() { return ve::UserDefault::instance(); }
+    GlobalVariables* settings() { return GlobalVariables::getInstance(); }
 
     // The home screen as the splash leaves it, at a local time of the pinned clock.
     MainScene* start(const std::string& localTime) {
@@ -89,12 +96,17 @@ protected:
 
     // A tap on the centre of a widget of the layout (it must be on screen).
     void tap(const std::string& name) {
-        ve::ui::Widget* w = widget(name);
-        ASSERT_NE(w, nullptr) << name;
-        tapAt(centreOf(w));
+        ASSERT_NE(widget(name), nullptr) << name;
+        tapCentre(widget(name));
+    }
+    void swipe(ve::Point from, ve::Point to) {
+        touch(ve::TouchPhase::Began, from);
+        touch(ve::TouchPhase::Moved, (from + to) * 0.5f);
+        touch(ve::TouchPhase::Moved, to);
+        touch(ve::TouchPhase::Ended, to);
     }
     // A tap on a dialog's button (a click sprite).
-    void tapSprite(ve::Node* sprite) { ScreenTest::tap(sprite); }
+    void tapSprite(ve::Node* sprite) { tapCentre(sprite); }
     // Frames until the condition holds; web answers and loads arrive in real time meanwhile.
     void waitFor(const std::function<bool()>& done) {
         ASSERT_TRUE(testing_support::pumpUntil([&] {
@@ -142,6 +154,7 @@ protected:
         int sensor;
     };
     std::vector<Switch> sensorSwitches;
+
 };
 
 }  // namespace home_test

@@ -1,8 +1,7 @@
 #pragma once
-// The mosque finder on a headless director (the screen fixture: the real resources and
-// layouts, a fresh store, the recording host in place of the desktop's) and a loopback
-// server that answers the searches from recorded answers (answers/) or answers built by
-// the test.
+// The mosque finder on a headless director: the real resources and layouts, a fresh
+// store, the recording host in place of the desktop's, and a loopback server that
+// answers the searches from recorded answers (answers/) or answers built by the test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,12 +27,11 @@
 #include "orvlib/ORV_Bridge.h"
 #include "support/loopback_server.h"
 #include "support/pump.h"
-#include "support/screen_fixture.h"
 #include "support/settings_sandbox.h"
 
 namespace mosque_test {
 
-constexpr float kFrame = testing_support::ScreenTest::kFrame;
+constexpr float kFrame = 1.0f / 60;
 // The position the host reports unless a test says otherwise: the store defaults.
 constexpr int kLatitudeE6 = -6175030;
 constexpr int kLongitudeE6 = 106826908;
@@ -75,10 +73,24 @@ inline std::string answerFile(const std::string& name) {
     return text.value_or("");
 }
 
-class MosqueTest : public testing_support::ScreenTest {
+class MosqueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        previousPaths_ = ve::FileUtils::instance().searchPaths();
+        const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
+        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
+        sandbox_ = std::make_unique<testing_support::SettingsSandbox>();
+        ve::Director& d = ve::Director::instance();
+        d.reset();
+        d.setDesignResolutionSize(614, 1024);
+        d.setFrameSize(614, 1024);
+        d.setAnimationInterval(1.0 / 60);
+        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist"));
+        ORV_Bridge::getInstance();
+        host_ = std::make_unique<host::RecordingHost>();
+        AppSettings::define();
+        store().setBool("firstRun", false);
+        store().setInteger("language", 0);
         // The hint has been seen, unless a test counts it.
         store().setInteger("mapMsgCount", 5);
         GlobalVariables::getInstance()->loadSetting();
@@ -94,7 +106,10 @@ protected:
         GlobalVariables::getInstance()->refreshLanguage();
         for (auto* k : {"service.place_search", "service.place_search_key", "service.overpass"})
             ve::Config::instance().clear(k);
-        ScreenTest::TearDown();
+        host_.reset();
+        sandbox_.reset();
+        ve::FileUtils::instance().setSearchPaths(previousPaths_);
+        pool_.drain();
     }
 
     // The searches go to the loopback server: the place-search kind, or Overpass.
@@ -155,6 +170,10 @@ protected:
         waitFor([this] { return finder() && !finder()->overlay->isVisible(); });
     }
 
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) ve::Director::instance().mainLoop(kFrame);
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
     void waitFor(const std::function<bool()>& done) {
         ASSERT_TRUE(testing_support::pumpUntil([&] {
             frames(1);
@@ -166,10 +185,18 @@ protected:
         MasjidFinder* f = finder();
         return f && f->layout ? f->layout->findWidget(name) : nullptr;
     }
+    void tapAt(ve::Point at) {
+        ve::Director& d = ve::Director::instance();
+        d.queueTouches(ve::TouchPhase::Began, {{0, d.convertToUI(at)}});
+        frames(1);
+        d.queueTouches(ve::TouchPhase::Ended, {{0, d.convertToUI(at)}});
+        frames(1);
+    }
     void tap(const std::string& name) {
         ve::ui::Widget* w = widget(name);
         ASSERT_NE(w, nullptr) << name;
-        tapAt(centreOf(w));
+        ve::Size s = w->getContentSize();
+        tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
     }
     void key(ve::KeyCode k, bool ctrl = false) {
         ve::Director::instance().queueKey(k, ctrl);
@@ -198,7 +225,16 @@ protected:
     }
     size_t searches() const { return server.requests().size(); }
 
+    ve::UserDefault& store() { return ve::UserDefault::instance(); }
+    host::RecordingHost& host() { return *host_; }
+
     testing_support::LoopbackServer server;
+
+private:
+    std::vector<std::string> previousPaths_;
+    std::unique_ptr<testing_support::SettingsSandbox> sandbox_;
+    std::unique_ptr<host::RecordingHost> host_;
+    ve::AutoreleasePool pool_;
 };
 
 }  // namespace mosque_test

@@ -1,65 +1,27 @@
 #pragma once
-// A feature screen on a headless director: the real resources and layouts with the
-// shared sheet registered, a fresh store in a temporary folder, the clock pinned at a
-// local time of Asia/Jakarta (it moves 1/60 s with every frame), and the recording host
-// in place of the desktop's. Touches are given in design points, keys as the window
-// sends them. Link velmira_app and velmira_host.
-#include <gtest/gtest.h>
-
-#include <memory>
+// A feature screen's scene test: the application's test stage (support/app_scene_test.h)
+// with a returning user of the Indonesian interface in the store, the screen started in
+// a new scene at a pinned local time of Asia/Jakarta, swipes, and keys pressed, held and
+// let go as the window sends them. Link velmira_app and velmira_host.
 #include <string>
-#include <vector>
 
 #include "core/GlobalVariables.h"
-#include "engine/render/sprite_frame.h"
-#include "engine/scene/director.h"
 #include "engine/scene/layer.h"
-#include "engine/services/clock.h"
-#include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
-#include "engine/ui/widget.h"
-#include "host/recording_host.h"
-#include "orvlib/AppSettings.h"
-#include "orvlib/ORV_Bridge.h"
+#include "support/app_scene_test.h"
 #include "support/settings_sandbox.h"
 
 namespace testing_support {
 
-class ScreenTest : public ::testing::Test {
-public:
-    static constexpr float kFrame = 1.0f / 60;
-
+class ScreenTest : public AppSceneTest {
 protected:
     void SetUp() override {
-        previousPaths_ = ve::FileUtils::instance().searchPaths();
-        const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
-        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
-        sandbox_ = std::make_unique<SettingsSandbox>();
-        ASSERT_TRUE(ve::Clock::setTimeZone("Asia/Jakarta"));
-        ve::Director& d = ve::Director::instance();
-        d.reset();
-        d.setDesignResolutionSize(614, 1024);
-        d.setFrameSize(614, 1024);
-        d.setAnimationInterval(1.0 / 60);
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist"));
-        ORV_Bridge::getInstance();
-        host_ = std::make_unique<host::RecordingHost>();
-        AppSettings::define();
+        AppSceneTest::SetUp();
         store().setBool("firstRun", false);
         store().setInteger("language", 0);
     }
 
-    void TearDown() override {
-        ve::Director::instance().reset();
-        host_.reset();
-        sandbox_.reset();
-        ve::Clock::setTimeZone("UTC");
-        ve::FileUtils::instance().setSearchPaths(previousPaths_);
-        pool_.drain();
-    }
-
     ve::UserDefault& store() { return ve::UserDefault::instance(); }
-    host::RecordingHost& host() { return *host_; }
     GlobalVariables* settings() { return GlobalVariables::getInstance(); }
 
     // Pins the clock, reloads the settings and the strings of their language from the
@@ -88,27 +50,9 @@ protected:
         return nullptr;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) ve::Director::instance().mainLoop(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
-
-    void touch(ve::TouchPhase phase, ve::Point at) {
-        ve::Director& d = ve::Director::instance();
-        d.queueTouches(phase, {{0, d.convertToUI(at)}});
-        frames(1);
-    }
-    void tapAt(ve::Point at) {
-        touch(ve::TouchPhase::Began, at);
-        touch(ve::TouchPhase::Ended, at);
-    }
     static ve::Point centreOf(const ve::Node* n) {
         const ve::Size s = n->getContentSize();
         return n->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2));
-    }
-    void tap(const ve::Node* n) {
-        ASSERT_NE(n, nullptr);
-        tapAt(centreOf(n));
     }
     // A one-finger drag: down, two moves, up.
     void swipe(ve::Point from, ve::Point to) {
@@ -117,11 +61,7 @@ protected:
         touch(ve::TouchPhase::Moved, to);
         touch(ve::TouchPhase::Ended, to);
     }
-    void back() {
-        ve::Director::instance().queueBack();
-        frames(1);
-    }
-    // A desktop key going down (or repeating while held), and going up.
+    // A desktop key going down (or repeating while held), going up, and both.
     void keyDown(ve::KeyCode key, bool repeat = false) {
         ve::Director::instance().queueKey(key, false, repeat ? ve::KeyPhase::Repeated : ve::KeyPhase::Pressed);
         frames(1);
@@ -130,16 +70,10 @@ protected:
         ve::Director::instance().queueKey(key, false, ve::KeyPhase::Released);
         frames(1);
     }
-    void key(ve::KeyCode k) {
-        keyDown(k);
-        keyUp(k);
+    void pressKey(ve::KeyCode key) {
+        keyDown(key);
+        keyUp(key);
     }
-
-private:
-    std::vector<std::string> previousPaths_;
-    std::unique_ptr<SettingsSandbox> sandbox_;
-    std::unique_ptr<host::RecordingHost> host_;
-    ve::AutoreleasePool pool_;
 };
 
 }  // namespace testing_support

@@ -74,7 +74,7 @@ protected:
         return out;
     }
     void tapCounter(int times = 1) {
-        for (int i = 0; i < times; ++i) tap(tasbih_->btnCounter);
+        for (int i = 0; i < times; ++i) tapCentre(tasbih_->btnCounter);
     }
     static std::vector<std::string> repeated(const std::string& s, int n) { return std::vector<std::string>(n, s); }
     static std::vector<float> repeated(float v, int n) { return std::vector<float>(n, v); }
@@ -116,7 +116,7 @@ TEST_F(TasbihTest, ThirtyThreeTapsAPhraseInACycle) {
         EXPECT_EQ(vibrations(), expected);
         EXPECT_EQ(audio_->played, repeated("tasbih_" + std::to_string(p) + ".mp3", 33));
         tapCounter();  // during the change: ignored
-        key(Key::Space);
+        pressKey(Key::Space);
         EXPECT_EQ(count(), "33");
         EXPECT_EQ(vibrations().size(), 33u);
         EXPECT_EQ(phrase(), phrases[p]);
@@ -147,8 +147,8 @@ TEST_F(TasbihTest, SwitchesSilenceTapsAndReminder) {
     for (Case c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
         SCOPED_TRACE(testing::Message() << "sound " << c.sound << " vibration " << c.vibration);
         open();
-        if (!c.sound) tap(t()->btnSound);
-        if (!c.vibration) tap(t()->btnVibrate);
+        if (!c.sound) tapCentre(t()->btnSound);
+        if (!c.vibration) tapCentre(t()->btnVibrate);
         EXPECT_EQ(t()->soundOn, c.sound);
         EXPECT_EQ(t()->vibrationOn, c.vibration);
         tapCounter(33);
@@ -196,7 +196,7 @@ TEST_F(TasbihTest, GuideTapsEveryOnePointSevenSecondsUntilReset) {
     ASSERT_TRUE(t()->idleRunning);
     host().clear();
     audio_->played.clear();
-    tap(t()->btnGuide);
+    tapCentre(t()->btnGuide);
     EXPECT_TRUE(t()->autoGuide);
     EXPECT_FALSE(t()->idleRunning);
     EXPECT_EQ(t()->btnGuide->getNormalTexture(), "tasbih_guide_on.png");
@@ -205,7 +205,7 @@ TEST_F(TasbihTest, GuideTapsEveryOnePointSevenSecondsUntilReset) {
     seconds(0.1);
     EXPECT_EQ(count(), "6");  // 1.3 s
     tapCounter(3);
-    key(Key::Space);
+    pressKey(Key::Space);
     EXPECT_EQ(count(), "6");
     seconds(1.7 * 10 - 1.4);
     EXPECT_EQ(count(), "15");  // ten taps in 17 s
@@ -215,7 +215,7 @@ TEST_F(TasbihTest, GuideTapsEveryOnePointSevenSecondsUntilReset) {
     seconds(1.7 * 28);  // through the phrase change
     EXPECT_EQ(phrase(), "Alhamdulillah");
     EXPECT_EQ(count(), "10");
-    tap(t()->btnReset);
+    tapCentre(t()->btnReset);
     EXPECT_FALSE(t()->autoGuide);
     EXPECT_EQ(t()->btnGuide->getNormalTexture(), "tasbih_guide_off.png");
     EXPECT_TRUE(t()->busy);
@@ -224,8 +224,8 @@ TEST_F(TasbihTest, GuideTapsEveryOnePointSevenSecondsUntilReset) {
     EXPECT_EQ(count(), "0");
     seconds(5);
     EXPECT_EQ(count(), "0");
-    tap(t()->btnGuide);
-    tap(t()->btnGuide);  // on and off again
+    tapCentre(t()->btnGuide);
+    tapCentre(t()->btnGuide);  // on and off again
     seconds(3);
     EXPECT_EQ(count(), "0");
 }
@@ -235,11 +235,11 @@ TEST_F(TasbihTest, BusyRefusesButtonsAndUndoesSwitches) {
     open();
     tapCounter(33);
     ASSERT_TRUE(t()->busy);
-    tap(t()->btnSound);
-    tap(t()->btnVibrate);
-    tap(t()->btnGuide);
-    tap(t()->btnReset);
-    tap(t()->btnBack);
+    tapCentre(t()->btnSound);
+    tapCentre(t()->btnVibrate);
+    tapCentre(t()->btnGuide);
+    tapCentre(t()->btnReset);
+    tapCentre(t()->btnBack);
     EXPECT_TRUE(t()->btnSound->isSelected());
     EXPECT_TRUE(t()->btnVibrate->isSelected());
     EXPECT_TRUE(t()->soundOn);
@@ -248,7 +248,7 @@ TEST_F(TasbihTest, BusyRefusesButtonsAndUndoesSwitches) {
     EXPECT_EQ(running<TasbihCounter>(), t());
     seconds(0.3);
     EXPECT_EQ(phrase(), "Alhamdulillah");
-    tap(t()->btnSound);
+    tapCentre(t()->btnSound);
     EXPECT_FALSE(t()->btnSound->isSelected());
     EXPECT_FALSE(t()->soundOn);
 }
@@ -267,12 +267,12 @@ TEST_F(TasbihTest, SpaceAndEnterCountLikeATap) {
     keyUp(Key::Space);
     EXPECT_EQ(animation(), "touchEnded");
     EXPECT_NE(t()->getActionByTag(TasbihCounter::kIdleDelayTag), nullptr);
-    key(Key::Enter);
-    key(Key::Left);
+    pressKey(Key::Enter);
+    pressKey(Key::Left);
     EXPECT_EQ(count(), "2");
     EXPECT_EQ(vibrations(), repeated(0.1f, 2));
-    tap(t()->btnGuide);
-    key(Key::Enter);
+    tapCentre(t()->btnGuide);
+    pressKey(Key::Enter);
     EXPECT_EQ(count(), "2");
 }
 
@@ -294,13 +294,13 @@ TEST_F(TasbihTest, BackGoesHomeAndTheHomeButtonComesHere) {
     ASSERT_NE(running<MainScene>(), nullptr);
     EXPECT_EQ(audio_->unloaded, (std::vector<std::string>{"tasbih_0.mp3", "tasbih_1.mp3", "tasbih_2.mp3"}));
     seconds(1);
-    tap(running<MainScene>()->layout->findWidget("buttonTasbih"));
+    tapCentre(running<MainScene>()->layout->findWidget("buttonTasbih"));
     frames(1);
     tasbih_ = running<TasbihCounter>();
     ASSERT_NE(tasbih_, nullptr);
     EXPECT_EQ(count(), "0");  // a new counter
     seconds(0.5);
-    tap(tasbih_->btnBack);
+    tapCentre(tasbih_->btnBack);
     EXPECT_NE(running<MainScene>(), nullptr);
 }
 
