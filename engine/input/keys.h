@@ -57,7 +57,7 @@ private:
 
 // Desktop keys beyond the back key (Escape), and the mouse wheel: a window's keyboard,
 // or the headless script's `key` and `wheel` commands.
-enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Tab, BackTab, Space, Left, Right, Other };
+enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Tab, BackTab, Left, Right, Space, Plus, Minus, Other };
 // A key going down, the platform's repeat while it is held, and its release.
 enum class KeyPhase { Pressed, Repeated, Released };
 

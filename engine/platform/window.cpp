@@ -48,9 +48,11 @@ KeyCode keyCodeOf(SDL_Keycode k, SDL_Keymod mod) {
         case SDLK_F5: return KeyCode::F5;
         case SDLK_r: return KeyCode::R;
         case SDLK_TAB: return (mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
-        case SDLK_SPACE: return KeyCode::Space;
         case SDLK_LEFT: return KeyCode::Left;
         case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return KeyCode::Plus;
+        case SDLK_MINUS: case SDLK_KP_MINUS: return KeyCode::Minus;
         default: return KeyCode::Other;
     }
 }
@@ -184,7 +186,9 @@ int runWindow(Application& app, const RunOptions& o) {
                     case SDL_MOUSEWHEEL: {
                         float lines = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
                         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
-                        if (lines != 0) d.queueWheel(lines);
+                        // Ctrl + wheel is the zoom: Ctrl + or Ctrl − per notch.
+                        if (lines != 0 && (SDL_GetModState() & KMOD_CTRL)) d.queueKey(lines > 0 ? KeyCode::Plus : KeyCode::Minus, true);
+                        else if (lines != 0) d.queueWheel(lines);
                         break;
                     }
                     case SDL_TEXTINPUT:

@@ -3,9 +3,11 @@
 #include "app/gallery/WidgetGallery.h"
 #include "calendar/KalenderHijriah.h"
 #include "cards/KartuUcapan.h"
+#include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
 #include "engine/render/sprite_frame.h"
 #include "mosque/MasjidFinder.h"
+#include "quran/ReadQuranScene.h"
 #include "tasbih/TasbihCounter.h"
 #include "zakat/KalkulatorZakat.h"
 
@@ -18,11 +20,19 @@ void asTheHomeScreenLeavesThem() {
     GlobalVariables::getInstance()->loadSetting();
     ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
 }
+
+// A collection's menu as the home screen's button opens it.
+ve::Scene* collectionMenu(int kind) {
+    asTheHomeScreenLeavesThem();
+    GlobalVariables::getInstance()->contentKind = kind;
+    return KD_SceneMenu::scene();
+}
 }  // namespace
 
 const std::vector<NamedScene>& namedScenes() {
     static const std::vector<NamedScene> scenes = {
         {"widgets", "the lists, the pager, a dialog, a toast and a list dialog", &WidgetGallery::scene},
+        {"quran", "the Quran reader on its surah menu", &ReadQuranScene::scene},
         {"mosque", "the mosque finder", &MasjidFinder::launchScene},
         {"zakat", "the zakat calculator, fetching its prices on entry",
          []() -> ve::Scene* {
@@ -39,6 +49,9 @@ const std::vector<NamedScene>& namedScenes() {
              asTheHomeScreenLeavesThem();
              return TasbihCounter::scene();
          }},
+        {"doa", "the menu of the daily prayers", [] { return collectionMenu(0); }},
+        {"hadith", "the menu of the forty hadith", [] { return collectionMenu(1); }},
+        {"asma", "the menu of the names of God", [] { return collectionMenu(2); }},
         {"cards", "the greeting-card maker",
          []() -> ve::Scene* {
              asTheHomeScreenLeavesThem();

@@ -15,12 +15,18 @@ public:
     void showKalenderScene();
     // The tasbih counter (a new scene holding a new TasbihCounter).
     void showTasbihScene();
+    // The Quran reader, opening on its surah menu.
+    void showQuranScene();
     // The greeting-card maker.
     void showGiftCardScene();
     // The mosque finder.
     void showMasjidScene();
     // The zakat calculator.
     void showKalkulatorScene();
+    // The collection menus: daily prayers, the forty hadith, the names of God.
+    void showDoaScene();
+    void showHadithScene();
+    void showAsmaScene();
 
 private:
     SceneController() = default;

@@ -777,6 +777,8 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
     } else if (name == "cityButton") {
         log("SHOW KOTA CLICKED");
         showLocationDialog(kCityList);
+    } else if (name == "buttonQuran") {
+        SceneController::getInstance()->showQuranScene();
     } else if (name == "buttonMasjidFinder") {
         SceneController::getInstance()->showMasjidScene();
     } else if (name == "buttonCalculator") {
@@ -785,6 +787,12 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         SceneController::getInstance()->showKalenderScene();
     } else if (name == "buttonTasbih") {
         SceneController::getInstance()->showTasbihScene();
+    } else if (name == "buttonDoa") {
+        SceneController::getInstance()->showDoaScene();
+    } else if (name == "buttonHadith") {
+        SceneController::getInstance()->showHadithScene();
+    } else if (name == "buttonAsmaulHusna") {
+        SceneController::getInstance()->showAsmaScene();
     } else {
         for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);

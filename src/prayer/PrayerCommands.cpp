@@ -40,7 +40,7 @@ std::string utcStamp(int64_t seconds, const char* format) {
 }
 
 std::string offsetText(long seconds) {
-    char text[16];
+    char text[48];
     long m = std::labs(seconds) / 60;
     std::snprintf(text, sizeof text, "%c%02ld:%02ld", seconds < 0 ? '-' : '+', m / 60, m % 60);
     return text;

@@ -73,7 +73,9 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
         ASSERT_NE(listDialog(), nullptr);
         EXPECT_EQ(listDialog()->dialogId, c.kind);
         std::vector<std::string> rows = listRows();
-        if (!c.rows.empty()) EXPECT_EQ(rows, c.rows);
+        if (!c.rows.empty()) {
+            EXPECT_EQ(rows, c.rows);
+        }
         EXPECT_EQ(listDialog()->selectedIndex, c.initialRow);
         std::string title = c.title ? c.title : rows[static_cast<size_t>(c.chosenRow)];
         choose(c.chosenRow);
