@@ -4,54 +4,23 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "app/AppDelegate.h"
 #include "app/SplashScene.h"
-#include "engine/render/software_renderer.h"
+#include "bench/support/bench_stage.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
-#include "engine/services/clock.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/user_default.h"
 #include "engine/ui/touch_group.h"
-#include "host/recording_host.h"
-#include "orvlib/ORV_Bridge.h"
 #include "prayer/MainScene.h"
 
 using namespace ve;
 
 namespace {
 
-// Resources, a fresh store of a returning user, the clock pinned in Jakarta.
-struct Stage {
-    Stage() : dir(std::filesystem::temp_directory_path() / ("velmira-home-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir);
-        const std::string source = withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
-        FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
-        FileUtils::instance().setWritablePath(dir.string());
-        UserDefault::resetInstance();
-        UserDefault::instance().setBool("firstRun", false);
-        UserDefault::instance().setInteger("language", 0);
-        UserDefault::instance().flush();
-        Clock::setTimeZone("Asia/Jakarta");
-        Clock::instance().pin({*Clock::parseLocalDateTime("2026-03-05T10:00:00"), 0});
-        ORV_Bridge::getInstance();
-        Director& d = Director::instance();
-        d.reset();
-        d.setFrameSize(614, 1024);
-        d.setRenderer(&renderer);
-    }
-    ~Stage() {
-        Director::instance().reset();
-        Director::instance().setRenderer(nullptr);
-        UserDefault::resetInstance();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    SoftwareRenderer renderer{614, 1024};
-    host::RecordingHost host;
+// A returning user on 5 March 2026 at 10:00 in Jakarta.
+struct Stage : bench_support::Stage {
+    Stage() : bench_support::Stage("home", "2026-03-05T10:00:00") {}
 };
 
 MainScene* runningHome() {

@@ -69,6 +69,8 @@ private:
 // Desktop keys beyond the back key (Escape), and the mouse wheel: a window's keyboard,
 // or the headless script's `key` and `wheel` commands.
 enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Tab, BackTab, Left, Right, Space, Plus, Minus, Other };
+// A key going down, the platform's repeat while it is held, and its release.
+enum class KeyPhase { Pressed, Repeated, Released };
 
 // The same keys as key events: every key (letters and digits too) with press and
 // release and the repeat flag, for receivers that type ahead or must know which letter.
@@ -100,6 +102,9 @@ class KeyboardDelegate {
 public:
     virtual ~KeyboardDelegate() = default;
     virtual void keyPressed(KeyCode key, bool ctrl) {}
+    // A held key's repeat: a press again, unless the delegate wants to tell them apart.
+    virtual void keyRepeated(KeyCode key, bool ctrl) { keyPressed(key, ctrl); }
+    virtual void keyReleased(KeyCode key) {}
     // Wheel notches: positive away from the user (scrolls toward the start).
     virtual void mouseWheel(float lines) {}
     // Key events and the wheel at a point, newest receiver first: answer true when the
@@ -117,7 +122,13 @@ public:
     void addDelegate(KeyboardDelegate* d) { list_.add(d); }
     void removeDelegate(KeyboardDelegate* d) { list_.remove(d); }
     bool hasDelegate(const KeyboardDelegate* d) const { return list_.contains(d); }
-    void dispatchKey(KeyCode key, bool ctrl) { list_.forEach([&](KeyboardDelegate* d) { d->keyPressed(key, ctrl); }); }
+    void dispatchKey(KeyCode key, bool ctrl, KeyPhase phase = KeyPhase::Pressed) {
+        list_.forEach([&](KeyboardDelegate* d) {
+            if (phase == KeyPhase::Pressed) d->keyPressed(key, ctrl);
+            else if (phase == KeyPhase::Repeated) d->keyRepeated(key, ctrl);
+            else d->keyReleased(key);
+        });
+    }
     void dispatchWheel(float lines) { list_.forEach([&](KeyboardDelegate* d) { d->mouseWheel(lines); }); }
     bool dispatchKeyEvent(const KeyEvent& e) {
         return list_.untilClaimedNewestFirst([&](KeyboardDelegate* d) { return d->onKeyEvent(e); });

@@ -123,9 +123,12 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
             const int code = key::fromName(plain(c.args[0]));
             if (!keyNamed(lowerCase(c.args[0]), &k, &ctrl) && (code == key::Unknown || code == key::Escape))
                 return fail("'key' does not know the key '" + c.args[0] + "'");
+            // A second word: "up" (the release), "repeat" (a held key's repeat) or a count.
             double times;
-            if (n == 2 && (!number(c.args[1], times) || times < 0 || times > 1e6 || times != std::floor(times)))
-                return fail("'" + c.args[1] + "' is not a count from 0 to 1000000");
+            if (n == 2 && c.args[1] != "up" && c.args[1] != "repeat" &&
+                (!number(c.args[1], times) || times < 0 || times > 1e6 || times != std::floor(times)))
+                return fail("'key' takes a key and perhaps up, repeat or a count from 0 to 1000000, not '" +
+                            c.args[1] + "'");
         }
         if (c.verb == "wheel" && n == 2) return fail("'wheel' takes N, or X Y N");
         if (c.verb == "tap" && n == 1 && (c.args[0].empty() || c.args[0][0] != '@'))
@@ -300,15 +303,19 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string* 
             Director::instance().queueAccelerometer(n[0], n[1], n[2], Director::instance().totalTime());
             frame();
         } else if (c.verb == "key") {
-            long times = c.args.size() > 1 ? static_cast<long>(n[1]) : 1;
             KeyCode k = KeyCode::Other;
             bool ctrl = false;
+            const std::string how = c.args.size() > 1 ? c.args[1] : "";
+            const bool phased = how == "up" || how == "repeat";
+            const long times = c.args.size() > 1 && !phased ? static_cast<long>(n[1]) : 1;
+            const KeyPhase phase = how == "up" ? KeyPhase::Released : how == "repeat" ? KeyPhase::Repeated
+                                                                                    : KeyPhase::Pressed;
             const bool named = keyNamed(lowerCase(c.args[0]), &k, &ctrl);
             const int code = ctrl ? key::Unknown : key::fromName(c.args[0]);
             for (long i = 0; i < times; ++i) {
-                // Both channels hear the press: keyPressed receivers and key-event receivers.
-                if (named) Director::instance().queueKey(k, ctrl);
-                if (code != key::Unknown) pressKey(code);
+                // Both channels hear the key: keyPressed receivers and key-event receivers.
+                if (named) Director::instance().queueKey(k, ctrl, phase);
+                if (code != key::Unknown && !phased) pressKey(code);
                 else frame();
             }
         } else if (c.verb == "wheel") {

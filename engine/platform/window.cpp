@@ -206,13 +206,17 @@ int runWindow(Application& app, const RunOptions& o) {
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
                         else if (!typing || k == SDLK_TAB)  // Tab moves between fields while typing
-                            d.queueKey(keyCodeOf(k, SDL_GetModState()), (SDL_GetModState() & KMOD_CTRL) != 0);
+                            d.queueKey(keyCodeOf(k, SDL_GetModState()), (SDL_GetModState() & KMOD_CTRL) != 0,
+                                       e.key.repeat ? KeyPhase::Repeated : KeyPhase::Pressed);
                         // Every key also as a key event (letters too; not with Ctrl, Alt or the system key).
                         if (int code = engineKey(k); code != key::Unknown && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
                             d.queueKeyEvent(code, true, e.key.repeat != 0);
                         break;
                     }
                     case SDL_KEYUP:
+                        if (!d.imeDispatcher().attached() || e.key.keysym.sym == SDLK_TAB)
+                            d.queueKey(keyCodeOf(e.key.keysym.sym, SDL_GetModState()), (SDL_GetModState() & KMOD_CTRL) != 0,
+                                       KeyPhase::Released);
                         if (int code = engineKey(e.key.keysym.sym); code != key::Unknown) d.queueKeyEvent(code, false);
                         break;
                     case SDL_MOUSEWHEEL: {

@@ -137,8 +137,9 @@ void Director::queueDeleteBackward() {
     InputEvent e; e.kind = InputEvent::Kind::DeleteBackward; input_.push_back(std::move(e));
 }
 
-void Director::queueKey(KeyCode key, bool ctrl) {
-    InputEvent e; e.kind = InputEvent::Kind::Key; e.key = key; e.x = ctrl ? 1 : 0; input_.push_back(std::move(e));
+void Director::queueKey(KeyCode key, bool ctrl, KeyPhase phase) {
+    InputEvent e; e.kind = InputEvent::Kind::Key; e.key = key; e.x = ctrl ? 1 : 0; e.keyPhase = phase;
+    input_.push_back(std::move(e));
 }
 
 void Director::queueWheel(float lines) {
@@ -187,7 +188,7 @@ void Director::dispatchInput() {
             case InputEvent::Kind::Accelerometer: accelerometer_.dispatchRaw(e.x, e.y, e.z, e.timestamp); break;
             case InputEvent::Kind::Text: ime_.dispatchInsertText(e.text); break;
             case InputEvent::Kind::DeleteBackward: ime_.dispatchDeleteBackward(); break;
-            case InputEvent::Kind::Key: keyboard_.dispatchKey(e.key, e.x != 0); break;
+            case InputEvent::Kind::Key: keyboard_.dispatchKey(e.key, e.x != 0, e.keyPhase); break;
             case InputEvent::Kind::Wheel: keyboard_.dispatchWheel(static_cast<float>(e.y)); break;
             case InputEvent::Kind::KeyEvent: keyboard_.dispatchKeyEvent(e.keyEvent); break;
             case InputEvent::Kind::WheelAt: keyboard_.dispatchWheelAt({convertToGL(e.touches[0].second), e.wheel}); break;

@@ -43,6 +43,7 @@ struct InputEvent {
     KeyCode key = KeyCode::Other;  // Key: the key and whether Ctrl was held (x = 1)
     KeyEvent keyEvent;             // KeyEvent
     float wheel = 0;               // WheelAt: notches at touches[0]'s pixel position
+    KeyPhase keyPhase = KeyPhase::Pressed;
 };
 
 class Director {
@@ -105,7 +106,7 @@ public:
     void queueAccelerometer(double x, double y, double z, double timestamp);
     void queueText(const std::string& utf8);
     void queueDeleteBackward();
-    void queueKey(KeyCode key, bool ctrl);
+    void queueKey(KeyCode key, bool ctrl, KeyPhase phase = KeyPhase::Pressed);
     void queueWheel(float lines);
     // A key event (key::Down, 'a', ...) pressed or released, for onKeyEvent receivers.
     void queueKeyEvent(int code, bool pressed, bool repeat = false);

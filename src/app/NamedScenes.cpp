@@ -1,21 +1,29 @@
 #include "app/NamedScenes.h"
 
 #include "app/gallery/WidgetGallery.h"
-#include "quran/ReadQuranScene.h"
+#include "calendar/KalenderHijriah.h"
 #include "cards/KartuUcapan.h"
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
 #include "engine/render/sprite_frame.h"
 #include "mosque/MasjidFinder.h"
+#include "quran/ReadQuranScene.h"
+#include "tasbih/TasbihCounter.h"
 #include "zakat/KalkulatorZakat.h"
 
 namespace velmira {
 
 namespace {
-// A collection's menu as the home screen's button opens it.
-ve::Scene* collectionMenu(int kind) {
+// A feature screen's start as the home screen leaves it: the settings read, the shared
+// sheet loaded.
+void asTheHomeScreenLeavesThem() {
     GlobalVariables::getInstance()->loadSetting();
     ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+}
+
+// A collection's menu as the home screen's button opens it.
+ve::Scene* collectionMenu(int kind) {
+    asTheHomeScreenLeavesThem();
     GlobalVariables::getInstance()->contentKind = kind;
     return KD_SceneMenu::scene();
 }
@@ -28,18 +36,25 @@ const std::vector<NamedScene>& namedScenes() {
         {"mosque", "the mosque finder", &MasjidFinder::launchScene},
         {"zakat", "the zakat calculator, fetching its prices on entry",
          []() -> ve::Scene* {
-             // As the home screen leaves them: the settings read, the shared sheet loaded.
-             GlobalVariables::getInstance()->loadSetting();
-             ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+             asTheHomeScreenLeavesThem();
              return KalkulatorZakat::scene();
+         }},
+        {"calendar", "the Hijri calendar on today's month",
+         []() -> ve::Scene* {
+             asTheHomeScreenLeavesThem();
+             return KalenderHijriah::scene();
+         }},
+        {"tasbih", "the tasbih counter",
+         []() -> ve::Scene* {
+             asTheHomeScreenLeavesThem();
+             return TasbihCounter::scene();
          }},
         {"doa", "the menu of the daily prayers", [] { return collectionMenu(0); }},
         {"hadith", "the menu of the forty hadith", [] { return collectionMenu(1); }},
         {"asma", "the menu of the names of God", [] { return collectionMenu(2); }},
         {"cards", "the greeting-card maker",
          []() -> ve::Scene* {
-             GlobalVariables::getInstance()->loadSetting();
-             ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+             asTheHomeScreenLeavesThem();
              return KartuUcapan::scene();
          }},
     };

@@ -1,11 +1,13 @@
 #include "app/SceneController.h"
 
+#include "calendar/KalenderHijriah.h"
 #include "cards/KartuUcapan.h"
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
 #include "engine/scene/director.h"
 #include "mosque/MasjidFinder.h"
 #include "prayer/MainScene.h"
+#include "tasbih/TasbihCounter.h"
 #include "quran/ReadQuranScene.h"
 #include "zakat/KalkulatorZakat.h"
 
@@ -18,6 +20,10 @@ void SceneController::showDavazuRiruveScene() {
     // The advertising client would prepare its offers here; this application has none.
     ve::Director::instance().replaceScene(MainScene::scene());
 }
+
+void SceneController::showKalenderScene() { ve::Director::instance().replaceScene(KalenderHijriah::scene()); }
+
+void SceneController::showTasbihScene() { ve::Director::instance().replaceScene(TasbihCounter::scene()); }
 
 void SceneController::showQuranScene() { ve::Director::instance().replaceScene(ReadQuranScene::scene()); }
 void SceneController::showGiftCardScene() { ve::Director::instance().replaceScene(KartuUcapan::scene()); }

@@ -11,6 +11,10 @@ public:
 
     // The prayer-schedule home screen.
     void showDavazuRiruveScene();
+    // The Hijri calendar (a new scene holding a new KalenderHijriah).
+    void showKalenderScene();
+    // The tasbih counter (a new scene holding a new TasbihCounter).
+    void showTasbihScene();
     // The Quran reader, opening on its surah menu.
     void showQuranScene();
     // The greeting-card maker.

@@ -911,6 +911,10 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         SceneController::getInstance()->showMasjidScene();
     } else if (name == "buttonCalculator") {
         SceneController::getInstance()->showKalkulatorScene();
+    } else if (name == "buttonCalendar") {
+        SceneController::getInstance()->showKalenderScene();
+    } else if (name == "buttonTasbih") {
+        SceneController::getInstance()->showTasbihScene();
     } else if (name == "buttonDoa") {
         SceneController::getInstance()->showDoaScene();
     } else if (name == "buttonHadith") {

@@ -28,6 +28,8 @@ std::vector<std::string> namedKeys() {
         "newyear", "dayashura", "maulidnabi", "isramiraj", "ramadhan", "nuzulquran", "eidfitr", "dayarafah", "eidadha",
         "newyear_c", "dayashura_c", "maulidnabi_c", "isramiraj_c", "midsyaban", "ramadhan_c", "eidfitr_c",
         "dayarafah_c", "eidadha_c",
+        // tasbih counter
+        "tasbih_reset", "tasbih_guide", "tasbih_sound", "tasbih_vibrate",
         // Quran reader and menu
         "choose", "translation", "setting_translation", "is_not_downloaded_yet", "are_you_sure_to_download_now",
         "download_translation", "downloadcanceled", "downloadfinished", "shared_via_qirvano",

@@ -1,9 +1,10 @@
 // The window backend on SDL's offscreen video driver (no display needed): mouse and keys
-// become touches and the back key, and the window shows what the headless run draws.
+// become touches, the back key and the screens' keys, and the window shows what the headless run draws.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "engine/platform/headless.h"
 #include "engine/platform/window.h"
@@ -15,13 +16,21 @@ using namespace ve;
 
 namespace {
 
-struct Recorder : Layer {
+struct Recorder : Layer, KeyboardDelegate {
     std::vector<std::string>* log;
-    explicit Recorder(std::vector<std::string>* l) : log(l) { setTouchEnabled(true); setKeypadEnabled(true); }
+    explicit Recorder(std::vector<std::string>* l) : log(l) {
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        Director::instance().keyboardDispatcher().addDelegate(this);
+    }
+    ~Recorder() override { Director::instance().keyboardDispatcher().removeDelegate(this); }
     void onTouchesBegan(const TouchList& t) override { note("began", t); }
     void onTouchesMoved(const TouchList& t) override { note("moved", t); }
     void onTouchesEnded(const TouchList& t) override { note("ended", t); }
     void keyBackClicked() override { log->push_back("back"); }
+    void keyPressed(KeyCode k, bool) override { log->push_back("down " + std::to_string(static_cast<int>(k))); }
+    void keyRepeated(KeyCode k, bool) override { log->push_back("again " + std::to_string(static_cast<int>(k))); }
+    void keyReleased(KeyCode k) override { log->push_back("up " + std::to_string(static_cast<int>(k))); }
     void note(const char* what, const TouchList& t) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s%zu@%.0f,%.0f", what, t.size(), t[0]->location().x, t[0]->location().y);
@@ -57,6 +66,16 @@ struct WindowApp : Application {
             SDL_PushEvent(&k);
             k.key.keysym.sym = SDLK_BACKSPACE;  // no text field has the keyboard: back as well
             SDL_PushEvent(&k);
+            // The keys screens act on, with a held key's repeat and the release.
+            for (auto [type, sym, repeat] : {std::tuple{SDL_KEYDOWN, SDLK_SPACE, 0}, {SDL_KEYDOWN, SDLK_SPACE, 1},
+                                             {SDL_KEYUP, SDLK_SPACE, 0}, {SDL_KEYDOWN, SDLK_LEFT, 0},
+                                             {SDL_KEYDOWN, SDLK_PAGEDOWN, 0}, {SDL_KEYUP, SDLK_KP_ENTER, 0}}) {
+                SDL_Event e{};
+                e.type = type;
+                e.key.keysym.sym = sym;
+                e.key.repeat = static_cast<Uint8>(repeat);
+                SDL_PushEvent(&e);
+            }
         }
         return true;
     }
@@ -80,7 +99,7 @@ protected:
     AutoreleasePool pool_;
 };
 
-TEST_F(WindowTest, MouseIsTouchZeroAndEscapeAndBackspaceAreBack) {
+TEST_F(WindowTest, MouseIsTouchZeroEscapeAndBackspaceAreBackAndKeysGoToTheKeyboard) {
     WindowApp app;
     app.pushInput = true;
     RunOptions o;
@@ -88,7 +107,11 @@ TEST_F(WindowTest, MouseIsTouchZeroAndEscapeAndBackspaceAreBack) {
     o.width = 307;
     o.height = 512;
     ASSERT_EQ(runWindow(app, o), 0);
-    EXPECT_EQ(app.log, (std::vector<std::string>{"began1@20,20", "moved1@40,40", "ended1@40,40", "back", "back"}));
+    auto code = [](KeyCode k) { return std::to_string(static_cast<int>(k)); };
+    EXPECT_EQ(app.log, (std::vector<std::string>{"began1@20,20", "moved1@40,40", "ended1@40,40", "back", "back",
+                                                 "down " + code(KeyCode::Space), "again " + code(KeyCode::Space),
+                                                 "up " + code(KeyCode::Space), "down " + code(KeyCode::Left),
+                                                 "down " + code(KeyCode::PageDown), "up " + code(KeyCode::Enter)}));
 }
 
 TEST_F(WindowTest, WindowShowsWhatTheHeadlessRunDraws) {

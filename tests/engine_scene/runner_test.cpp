@@ -60,6 +60,7 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"type \"unclosed", "line 1: unclosed quote"},
         {"# fine\n\nback extra", "line 3: 'back' takes 0 values"},
         {"key escape", "line 1: 'key' does not know the key 'escape'"},
+        {"key space twice", "line 1: 'key' takes a key and perhaps up, repeat or a count from 0 to 1000000, not 'twice'"},
         {"wheel up", "line 1: 'up' is not a number"},
         {"frames 1e20", "line 1: '1e20' is not a count from 0 to 1000000000"},
         {"frames 2.5", "line 1: '2.5' is not a count from 0 to 1000000000"},
@@ -67,7 +68,7 @@ TEST(ScriptTest, ParseErrorsNameTheLine) {
         {"wait inf", "line 1: 'inf' is not a number"},
         {"wait 1e12", "line 1: '1e12' is not a number of seconds from 0 to a year"},
         {"key Shift", "line 1: 'key' does not know the key 'Shift'"},
-        {"key Down 2.5", "line 1: '2.5' is not a count from 0 to 1000000"},
+        {"key Down 2.5", "line 1: 'key' takes a key and perhaps up, repeat or a count from 0 to 1000000, not '2.5'"},
         {"wheel 10 20", "line 1: 'wheel' takes N, or X Y N"},
     };
     for (const auto& c : cases) {
@@ -135,6 +136,8 @@ struct KeyRecorder : KeyboardDelegate {
     void keyPressed(KeyCode key, bool ctrl) override {
         events.push_back(std::string(ctrl ? "ctrl+" : "") + std::to_string(static_cast<int>(key)));
     }
+    void keyRepeated(KeyCode key, bool) override { events.push_back("again" + std::to_string(static_cast<int>(key))); }
+    void keyReleased(KeyCode key) override { events.push_back("up" + std::to_string(static_cast<int>(key))); }
     void mouseWheel(float lines) override { events.push_back("wheel" + std::to_string(static_cast<int>(lines))); }
 };
 }  // namespace
@@ -153,7 +156,27 @@ TEST_F(ScriptRunTest, KeysAndTheWheelReachTheKeyboardDelegates) {
                                                       std::to_string(static_cast<int>(KeyCode::BackTab)),
                                                       std::to_string(static_cast<int>(KeyCode::Left)),
                                                       "ctrl+" + std::to_string(static_cast<int>(KeyCode::Minus))}));
+    keys.events.clear();
+    script = parseScript("key space\nkey space repeat\nkey space up\n", &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(run.run(*script, &error)) << error;
+    const std::string space = std::to_string(static_cast<int>(KeyCode::Space));
+    EXPECT_EQ(keys.events, (std::vector<std::string>{space, "again" + space, "up" + space}));
     Director::instance().keyboardDispatcher().removeDelegate(&keys);
+}
+
+// A delegate that does not tell a held key's repeats apart hears them as presses.
+TEST(KeyboardDispatcher, RepeatsArePressesUnlessToldApart) {
+    struct Presses : KeyboardDelegate {
+        int presses = 0;
+        void keyPressed(KeyCode, bool) override { ++presses; }
+    } presses;
+    KeyboardDispatcher d;
+    d.addDelegate(&presses);
+    d.dispatchKey(KeyCode::Down, false);
+    d.dispatchKey(KeyCode::Down, false, KeyPhase::Repeated);
+    d.dispatchKey(KeyCode::Down, false, KeyPhase::Released);
+    EXPECT_EQ(presses.presses, 2);
 }
 
 TEST_F(ScriptRunTest, WaitRunsWholeFramesOfTheStep) {

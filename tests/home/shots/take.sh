@@ -5,23 +5,12 @@
 # the embedded look-ups (no network); its compass points 20 degrees east of north.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-out="${1:-$here/../../../build/screenshots/home}"
-program="${2:-$here/../../../build/velmira}"
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
+source "$here/../../support/shots.sh"
+shots_init home "$@"
 run() {  # language, time, script (or "-" for the splash), name
-  local lang="$1" now="$2" script="$3" name="$4" data
-  data="$(mktemp -d)"
-  local args=(--headless --now "$now" --tz Asia/Jakarta --data-dir "$data")
-  if [ "$script" = "-" ] && [ "$name" = splash ]; then args+=(--seconds 1.6 --screenshot-at-end "$out/${lang%%_*}-$name.png")
-  elif [ "$script" = "-" ]; then args+=(--seconds 11 --screenshot-at-end "$out/${lang%%_*}-$name.png")
-  else args+=(--script "$here/$script"); fi
-  (cd "$data" && LANG="$lang.UTF-8" VELMIRA_LOCATION_POSITION="-6.175,106.827" VELMIRA_COMPASS_HEADING=20 \
-    "$program" "${args[@]}" >/dev/null 2>&1)
-  if [ "$script" != "-" ]; then
-    for shot in "$data"/*.png; do mv "$shot" "$out/${lang%%_*}-$name-$(basename "$shot")"; done
-  fi
-  rm -rf "$data"
+  if [ "$3" = "-" ] && [ "$4" = splash ]; then shots_run "$1" "$2" "" --seconds 1.6 --screenshot-at-end "$4.png"
+  elif [ "$3" = "-" ]; then shots_run "$1" "$2" "" --seconds 11 --screenshot-at-end "$4.png"
+  else shots_run "$1" "$2" "$4" --script "$here/$3"; fi
 }
 for lang in id_ID en_US; do
   run "$lang" 2026-03-05T05:00:00 - splash

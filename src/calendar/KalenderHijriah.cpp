@@ -1,0 +1,348 @@
+#include "calendar/KalenderHijriah.h"
+
+#include <algorithm>
+
+#include "app/SceneController.h"
+#include "core/GlobalVariables.h"
+#include "engine/base/log.h"
+#include "engine/render/bitmap_label.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_frame.h"
+#include "engine/scene/director.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/layout_loader.h"
+#include "engine/ui/list_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/timeline.h"
+#include "engine/ui/touch_group.h"
+#include "engine/ui/widget.h"
+
+using namespace ve;
+
+namespace {
+
+constexpr const char* kFont = "bm_gothic_number.fnt";
+constexpr float kLineWidth = 480;
+const char* const kWeekdayInitials[7] = {"A", "I", "Ts", "A", "K", "J", "S"};
+
+// The calendar's own holiday table, by month: key and Hijri day.
+struct CalendarHoliday {
+    int month;
+    int day;
+    const char* key;
+};
+constexpr CalendarHoliday kHolidays[] = {
+    {1, 1, "newyear_c"},   {1, 10, "dayashura_c"}, {3, 12, "maulidnabi_c"}, {7, 27, "isramiraj_c"},
+    {8, 15, "midsyaban"},  {9, 1, "ramadhan_c"},   {10, 1, "eidfitr_c"},    {12, 9, "dayarafah_c"},
+    {12, 10, "eidadha_c"},
+};
+
+// The width a text takes in the calendar's font, on one line.
+float textWidth(const std::string& text) {
+    RefPtr<LabelBMFont> probe(LabelBMFont::create(text, kFont));
+    return probe ? probe->getContentSize().width : 0;
+}
+
+LabelBMFont* makeLabel(const std::string& text, TextHAlignment align, Color3B colour) {
+    LabelBMFont* l = LabelBMFont::create(text, kFont, kLineWidth, align);
+    l->setColor(colour);
+    return l;
+}
+
+}  // namespace
+
+Scene* KalenderHijriah::scene() {
+    Scene* s = Scene::create();
+    s->addChild(create());
+    return s;
+}
+
+KalenderHijriah* KalenderHijriah::create() { return makeAutoreleased<KalenderHijriah>(); }
+
+Point KalenderHijriah::cellPosition(int row, int column) {
+    return {-201 + kCellStep * column, 170 - kCellStep * row};
+}
+
+KalenderHijriah::KalenderHijriah() {
+    GlobalVariables* settings = GlobalVariables::getInstance();
+    // Today on the corrected calendar; the weekday stays the device's.
+    IslamicDate today(IslamicDate::todayAbsDay() + settings->hijriCorrection);
+    todayDay = today.day;
+    todayMonth = today.month;
+    todayYear = today.year;
+    shownMonth = todayMonth;
+    shownYear = todayYear;
+    touchStartX = kNoTouch;
+
+    monthStart = std::make_unique<KalenderMasehi>();
+    monthStart->addDay(1 - todayDay);
+
+    holidaysByMonth.assign(12, {});
+    for (const CalendarHoliday& h : kHolidays)
+        holidaysByMonth[h.month - 1].push_back(make<Holiday>(h.day, h.month, GlobalVariables::getString(h.key)));
+
+    SpriteFrameCache::instance().addSpriteFramesWithFile("KalenderHijriah.plist");
+    auto* group = ui::TouchGroup::create();
+    addChild(group);
+    layout = ui::loadLayout("KalenderHijriah.ExportJson");
+    if (layout) {
+        group->addWidget(layout);
+        btnNext = layout->find<ui::Button>("btnNext");
+        btnPrev = layout->find<ui::Button>("btnPrev");
+        btnBack = layout->find<ui::Button>("btn_back");
+        labelHDate = layout->find<ui::Text>("labelHDate");
+        labelMDate = layout->find<ui::Text>("labelMDate");
+        listEvent = layout->find<ui::ListView>("listEvent");
+        dateBg = layout->find<ui::ImageView>("date_bg");
+        for (ui::Button* b : {btnNext, btnPrev, btnBack})
+            if (b) b->addTouchEventListener([this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });
+        if (auto* title = layout->find<ui::Text>("title_1")) title->setString(GlobalVariables::getString("hijrcalendar"));
+    }
+    if (labelMDate) labelMDate->setString(KalenderMasehi::TodayString());
+
+    if (dateBg) {
+        for (int column = 0; column < kColumns; ++column) {
+            LabelBMFont* initial = makeLabel(kWeekdayInitials[column], TextHAlignment::Center, normalColour);
+            initial->setPosition({-201 + kCellStep * column, 237});
+            dateBg->addChild(initial, 1);
+        }
+        cells.assign(kRows, {});
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                Sprite* cell = Sprite::createWithSpriteFrameName("kalender_box_0.png");
+                cell->setPosition(cellPosition(row, column));
+                dateBg->addChild(cell, 1);
+                const Size s = cell->getContentSize();
+                LabelBMFont* number = makeLabel("", TextHAlignment::Center, normalColour);
+                number->setPosition({s.width / 2, s.height / 2});
+                cell->addChild(number, 0, kHijriLabelTag);
+                // The Gregorian day, small in the lower right corner.
+                LabelBMFont* gregorian = LabelBMFont::create("", kFont);
+                gregorian->setColor(gregorianColour);
+                gregorian->setScale(0.42f);
+                gregorian->setAnchorPoint({1, 0});
+                gregorian->setPosition({s.width - 5, 3});
+                cell->addChild(gregorian, 0, kGregorianLabelTag);
+                cells[row].push_back(cell);
+            }
+        todayMarker = Sprite::createWithSpriteFrameName("kalender_box_1.png");
+        todayMarker->setVisible(false);
+        dateBg->addChild(todayMarker, 0);
+    }
+
+    swipeArea = Rect{{0, 255}, {614, 400}};
+    if (layout && layout->getAnimator()->has("openScene")) layout->playAnimation("openScene");
+    setKeypadEnabled(true);
+    setTouchEnabled(true);
+    viewCalendarMonthly(todayYear, todayMonth);
+}
+
+KalenderHijriah::~KalenderHijriah() { Director::instance().keyboardDispatcher().removeDelegate(this); }
+
+void KalenderHijriah::onEnter() {
+    Layer::onEnter();
+    Director::instance().keyboardDispatcher().addDelegate(this);
+}
+
+void KalenderHijriah::onExit() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
+    Layer::onExit();
+}
+
+void KalenderHijriah::viewCalendarMonthly(int year, int month) {
+    const auto& keys = GlobalVariables::getInstance()->hijriMonthKeys;
+    std::string name = month >= 1 && month <= static_cast<int>(keys.size()) ? GlobalVariables::getString(keys[month - 1]) : "";
+    if (labelHDate) {
+        // A long name is drawn smaller, between the ornaments of its band.
+        constexpr float kTitleRoom = 280;
+        labelHDate->setString(name + " " + std::to_string(year) + "H");
+        const float width = labelHDate->getContentSize().width;
+        labelHDate->setScale(width > kTitleRoom ? kTitleRoom / width : 1);
+    }
+    generateDates();
+}
+
+int KalenderHijriah::isHoliday(int day, int month, int /*year*/) const {
+    if (month < 1 || month > static_cast<int>(holidaysByMonth.size())) return -1;
+    const auto& list = holidaysByMonth[month - 1];
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->day == day && list[i]->month == month) return static_cast<int>(i);
+    return -1;
+}
+
+void KalenderHijriah::generateDates() {
+    if (listEvent) listEvent->removeAllItems();
+    if (todayMarker) todayMarker->setVisible(false);
+    const bool today = showingToday();
+    if (today) {
+        IslamicDate now;
+        int column = now.GetDayWeek() + 1 - todayDay % 7;
+        if (column < 0) column += 7;
+        if (column == 7) column = 0;
+        firstColumn = column;
+    }
+    const int len = IslamicDate::LastDayOfIslamicMonth(shownMonth, shownYear);
+    const int prevLen = shownMonth == 1 ? IslamicDate::LastDayOfIslamicMonth(12, shownYear - 1)
+                                        : IslamicDate::LastDayOfIslamicMonth(shownMonth - 1, shownYear);
+    enum State { kPrevious, kShown, kNext } state = kPrevious;
+    int n = prevLen + 1 - firstColumn;
+    KalenderMasehi gregorian = *monthStart;  // the Gregorian date of the shown cell
+
+    for (int row = 0; row < static_cast<int>(cells.size()); ++row)
+        for (int column = 0; column < static_cast<int>(cells[row].size()); ++column) {
+            if (row == 0 && state == kPrevious && n > prevLen) {
+                state = kShown;
+                n = 1;
+            } else if (row > 0 && state == kShown && n > len) {
+                state = kNext;
+                n = 1;
+                lastColumn = column - 1;
+            }
+            Sprite* cell = cells[row][column];
+            auto* label = dynamic_cast<LabelBMFont*>(cell->getChildByTag(kHijriLabelTag));
+            if (!label) {
+                log("labelText is null");
+                ++n;
+                continue;
+            }
+            label->setString(std::to_string(n));
+            auto* small = dynamic_cast<LabelBMFont*>(cell->getChildByTag(kGregorianLabelTag));
+            if (state == kShown) {
+                label->setScale(1);
+                label->setOpacity(255);
+                const int holiday = isHoliday(n, shownMonth, shownYear);
+                label->setColor(holiday >= 0 ? holidayColour : normalColour);
+                if (holiday >= 0) addHolidayToList(holidaysByMonth[shownMonth - 1][holiday].get(), holiday, n);
+                if (small) {
+                    if (n > 1) gregorian.addDay(1);
+                    small->setString(std::to_string(gregorian.day));
+                    small->setOpacity(255);
+                }
+                if (today && n == todayDay && todayMarker) {
+                    todayMarker->setPosition(cell->getPosition());
+                    todayMarker->setVisible(true);
+                }
+            } else {
+                label->setOpacity(0);
+                label->setColor(normalColour);
+                if (small) small->setOpacity(0);
+            }
+            ++n;
+        }
+}
+
+void KalenderHijriah::addHolidayToList(Holiday* holiday, int index, int day) {
+    if (!listEvent || !holiday) return;
+    std::unique_ptr<KalenderMasehi> date = monthStart->copy();
+    date->addDay(day - 1);
+
+    ui::ImageView* row = ui::ImageView::create(index % 2 == 0 ? "kalender_list_odd.png" : "kalender_list_even.png");
+    row->setColor({244, 255, 229});
+    row->setAnchorPoint({0, 0});
+    row->setPosition({0, 0});
+    const float middle = row->getContentSize().height / 2;
+
+    const std::string title = std::to_string(day) + " " + holiday->name;
+    LabelBMFont* name = makeLabel(title, TextHAlignment::Left, normalColour);
+    name->setAnchorPoint({0, 0.5f});
+    name->setPosition({20, middle});
+    row->addChild(name);
+
+    const std::string when = date->toString();
+    constexpr float kDateScale = 0.73f;
+    LabelBMFont* gregorian = makeLabel(when, TextHAlignment::Right, normalColour);
+    gregorian->setScale(kDateScale);
+    gregorian->setAnchorPoint({1, 0.5f});
+    gregorian->setPosition({594, middle});
+    row->addChild(gregorian);
+
+    // A long name is drawn smaller, so that it keeps clear of the date.
+    const float room = 594 - textWidth(when) * kDateScale - 24 - 20;
+    const float width = textWidth(title);
+    if (width > room && width > 0) {
+        name->setWidth(width + 1);  // one line, drawn smaller
+        name->setScale(std::max(0.5f, room / width));
+    }
+
+    listEvent->insertCustomItem(row, std::min(static_cast<size_t>(std::max(index, 0)), listEvent->getItemCount()));
+}
+
+void KalenderHijriah::showNextMonth() {
+    monthStart->addDay(IslamicDate::LastDayOfIslamicMonth(shownMonth, shownYear));
+    if (shownMonth == 12) {
+        shownMonth = 1;
+        ++shownYear;
+    } else {
+        ++shownMonth;
+    }
+    if (!showingToday()) firstColumn = (lastColumn + 1) % 7;
+    viewCalendarMonthly(shownYear, shownMonth);
+}
+
+void KalenderHijriah::showPrevMonth() {
+    if (shownYear < 1 || (shownYear == 1 && shownMonth <= 1)) return;
+    if (shownMonth == 1) {
+        shownMonth = 12;
+        --shownYear;
+    } else {
+        --shownMonth;
+    }
+    const int len = IslamicDate::LastDayOfIslamicMonth(shownMonth, shownYear);
+    if (!showingToday()) {
+        lastColumn = firstColumn - 1;
+        if (lastColumn < 0) lastColumn = 6;
+        firstColumn = lastColumn + 1 - len % 7;
+        if (firstColumn < 0) firstColumn += 7;
+    }
+    monthStart->addDay(-len);
+    viewCalendarMonthly(shownYear, shownMonth);
+}
+
+void KalenderHijriah::showTodayMonth() {
+    if (showingToday()) return;
+    shownMonth = todayMonth;
+    shownYear = todayYear;
+    monthStart = std::make_unique<KalenderMasehi>();
+    monthStart->addDay(1 - todayDay);
+    viewCalendarMonthly(shownYear, shownMonth);
+}
+
+void KalenderHijriah::buttonEventListener(ui::Widget* sender, ui::TouchEventType type) {
+    if (type != ui::TouchEventType::Ended || !sender) return;
+    if (sender == btnNext) showNextMonth();
+    else if (sender == btnPrev) showPrevMonth();
+    else if (sender == btnBack) keyBackClicked();
+}
+
+void KalenderHijriah::onTouchesBegan(const TouchList& touches) {
+    if (touches.empty()) return;
+    const Vec2 at = touches.front()->location();
+    if (swipeArea.containsPoint(at)) touchStartX = at.x;
+}
+
+void KalenderHijriah::onTouchesMoved(const TouchList& touches) { Layer::onTouchesMoved(touches); }
+
+void KalenderHijriah::onTouchesEnded(const TouchList& touches) {
+    if (touches.empty() || touchStartX == kNoTouch) return;
+    const float d = touches.front()->location().x - touchStartX;
+    touchStartX = kNoTouch;
+    if (d > kSwipePoints) showPrevMonth();
+    else if (d < -kSwipePoints) showNextMonth();
+}
+
+// A gesture taken away (the window lost the mouse) starts no month change later.
+void KalenderHijriah::onTouchesCancelled(const TouchList&) { touchStartX = kNoTouch; }
+
+void KalenderHijriah::keyBackClicked() { SceneController::getInstance()->showDavazuRiruveScene(); }
+
+void KalenderHijriah::keyPressed(KeyCode key, bool /*ctrl*/) {
+    switch (key) {
+        case KeyCode::Left:
+        case KeyCode::PageUp: showPrevMonth(); break;
+        case KeyCode::Right:
+        case KeyCode::PageDown: showNextMonth(); break;
+        case KeyCode::Home: showTodayMonth(); break;
+        default: break;
+    }
+}
