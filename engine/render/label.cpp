@@ -43,7 +43,7 @@ void Label::setHorizontalAlignment(TextHAlignment a) { if (a != hAlign_) { hAlig
 void Label::setVerticalAlignment(TextVAlignment a) { if (a != vAlign_) { vAlign_ = a; rebuild(); } }
 
 void Label::rebuild() {
-    redraw::request();
+    changed();
     TTF_Font* font = Fonts::instance().font(font_, fontSize_);
     texture_ = nullptr;
     if (!font) { lines_ = 0; setContentSize(dimensions_); return; }

@@ -35,7 +35,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 }
 
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
-    redraw::request();
+    changed();
     if (!frame) return;
     Size keep = size_;
     frame_ = frame;
@@ -45,7 +45,7 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Scale9Sprite::setCapInsets(const Rect& insets) {
-    redraw::request();
+    changed();
     if (insets.size.width > 0 || insets.size.height > 0) insets_ = insets;
     else if (frame_ && frame_->getCapInsets()) insets_ = *frame_->getCapInsets();
     else insets_ = Rect(original_.width / 3, original_.height / 3, original_.width / 3, original_.height / 3);

@@ -74,12 +74,12 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    if (texture != texture_.get()) redraw::request();
+    if (texture != texture_.get()) changed();
     texture_ = texture;
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
-    if (!(rect == rect_)) redraw::request();
+    if (!(rect == rect_)) changed();
     rect_ = rect;
     inkOffset_ = {};
     setContentSize(rect.size);
@@ -88,7 +88,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
     if (!frame) return;
     if (frame->getTexture() != texture_.get() || !(frame->getRect() == rect_) ||
-        !(frame->getInkOffset() == inkOffset_)) redraw::request();
+        !(frame->getInkOffset() == inkOffset_)) changed();
     texture_ = frame->getTexture();
     rect_ = frame->getRect();
     inkOffset_ = frame->getInkOffset();

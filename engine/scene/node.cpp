@@ -40,7 +40,7 @@ void Node::insertChild(Node* child, int z) {
     auto at = std::upper_bound(children_.begin(), children_.end(), z,
                                [](int zz, const Node* n) { return zz < n->zOrder_; });
     children_.insert(at, child);
-    redraw::request();
+    changed();
 }
 
 void Node::addChild(Node* child) { if (child) addChild(child, child->zOrder_, child->tag_); }
@@ -65,7 +65,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
-    redraw::request();
+    changed();
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
@@ -79,7 +79,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<Node*> children;
     children.swap(children_);
-    if (!children.empty()) redraw::request();
+    if (!children.empty()) changed();
     for (Node* c : children) {
         if (c->running_) c->onExit();
         if (cleanup) c->cleanup();

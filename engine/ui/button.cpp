@@ -59,7 +59,7 @@ void Button::setTitleText(const std::string& text) { title()->setString(text); }
 const std::string& Button::getTitleText() const { return title_ ? title_->getString() : kNoText; }
 void Button::setTitleColor(const Color3B& c) {
     titleColor_ = c;
-    redraw::request();
+    changed();
 }
 void Button::setTitleFontSize(float size) { title()->setFontSize(size); }
 float Button::getTitleFontSize() const { return title_ ? title_->getFontSize() : 20; }

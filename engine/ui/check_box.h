@@ -29,7 +29,7 @@ public:
                       TextureSource source = TextureSource::Frame);
 
     void setSelectedState(bool selected) {
-        if (selected != selected_) { selected_ = selected; ve::redraw::request(); }
+        if (selected != selected_) { selected_ = selected; changed(); }
     }
     bool getSelectedState() const { return selected_; }
     bool isSelected() const { return selected_; }

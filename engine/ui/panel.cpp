@@ -18,7 +18,7 @@ Panel* Panel::create(const Size& size) {
 }
 
 void Panel::setBackgroundColor(const Color3B& c) {
-    redraw::request();
+    changed();
     bgColor_ = c;
     bgColorOn_ = true;
 }

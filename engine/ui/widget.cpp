@@ -10,7 +10,7 @@ Widget::~Widget() = default;
 Widget* Widget::create() { return makeAutoreleased<Widget>(); }
 
 void Widget::setEnabled(bool enabled) {
-    redraw::request();
+    changed();
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!enabled && highlighted_) { highlighted_ = false; onHighlightChanged(); }
@@ -23,7 +23,7 @@ void Widget::setVisible(bool visible) {
 }
 
 void Widget::setBright(bool bright) {
-    if (bright != bright_) redraw::request();
+    if (bright != bright_) changed();
     bright_ = bright;
 }
 
