@@ -1,4 +1,5 @@
-// Velmira's entry point: a sub-command, or the application (window or headless).
+// The application's program (`velmira-app`, started by the `velmira` command): the
+// window or a headless run, the help, and the commands that draw.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,65 +8,59 @@
 #include "app/AppDelegate.h"
 #include "app/Commands.h"
 #include "app/NamedScenes.h"
+#include "app/ProgramSetup.h"
 #include "engine/platform/headless.h"
 #include "engine/platform/run_options.h"
 #include "engine/platform/window.h"
 #include "engine/services/audio_engine.h"
-#include "engine/services/config.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/http_client.h"
 #include "engine/services/user_default.h"
 #include "host/desktop_host.h"
-#include "orvlib/AppSettings.h"
 #include "orvlib/ORV_Bridge.h"
+#include "quran/RenderAyahCommand.h"
 
 namespace {
+
+// Commands that need the renderer run in the application's program.
+const std::vector<velmira::Command>& drawingCommands() {
+    static const std::vector<velmira::Command> table = {
+        {"render-ayah", "render-ayah --surah S --ayah A [--zoom Z] [--set 0|1] [--width W] OUT.png\n"
+                        "                 one ayah drawn from the glyph sprites, tinted, with its ornament\n"
+                        "                 render-ayah --resource chapsDoa/….res [--zoom Z] [--width W] OUT.png\n"
+                        "                 the first line of a collection's glyph resource, as its detail page draws it",
+         velmira::runRenderAyahCommand},
+    };
+    return table;
+}
 
 void printHelp() {
     std::printf("Velmira %s — prayer times, Qibla, Hijri calendar, Quran and daily practice.\n\n", VELMIRA_VERSION);
     std::printf("Usage:\n  velmira [options]            start the application (a window, or headless)\n");
     for (const auto& c : velmira::commands()) std::printf("  velmira %s\n", c.usage);
+    for (const auto& c : drawingCommands()) std::printf("  velmira %s\n", c.usage);
     std::printf("\n  velmira --help               this text\n  velmira --version            the version\n\n");
     std::printf("%s", ve::runOptionsHelp());
     std::printf("\nNamed scenes (--scene NAME):\n");
     for (const auto& s : velmira::namedScenes()) std::printf("  %-24s %s\n", s.name, s.about);
 }
 
-// Resources: the generated tree, then the authored one (with its layouts), then the
-// installed copy.
-void setResourcePaths() {
-    const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
-    const std::string installed = ve::withTrailingSlash(VELMIRA_INSTALLED_RESOURCES);
-    ve::FileUtils::instance().setSearchPaths(
-        {VELMIRA_GENERATED_RESOURCES, source, source + "layouts/", installed, installed + "layouts/"});
-}
-
-// Every setting declared, then the user's configuration file read.
-void loadSettings() {
-    AppSettings::define();
-    ve::defineHostClassSettings();
-    host::DesktopHost::defineSettings();
-    ve::HttpClient::defineSettings();
-    ve::AudioEngine::defineSettings();
-    ve::Config::instance().loadDefaultFile();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    loadSettings();
+    velmira::defineSettings();
     // Resources and the platform side serve the sub-commands as they serve the
     // application: the desktop host answers the bridge, whose native methods take its
     // answers back.
-    setResourcePaths();
+    velmira::setResourcePaths();
     ORV_Bridge::getInstance();
     host::DesktopHost desktopHost;
     desktopHost.install();
     if (!args.empty()) {
         if (args[0] == "--help" || args[0] == "-h") { printHelp(); return 0; }
         if (args[0] == "--version") { std::printf("velmira %s\n", VELMIRA_VERSION); return 0; }
-        for (const auto& c : velmira::commands()) {
+        std::vector<velmira::Command> all = velmira::commands();
+        all.insert(all.end(), drawingCommands().begin(), drawingCommands().end());
+        for (const auto& c : all) {
             if (args[0] != c.name) continue;
             // The commands read the application's settings but never change them, and
             // never wait while the running application holds its store.

@@ -1,0 +1,33 @@
+#include "app/ProgramSetup.h"
+
+#include <string>
+
+#include "engine/services/audio_engine.h"
+#include "engine/services/config.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/http_client.h"
+#include "engine/services/native_host.h"
+#include "host/desktop_host.h"
+#include "orvlib/AppSettings.h"
+
+namespace velmira {
+
+// The settings of the HTTP client, the audio engine and the host are declared in files
+// of their own, so that the command line links them without those libraries.
+void defineSettings() {
+    AppSettings::define();
+    ve::defineHostClassSettings();
+    host::DesktopHost::defineSettings();
+    ve::HttpClient::defineSettings();
+    ve::AudioEngine::defineSettings();
+    ve::Config::instance().loadDefaultFile();
+}
+
+void setResourcePaths() {
+    const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
+    const std::string installed = ve::withTrailingSlash(VELMIRA_INSTALLED_RESOURCES);
+    ve::FileUtils::instance().setSearchPaths(
+        {VELMIRA_GENERATED_RESOURCES, source, source + "layouts/", installed, installed + "layouts/"});
+}
+
+}  // namespace velmira
