@@ -57,7 +57,7 @@ private:
 
 // Desktop keys beyond the back key (Escape), and the mouse wheel: a window's keyboard,
 // or the headless script's `key` and `wheel` commands.
-enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Other };
+enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Tab, BackTab, Left, Right, Space, Plus, Minus, Other };
 
 class KeyboardDelegate {
 public:

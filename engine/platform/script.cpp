@@ -21,14 +21,16 @@ constexpr Verb kVerbs[] = {
 };
 
 // The names of the `key` command: "up", "down", "pageup", "pagedown", "home", "end",
-// "enter", "f5", "r", each optionally after "ctrl+".
+// "enter", "f5", "r", "tab", "backtab" (Shift+Tab), "left", "right", "space", "plus", "minus",
+// each optionally after "ctrl+".
 bool keyNamed(std::string name, KeyCode* key, bool* ctrl) {
     *ctrl = name.rfind("ctrl+", 0) == 0;
     if (*ctrl) name = name.substr(5);
     const std::pair<const char*, KeyCode> names[] = {
         {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown},
         {"home", KeyCode::Home}, {"end", KeyCode::End}, {"enter", KeyCode::Enter}, {"f5", KeyCode::F5},
-        {"r", KeyCode::R}};
+        {"r", KeyCode::R}, {"tab", KeyCode::Tab}, {"backtab", KeyCode::BackTab}, {"left", KeyCode::Left},
+        {"right", KeyCode::Right}, {"space", KeyCode::Space}, {"plus", KeyCode::Plus}, {"minus", KeyCode::Minus}};
     for (auto& [n, k] : names)
         if (name == n) { *key = k; return true; }
     return false;

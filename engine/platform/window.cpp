@@ -42,7 +42,7 @@ struct MouseGestures {
     }
 };
 
-KeyCode keyCodeOf(SDL_Keycode k) {
+KeyCode keyCodeOf(SDL_Keycode k, SDL_Keymod mod) {
     switch (k) {
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
@@ -53,6 +53,12 @@ KeyCode keyCodeOf(SDL_Keycode k) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
         case SDLK_F5: return KeyCode::F5;
         case SDLK_r: return KeyCode::R;
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return KeyCode::Plus;
+        case SDLK_MINUS: case SDLK_KP_MINUS: return KeyCode::Minus;
         default: return KeyCode::Other;
     }
 }
@@ -189,13 +195,16 @@ int runWindow(Application& app, const RunOptions& o) {
                         if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
                         else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
                         else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
-                        else if (!typing) d.queueKey(keyCodeOf(k), (SDL_GetModState() & KMOD_CTRL) != 0);
+                        else if (!typing || k == SDLK_TAB)  // Tab moves between fields while typing
+                            d.queueKey(keyCodeOf(k, SDL_GetModState()), (SDL_GetModState() & KMOD_CTRL) != 0);
                         break;
                     }
                     case SDL_MOUSEWHEEL: {
                         float lines = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
                         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
-                        if (lines != 0) d.queueWheel(lines);
+                        // Ctrl + wheel is the zoom: Ctrl + or Ctrl − per notch.
+                        if (lines != 0 && (SDL_GetModState() & KMOD_CTRL)) d.queueKey(lines > 0 ? KeyCode::Plus : KeyCode::Minus, true);
+                        else if (lines != 0) d.queueWheel(lines);
                         break;
                     }
                     case SDL_TEXTINPUT:

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -29,10 +32,71 @@ std::string unquoted(const std::string& v) {
 
 void reportSharedSecret(const std::string& path, const std::string& name) {
     log("Config: %s holds the secret %s but other users can read the file; it is not used "
-        "(make the file private: chmod 600)", path.c_str(), name.c_str());
+        "(make the file private: chmod 600)", printable(path).c_str(), printable(name).c_str());
+}
+
+bool readNumber(const std::string& text, double& out) {
+    std::string v = trimmed(text);
+    if (v.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(v.c_str(), &end);
+    return errno == 0 && end != v.c_str() && *end == '\0' && std::isfinite(out);
+}
+
+std::optional<bool> readBool(const std::string& text) {
+    std::string v = trimmed(text);
+    for (auto& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
+    if (v == "0" || v == "false" || v == "no" || v == "off") return false;
+    return std::nullopt;
 }
 
 }  // namespace
+
+std::string printable(const std::string& text, std::size_t limit) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (out.size() >= limit) {
+            out += "...";
+            break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02X", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string Config::unfit(const SettingSpec& spec, const std::string& value) const {
+    switch (spec.kind) {
+        case SettingSpec::Kind::Text: return {};
+        case SettingSpec::Kind::Number: {
+            double d;
+            if (!readNumber(value, d)) return "not a number";
+            if (d < spec.min || d > spec.max) {
+                std::ostringstream why;
+                why << "outside " << spec.min << " to " << spec.max;
+                return why.str();
+            }
+            return {};
+        }
+        case SettingSpec::Kind::Boolean: return readBool(value) ? "" : "not true or false";
+        case SettingSpec::Kind::Choice: {
+            std::string list;
+            for (const auto& c : spec.choices) {
+                if (trimmed(value) == c) return {};
+                list += (list.empty() ? "" : ", ") + c;
+            }
+            return "not one of " + list;
+        }
+    }
+    return {};
+}
 
 Config& Config::instance() {
     static Config* config = new Config();  // lives for the process
@@ -68,15 +132,18 @@ std::string Config::environmentName(const std::string& name) {
 std::optional<std::string> Config::lookup(const std::string& name, Source* source) const {
     auto spec = specs_.find(name);
     if (spec == specs_.end()) return std::nullopt;
-    if (auto p = program_.find(name); p != program_.end()) {
+    // The first source that gives a fitting value; an unfit one is passed over (and
+    // reported by problems()).
+    if (auto p = program_.find(name); p != program_.end() && unfit(spec->second, p->second).empty()) {
         *source = Source::Program;
         return p->second;
     }
-    if (const char* e = std::getenv(environmentName(name).c_str())) {
+    if (const char* e = std::getenv(environmentName(name).c_str()); e && unfit(spec->second, e).empty()) {
         *source = Source::Environment;
         return std::string(e);
     }
-    if (auto f = file_.find(name); f != file_.end() && !(spec->second.secret && fileShared_)) {
+    if (auto f = file_.find(name);
+        f != file_.end() && !(spec->second.secret && fileShared_) && unfit(spec->second, f->second).empty()) {
         *source = Source::File;
         return f->second;
     }
@@ -84,22 +151,48 @@ std::optional<std::string> Config::lookup(const std::string& name, Source* sourc
     return spec->second.defaultValue;
 }
 
+std::string Config::where(const std::string& name, Source source) const {
+    switch (source) {
+        case Source::Program: return "set";
+        case Source::Environment: return environmentName(name);
+        case Source::File: return loadedFile_;
+        default: return "default";
+    }
+}
+
+std::vector<std::string> Config::problems() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> out = fileProblems_;
+    for (const auto& name : order_) {
+        const SettingSpec& spec = specs_.at(name);
+        auto check = [&](Source source, const std::string& value) {
+            std::string why = unfit(spec, value);
+            if (why.empty()) return;
+            out.push_back(name + " = " + (spec.secret ? "***" : printable(value)) + " (" + where(name, source) +
+                          "): " + why + "; the default " + spec.defaultValue + " is used");
+        };
+        if (auto p = program_.find(name); p != program_.end()) check(Source::Program, p->second);
+        if (const char* e = std::getenv(environmentName(name).c_str())) check(Source::Environment, e);
+        if (auto f = file_.find(name); f != file_.end()) check(Source::File, f->second);
+    }
+    return out;
+}
+
+void Config::reportProblems() const {
+    for (const auto& p : problems()) log("Warning: setting %s", p.c_str());
+}
+
 std::string Config::get(const std::string& name) const {
     std::lock_guard<std::mutex> lock(mutex_);
     Source source;
     if (auto v = lookup(name, &source)) return *v;
-    log("Config: unknown setting %s", name.c_str());
+    log("Config: unknown setting %s", printable(name).c_str());
     return {};
 }
 
 double Config::getDouble(const std::string& name, double fallback) const {
-    std::string v = trimmed(get(name));
-    if (v.empty()) return fallback;
-    char* end = nullptr;
-    errno = 0;
-    double d = std::strtod(v.c_str(), &end);
-    if (errno != 0 || end == v.c_str() || *end != '\0') return fallback;
-    return d;
+    double d;
+    return readNumber(get(name), d) ? d : fallback;
 }
 
 int Config::getInt(const std::string& name, int fallback) const {
@@ -113,11 +206,7 @@ int Config::getInt(const std::string& name, int fallback) const {
 }
 
 bool Config::getBool(const std::string& name, bool fallback) const {
-    std::string v = trimmed(get(name));
-    for (auto& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
-    if (v == "0" || v == "false" || v == "no" || v == "off") return false;
-    return fallback;
+    return readBool(get(name)).value_or(fallback);
 }
 
 void Config::set(const std::string& name, const std::string& value) {
@@ -143,16 +232,24 @@ std::string Config::defaultFilePath() {
 
 bool Config::loadFile(const std::string& path) {
     std::map<std::string, std::string> values;
-    std::ifstream in(path);
-    if (!in) {
+    std::map<std::string, int> firstLine;
+    std::vector<std::string> problems;
+    struct stat st{};
+    const bool exists = !path.empty() && ::stat(path.c_str(), &st) == 0;
+    std::ifstream in;
+    if (exists && S_ISDIR(st.st_mode)) problems.push_back("the settings file " + printable(path) + " is a folder; not read");
+    else if (exists) in.open(path);
+    if (exists && !S_ISDIR(st.st_mode) && !in.is_open())
+        problems.push_back("the settings file " + printable(path) + " cannot be read");
+    if (!in.is_open()) {
         std::lock_guard<std::mutex> lock(mutex_);
         file_.clear();
         fileShared_ = false;
         loadedFile_.clear();
-        return true;
+        fileProblems_ = std::move(problems);
+        return fileProblems_.empty();
     }
-    struct stat st{};
-    bool othersCanRead = ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+    bool othersCanRead = (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
 
     std::string line;
     int number = 0;
@@ -163,7 +260,7 @@ bool Config::loadFile(const std::string& path) {
         if (t.empty() || t[0] == '#') continue;
         size_t eq = t.find('=');
         if (eq == std::string::npos) {
-            log("Config: %s:%d is not \"name = value\"; skipped", path.c_str(), number);
+            problems.push_back(printable(path) + ":" + std::to_string(number) + " is not \"name = value\"; skipped");
             sound = false;
             continue;
         }
@@ -177,11 +274,27 @@ bool Config::loadFile(const std::string& path) {
             known = s != specs_.end();
             secret = known && s->second.secret;
         }
-        if (!known) log("Config: %s:%d names no known setting (%s); kept", path.c_str(), number, name.c_str());
+        if (!known)
+            log("Config: %s:%d names no known setting (%s); kept", printable(path).c_str(), number,
+                printable(name).c_str());
         if (secret && othersCanRead) reportSharedSecret(path, name);
+        if (auto first = firstLine.find(name); first != firstLine.end()) {
+            // Which of the two was meant cannot be known: neither is used.
+            problems.push_back(printable(name) + " is given twice in " + printable(path) + " (lines " +
+                               std::to_string(first->second) + " and " + std::to_string(number) +
+                               "); the default is used");
+            sound = false;
+            continue;
+        }
+        firstLine[name] = number;
         values[name] = value;
     }
+    for (const auto& [name, line] : firstLine)
+        if (std::count_if(problems.begin(), problems.end(),
+                          [&](const std::string& p) { return p.rfind(printable(name) + " is given twice", 0) == 0; }))
+            values.erase(name);
     std::lock_guard<std::mutex> lock(mutex_);
+    fileProblems_ = std::move(problems);
     file_ = std::move(values);
     fileShared_ = othersCanRead;
     loadedFile_ = path;
@@ -199,10 +312,22 @@ std::string Config::describe() const {
                            : source == Source::File ? "file"
                                                     : "default";
         bool secret = specs_.at(name).secret;
-        out << name << " = " << (secret ? (v.empty() ? "" : "***") : v) << "  (" << from;
+        out << name << " = " << (secret ? (v.empty() ? "" : "***") : printable(v, 200)) << "  (" << from;
         if (source == Source::Environment) out << " " << environmentName(name);
         out << ")\n";
+        // A value given but not used: where it was and why.
+        const SettingSpec& spec = specs_.at(name);
+        auto mark = [&](Source given, const std::string& value) {
+            std::string why = unfit(spec, value);
+            if (!why.empty())
+                out << "  ! " << (secret ? "***" : printable(value)) << " from " << where(name, given) << ": " << why
+                    << "\n";
+        };
+        if (auto p = program_.find(name); p != program_.end()) mark(Source::Program, p->second);
+        if (const char* e = std::getenv(environmentName(name).c_str())) mark(Source::Environment, e);
+        if (auto f = file_.find(name); f != file_.end()) mark(Source::File, f->second);
     }
+    for (const auto& p : fileProblems_) out << "! " << p << "\n";
     return out.str();
 }
 

@@ -24,7 +24,16 @@ struct SettingSpec {
     std::string defaultValue;
     std::string help;  // one line: what it is, the form of its value
     bool secret = false;
+    // What a value must be; one that is not is not used (the default is) and is
+    // reported with its reason.
+    enum class Kind { Text, Number, Boolean, Choice };
+    Kind kind = Kind::Text;
+    double min = 0, max = 0;           // Number: the range
+    std::vector<std::string> choices;  // Choice: the values offered
 };
+
+// A text fit for a message: control bytes as \xNN, cut at `limit` bytes with "...".
+std::string printable(const std::string& text, std::size_t limit = 80);
 
 class Config {
 public:
@@ -59,8 +68,14 @@ public:
     // "VELMIRA_" + the name in upper case with "." and "-" as "_".
     static std::string environmentName(const std::string& name);
 
-    // One line per setting: name, value (secrets masked) and where it came from.
+    // One line per setting: name, value (secrets masked) and where it came from; a
+    // value that is not used says why.
     std::string describe() const;
+    // What is wrong with the settings as given: one line per problem (a value of the
+    // wrong type or range, a name given twice in the file, a file that cannot be read).
+    std::vector<std::string> problems() const;
+    // Logs each problem once, as a warning (at start).
+    void reportProblems() const;
     // A configuration file listing every setting with its help and default.
     std::string sampleFile() const;
     // The text with every non-empty secret value replaced by "***".
@@ -73,6 +88,9 @@ private:
     Config() = default;
     enum class Source { Program, Environment, File, Default };
     std::optional<std::string> lookup(const std::string& name, Source* source) const;
+    // Why the value given for a setting is not used; empty when it fits its kind.
+    std::string unfit(const SettingSpec& spec, const std::string& value) const;
+    std::string where(const std::string& name, Source source) const;
 
     mutable std::mutex mutex_;
     std::map<std::string, SettingSpec> specs_;
@@ -80,6 +98,7 @@ private:
     std::map<std::string, std::string> program_;
     std::map<std::string, std::string> file_;
     bool fileShared_ = false;  // the loaded file is readable by other users
+    std::vector<std::string> fileProblems_;  // a file that cannot be read, names given twice
     std::string loadedFile_;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -30,6 +31,18 @@ constexpr std::size_t kDefaultMaxBody = HttpClient::kDefaultMaxBodyBytes;
 
 }  // namespace
 
+<<<<<<< HEAD
+=======
+void HttpClient::defineSettings() {
+    Config::instance().define({
+        {"http.connect_timeout", "10", "Seconds allowed to connect to a web server", false, ve::SettingSpec::Kind::Number, 0.1, 600},
+        {"http.timeout", "60", "Seconds allowed for a whole web request, connecting included", false, ve::SettingSpec::Kind::Number, 0.1, 3600},
+        {"http.max_body_bytes", std::to_string(kDefaultMaxBody), "Largest answer body accepted, in bytes", false, ve::SettingSpec::Kind::Number, 1, 2147483647},
+        {"http.ca_file", "", "File of trusted certificate authorities (PEM); empty: the system's store"},
+    });
+}
+
+>>>>>>> main
 namespace {
 
 std::string lowerScheme(const std::string& url) {
@@ -51,6 +64,13 @@ struct HttpClient::Job {
     long code = 0;
     std::vector<char> body;
     std::string error;
+    long long declaredLength = -1;
+    std::shared_ptr<Job> next;  // the rest of a chain, started when this one succeeds
+
+    // A long chain is unlinked one job at a time, not by recursion.
+    ~Job() {
+        while (next) next = std::move(next->next);
+    }
 };
 
 struct HttpClient::Worker {
@@ -62,6 +82,8 @@ struct HttpClient::Worker {
         std::size_t cap = 0;
         double connectLimit = 0, totalLimit = 0;  // seconds, as set when it started
         char errbuf[CURL_ERROR_SIZE] = {};
+        long long contentLength = -1;  // of the answer being received
+        bool encoded = false;          // it has a Content-Encoding other than identity
     };
 
     HttpClient* owner = nullptr;
@@ -88,7 +110,56 @@ struct HttpClient::Worker {
         return n;
     }
 
+    // Header lines of each answer (a redirect's answer too): a status line starts a new
+    // answer; Content-Length and Content-Encoding are noted.
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t n = size * count;
+        std::string line(data, n);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        auto colon = line.find(':');
+        std::string name = line.substr(0, colon);
+        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(" \t"));
+        if (name.rfind("http/", 0) == 0) {
+            t->contentLength = -1;
+            t->encoded = false;
+        } else if (name == "content-length") {
+            char* end = nullptr;
+            long long v = std::strtoll(value.c_str(), &end, 10);
+            if (end != value.c_str() && v >= 0) t->contentLength = v;
+        } else if (name == "content-encoding") {
+            for (auto& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            t->encoded = !value.empty() && value != "identity";
+        }
+        return n;
+    }
+
+    // Chained jobs waiting to be started by the worker loop.
+    std::deque<std::shared_ptr<Job>> chained;
+
     void finish(std::shared_ptr<Job> job) {
+        // The rest of a chain goes on when this one succeeded, else it is answered as
+        // not sent.
+        std::shared_ptr<Job> next = std::move(job->next);
+        const bool succeeded = job->succeed;
+        post(std::move(job));
+        if (!next) return;
+        if (succeeded) {
+            chained.push_back(std::move(next));
+            return;
+        }
+        for (auto j = std::move(next); j;) {
+            auto after = std::move(j->next);
+            j->succeed = false;
+            j->error = "not sent: an earlier request of its chain failed";
+            post(std::move(j));
+            j = std::move(after);
+        }
+    }
+
+    void post(std::shared_ptr<Job> job) {
         // The worker keeps no copy: the job (and the references it holds) dies on the
         // main thread after its callback.
         main_thread::post([owner = owner, job = std::move(job)]() mutable {
@@ -132,6 +203,10 @@ struct HttpClient::Worker {
             totalT = timeout;
             cap = maxBody;
         }
+        if (job->request->isCancelled()) {
+            fail(std::move(job), "cancelled");
+            return;
+        }
         if (handler) {
             answerBuiltin(std::move(job), handler);
             return;
@@ -172,6 +247,10 @@ struct HttpClient::Worker {
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+        if (!t->isFile) {
+            curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+            curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+        }
         curl_multi_add_handle(multi, e);
         active.push_back(std::move(t));
     }
@@ -193,6 +272,7 @@ struct HttpClient::Worker {
         if (result == CURLE_OK) {
             if (t->isFile) code = 200;
             job->code = code;
+            job->declaredLength = t->encoded ? -1 : t->contentLength;
             job->succeed = code >= 200 && code < 300;
             if (!job->succeed) job->error = "HTTP status " + std::to_string(code);
             finish(std::move(job));
@@ -212,6 +292,21 @@ struct HttpClient::Worker {
         }
     }
 
+    // Ends the transfers whose request was cancelled.
+    void dropCancelled() {
+        for (std::size_t i = 0; i < active.size();) {
+            if (!active[i]->job->request->isCancelled()) {
+                ++i;
+                continue;
+            }
+            std::unique_ptr<Transfer> t = std::move(active[i]);
+            active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+            curl_multi_remove_handle(multi, t->easy);
+            curl_easy_cleanup(t->easy);
+            fail(std::move(t->job), "cancelled");
+        }
+    }
+
     void run() {
         while (!stop) {
             std::deque<std::shared_ptr<Job>> batch;
@@ -220,13 +315,24 @@ struct HttpClient::Worker {
                 batch.swap(incoming);
             }
             for (auto& j : batch) start(std::move(j));
+            dropCancelled();
             int running = 0;
             curl_multi_perform(multi, &running);
             int left = 0;
             while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
                 if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            // A chain goes on at once (a file:// or built-in link may already be done).
+            while (!chained.empty()) {
+                auto j = std::move(chained.front());
+                chained.pop_front();
+                start(std::move(j));
+            }
+            curl_multi_perform(multi, &running);
+            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+                if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
+            }
+            if (chained.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& t : active) {
             curl_multi_remove_handle(multi, t->easy);
@@ -268,14 +374,31 @@ HttpClient::~HttpClient() {
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
-    auto job = std::make_shared<Job>();
-    job->request = request;
-    job->url = request->getUrl();
-    worker_->pending++;
+    // The jobs of the whole chain are made here, on the main thread, which owns the
+    // requests' reference counts.
+    // The links move from the requests to the jobs, so that no request holds the rest
+    // of its chain once it has been answered.
+    std::shared_ptr<Job> head, *link = &head;
+    for (RefPtr<HttpRequest> r = request; r;) {
+        auto job = std::make_shared<Job>();
+        job->request = r;
+        job->url = r->getUrl();
+        worker_->pending++;
+        *link = job;
+        link = &job->next;
+        RefPtr<HttpRequest> next = std::move(r->next_);
+        r = std::move(next);
+    }
     {
         std::lock_guard<std::mutex> lock(worker_->mutex);
-        worker_->incoming.push_back(std::move(job));
+        worker_->incoming.push_back(std::move(head));
     }
+    curl_multi_wakeup(worker_->multi);
+}
+
+void HttpClient::cancel(HttpRequest* request) {
+    if (!request) return;
+    request->cancel();
     curl_multi_wakeup(worker_->multi);
 }
 
@@ -286,6 +409,7 @@ void HttpClient::deliver(Job& job) {
     response->setResponseCode(job.code);
     response->data() = std::move(job.body);
     response->setErrorBuffer(Config::instance().redact(job.error));
+    response->setDeclaredLength(job.declaredLength);
     if (!job.succeed) log("HTTP GET %s failed: %s", maskedUrl(job.url).c_str(), response->getErrorBuffer().c_str());
     HttpRequest::Callback callback = request->getCallback();
     RefPtr<Ref> requester = request->getRequester();

@@ -9,7 +9,10 @@
 //   are answered in-process by their handler, on the worker thread.
 // - A connect timeout, a total timeout and a body-size cap each end a request as a
 //   failure with an error text; so do a cut body and a status outside 2xx.
+// - Connections are kept alive between requests to the same server; a chain of
+//   requests (HttpRequest::setNext) runs one after another on the worker.
 // A request keeps its requester (any Ref) alive until its callback has run.
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -39,12 +42,27 @@ public:
     Ref* getRequester() const { return requester_.get(); }
     const Callback& getCallback() const { return callback_; }
 
+    // A chain: `next` is sent by the client's worker as soon as this request has been
+    // answered with success, without waiting for the main thread (one after another,
+    // over the same kept-alive connection); the answers reach their callbacks in order.
+    // When this one fails or is cancelled, what follows is not sent and is answered
+    // as a failure. Set before send(); send() the first request only, which takes the
+    // chain over (getNext() is null afterwards).
+    void setNext(HttpRequest* next) { next_ = next; }
+    HttpRequest* getNext() const { return next_.get(); }
+    // Asks that the request not be sent, or its transfer be ended: its callback runs with
+    // a failure "cancelled". Any thread.
+    void cancel() { cancelled_ = true; }
+    bool isCancelled() const { return cancelled_; }
+
 private:
     friend class HttpClient;
     std::string url_;
     std::string tag_;
     RefPtr<Ref> requester_;
     Callback callback_;
+    RefPtr<HttpRequest> next_;
+    std::atomic<bool> cancelled_{false};
 };
 
 class HttpResponse : public Ref {
@@ -61,11 +79,15 @@ public:
     std::string getResponseDataString() const { return std::string(data_.begin(), data_.end()); }
     // Why the request failed (empty on success).
     const std::string& getErrorBuffer() const { return error_; }
+    // The body length the server announced (Content-Length of the final answer, sent
+    // without a content encoding); -1 when none was announced.
+    long long getDeclaredLength() const { return declaredLength_; }
 
     void setSucceed(bool s) { succeed_ = s; }
     void setResponseCode(long c) { code_ = c; }
     std::vector<char>& data() { return data_; }
     void setErrorBuffer(const std::string& e) { error_ = e; }
+    void setDeclaredLength(long long n) { declaredLength_ = n; }
 
 private:
     RefPtr<HttpRequest> request_;
@@ -73,6 +95,7 @@ private:
     long code_ = 0;
     std::vector<char> data_;
     std::string error_;
+    long long declaredLength_ = -1;
 };
 
 // What a built-in handler answers: a status (200 for a sound answer) and the body.
@@ -92,8 +115,11 @@ public:
     static void defineSettings();
     static constexpr std::size_t kDefaultMaxBodyBytes = 64u * 1024 * 1024;
 
-    // Queues the request; its callback runs on the main thread once it has ended.
+    // Queues the request (and the chain that follows it, see HttpRequest::setNext); its
+    // callback runs on the main thread once it has ended.
     void send(HttpRequest* request);
+    // Cancels the request (see HttpRequest::cancel) and wakes the worker to end it.
+    void cancel(HttpRequest* request);
 
     // Limits, read from the settings "http.connect_timeout", "http.timeout" (seconds)
     // and "http.max_body_bytes" when the client starts; each can be changed here.

@@ -104,6 +104,14 @@ bool UserDefault::setAside(const std::string& why) {
     return true;
 }
 
+// Said once for the life of the store, not once per key: a read-only file or folder
+// refuses every write alike.
+void UserDefault::cannotWrite(const char* why) {
+    if (writeFailed_) return;
+    writeFailed_ = true;
+    log("UserDefault: the store %s cannot be written (%s); settings will not be kept", path_.c_str(), why);
+}
+
 bool UserDefault::open() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!openFile()) return false;
@@ -141,6 +149,8 @@ bool UserDefault::open() {
             getStmt_ = prepare("SELECT kind, value FROM settings WHERE key = ?1");
             putStmt_ = prepare("INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
             delStmt_ = prepare("DELETE FROM settings WHERE key = ?1");
+            // A file or folder the user may not write opens read-only: say so now, once.
+            if (sqlite3_db_readonly(db_, "main") == 1) cannotWrite("it is read-only");
             return getStmt_ && putStmt_ && delStmt_;
         }
         if (!setAside(problem)) return false;
@@ -183,7 +193,7 @@ void UserDefault::write(const std::string& key, Kind kind, int64_t i, double d, 
     if (s) sqlite3_bind_text(putStmt_, 3, s->c_str(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
     else if (kind == Kind::Real) sqlite3_bind_double(putStmt_, 3, d);
     else sqlite3_bind_int64(putStmt_, 3, i);
-    if (sqlite3_step(putStmt_) != SQLITE_DONE) log("UserDefault: cannot store %s: %s", key.c_str(), sqlite3_errmsg(db_));
+    if (sqlite3_step(putStmt_) != SQLITE_DONE) cannotWrite(sqlite3_errmsg(db_));
     sqlite3_reset(putStmt_);
 }
 
@@ -251,7 +261,7 @@ bool UserDefault::flush() {
     if (!inTransaction_) return true;
     inTransaction_ = false;
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        log("UserDefault: cannot save the store %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+        cannotWrite(sqlite3_errmsg(db_));
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }

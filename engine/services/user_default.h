@@ -59,6 +59,7 @@ private:
     bool open();
     bool openFile();
     bool setAside(const std::string& why);  // false when the file could not be moved
+    void cannotWrite(const char* why);
     void beginIfNeeded();
     sqlite3_stmt* prepare(const char* sql);
     struct Stored { Kind kind; int64_t i = 0; double d = 0; std::string s; };
@@ -72,6 +73,7 @@ private:
     sqlite3_stmt* putStmt_ = nullptr;
     sqlite3_stmt* delStmt_ = nullptr;
     bool inTransaction_ = false;
+    bool writeFailed_ = false;  // said once
 };
 
 }  // namespace ve

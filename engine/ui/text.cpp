@@ -48,4 +48,15 @@ void Text::copyProperties(const Widget* from) {
     fit();
 }
 
+void setFontOfLabels(Node* root, const std::string& font) {
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n) continue;
+        if (auto* t = dynamic_cast<Text*>(n)) t->setFontName(font);
+        for (Node* c : n->getChildren()) stack.push_back(c);
+    }
+}
+
 }  // namespace ve::ui

@@ -46,4 +46,7 @@ protected:
     RefPtr<ve::Label> label_;
 };
 
+// Every label in the tree under root (root included) takes the font.
+void setFontOfLabels(Node* root, const std::string& font);
+
 }  // namespace ve::ui

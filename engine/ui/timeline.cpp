@@ -61,10 +61,14 @@ Animator* Animator::create(Widget* root, std::shared_ptr<const TimelineSet> time
 }
 
 Animator::Animator(Widget* root, std::shared_ptr<const TimelineSet> timelines, std::string source)
-    : root_(root), timelines_(std::move(timelines)), source_(std::move(source)) {}
+    : root_(root),
+      timelines_(std::move(timelines)),
+      source_(std::move(source)),
+      // One key per player, so that a second player on the same layout runs beside the first.
+      tickKey_(std::string(kTickKey) + "." + std::to_string(reinterpret_cast<uintptr_t>(this))) {}
 
 Animator::~Animator() {
-    if (current_) root_->unschedule(kTickKey);
+    if (current_) root_->unschedule(tickKey_);
 }
 
 const Timeline* Animator::find(const std::string& name) const {
@@ -101,7 +105,7 @@ bool Animator::play(const std::string& name, std::function<void()> done) {
     elapsed_ = 0;
     done_ = std::move(done);
     apply(0);
-    if (!root_->isScheduled(kTickKey)) root_->schedule([this](float dt) { tick(dt); }, kTickKey);
+    if (!root_->isScheduled(tickKey_)) root_->schedule([this](float dt) { tick(dt); }, tickKey_);
     return true;
 }
 
@@ -110,7 +114,7 @@ void Animator::stop() {
     current_ = nullptr;
     bound_.clear();
     done_ = nullptr;
-    root_->unschedule(kTickKey);
+    root_->unschedule(tickKey_);
 }
 
 bool Animator::stop(const std::string& name) {
@@ -135,7 +139,7 @@ void Animator::tick(float dt) {
     current_ = nullptr;
     bound_.clear();
     if (done) done();
-    if (!current_) root_->unschedule(kTickKey);
+    if (!current_) root_->unschedule(tickKey_);
 }
 
 void Animator::apply(float frame) {

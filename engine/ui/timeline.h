@@ -58,7 +58,8 @@ using TimelineSet = std::vector<Timeline>;
 class Animator : public Ref {
 public:
     // Drives the timelines on the layout under `root` (not retained: the root owns it);
-    // `source` names the layout file in log lines.
+    // `source` names the layout file in log lines. Further players of the same timelines
+    // may drive the same layout, each playing one animation at a time.
     static Animator* create(Widget* root, std::shared_ptr<const TimelineSet> timelines, const std::string& source);
     Animator(Widget* root, std::shared_ptr<const TimelineSet> timelines, std::string source);
     ~Animator() override;
@@ -89,6 +90,7 @@ private:
     std::vector<Bound> bound_;
     float elapsed_ = 0;
     std::function<void()> done_;
+    std::string tickKey_;
 };
 
 }  // namespace ve::ui

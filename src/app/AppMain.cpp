@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "alarms/AlarmInstance.h"
 #include "app/AppDelegate.h"
 #include "app/Commands.h"
 #include "app/NamedScenes.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/run_options.h"
 #include "engine/platform/window.h"
 #include "engine/services/audio_engine.h"
+#include "engine/services/config.h"
 #include "engine/services/user_default.h"
 #include "host/desktop_host.h"
 #include "orvlib/ORV_Bridge.h"
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
             return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
         }
     }
+    // The application says once at start what in its settings it cannot use (the
+    // commands keep their output clean; "velmira settings" marks the same).
+    ve::Config::instance().reportProblems();
     std::string error;
     auto options = ve::parseRunOptions(args, &error);
     if (!options) {
@@ -79,5 +84,8 @@ int main(int argc, char** argv) {
     AppDelegate app;
     app.startScene = options->scene;
     if (options->headless) return ve::runHeadless(app, *options);
+    // In the user's own window the notification switches turn the alarm service on
+    // and off (scripted headless runs and tests leave the user's session alone).
+    velmira::alarms::letSwitchesManageAutostart();
     return ve::runWindow(app, *options);
 }

@@ -1,6 +1,8 @@
 #include "app/ProgramSetup.h"
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/services/audio_engine.h"
 #include "engine/services/config.h"
@@ -26,8 +28,17 @@ void defineSettings() {
 void setResourcePaths() {
     const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
     const std::string installed = ve::withTrailingSlash(VELMIRA_INSTALLED_RESOURCES);
-    ve::FileUtils::instance().setSearchPaths(
-        {VELMIRA_GENERATED_RESOURCES, source, source + "layouts/", installed, installed + "layouts/"});
+    std::vector<std::string> paths = {VELMIRA_GENERATED_RESOURCES, source, source + "layouts/", installed,
+                                      installed + "layouts/"};
+    // Beside the program: <prefix>/bin/velmira and <prefix>/libexec/velmira/velmira-app
+    // both find <prefix>/share/velmira/resources.
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto prefix = program.parent_path().parent_path();
+    if (program.parent_path().filename() == "velmira") prefix = prefix.parent_path();
+    const std::string beside = (prefix / "share/velmira/resources/").string();
+    if (!ec && beside != installed) paths.insert(paths.end(), {beside, beside + "layouts/"});
+    ve::FileUtils::instance().setSearchPaths(paths);
 }
 
 }  // namespace velmira

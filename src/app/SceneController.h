@@ -11,10 +11,18 @@ public:
 
     // The prayer-schedule home screen.
     void showDavazuRiruveScene();
+    // The Quran reader, opening on its surah menu.
+    void showQuranScene();
+    // The greeting-card maker.
+    void showGiftCardScene();
     // The mosque finder.
     void showMasjidScene();
     // The zakat calculator.
     void showKalkulatorScene();
+    // The collection menus: daily prayers, the forty hadith, the names of God.
+    void showDoaScene();
+    void showHadithScene();
+    void showAsmaScene();
 
 private:
     SceneController() = default;

@@ -89,8 +89,7 @@ void SplashScene::handOver() {
         reader->launchWidgetId = 0;
         reader->currentSurah = store.getInteger("lastsurah", 1);
         reader->currentAyah = store.getInteger("lastayyah", 1);
-        ve::log("The Quran reader is not part of this program yet: opening the home screen");
-        SceneController::getInstance()->showDavazuRiruveScene();
+        SceneController::getInstance()->showQuranScene();
         return;
     }
     if (widget != 1 && widget != 2) {

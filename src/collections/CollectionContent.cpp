@@ -63,7 +63,7 @@ std::vector<PrayerRecord> loadPrayers() {
                              r["englishInAppFont"].GetBool();
         if (r.HasMember("parts") && r["parts"].IsArray())
             for (auto& part : r["parts"].GetArray())
-                p.parts.push_back({text(part, "resource"), text(part, "ina"), text(part, "en")});
+                p.parts.push_back({text(part, "resource"), text(part, "ina"), text(part, "en"), text(part, "source")});
         if (p.id < 0) {
             ve::log("A prayer without an id is left out");
             continue;

@@ -15,6 +15,7 @@ struct PrayerPart {
     std::string resource;  // "chapsDoa/….res"
     std::string indonesian;
     std::string english;
+    std::string source;  // the collection and number, or the surah and ayah, it is quoted from
 };
 
 struct PrayerRecord {

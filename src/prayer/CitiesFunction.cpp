@@ -33,8 +33,7 @@ const std::vector<const char*>* provincesOf(const char* countryId) {
 void readProvinceFile(ve::Array<CityEntity>& cities, const char* countryId, const std::string& file,
                       const std::string& zone) {
     ve::log("getCities %s", file.c_str());
-    for (const auto& row : place_files::readTable(file)) {
-        if (row.size() < 3) continue;
+    for (const auto& row : place_files::readPlaces(file, 3)) {
         cities.push(ve::make<CityEntity>(countryId, row[0], row[1], row[2], zone).get());
     }
 }

@@ -115,8 +115,7 @@ private:
             if (provinces.empty()) {
                 // "name,latitude,longitude,XX,zone", one area per zone.
                 std::map<std::string, uint16_t> areaOfZone;
-                for (const auto& city : place_files::readTable("cities/" + code + ".dat")) {
-                    if (city.size() < 5) continue;
+                for (const auto& city : place_files::readPlaces("cities/" + code + ".dat", 5)) {
                     auto found = areaOfZone.find(city[4]);
                     if (found == areaOfZone.end()) found = areaOfZone.emplace(city[4], addArea({code, name, "", city[4]})).first;
                     add(city[0], city[1], city[2], found->second);
@@ -130,8 +129,7 @@ private:
                         CitiesFunction::kSingaporeCity[2], area);
                     continue;
                 }
-                for (const auto& city : place_files::readTable(province.file))
-                    if (city.size() >= 3) add(city[0], city[1], city[2], area);
+                for (const auto& city : place_files::readPlaces(province.file, 3)) add(city[0], city[1], city[2], area);
             }
         }
     }

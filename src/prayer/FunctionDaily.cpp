@@ -210,8 +210,7 @@ ve::RefPtr<ve::Array<CityEntity>> FunctionDaily::getCitiesByCountry(const std::s
         ve::log("getCitiesByCountry: no city file for country id \"%s\"", countryId.c_str());
         return cities;
     }
-    for (const auto& row : place_files::readTable("cities/" + countryId + ".dat")) {
-        if (row.size() < 5) continue;
+    for (const auto& row : place_files::readPlaces("cities/" + countryId + ".dat", 5)) {
         cities->push(ve::make<CityEntity>(row[3], row[0], row[1], row[2], row[4]).get());
     }
     return cities;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/SceneController.h"
+#include "alarms/AlarmInstance.h"
+#include "alarms/AlarmTexts.h"
 #include "calendar/IslamicDate.h"
 #include "core/DialogUtils.h"
 #include "core/Function.h"
@@ -173,25 +175,9 @@ MainScene::MainScene() {
     }
     juristicNames = {"Shafii (standard)", "Hanafi"};
     languageNames = {"Indonesia", "English"};
-    // The device's alarm sound, then the host's seventeen recorded calls to prayer.
-    adhanSoundNames = {"Alarm Default",
-                       "Adzan Makkah",
-                       "Adzan Madinah",
-                       "Adzan Al-Aqsa",
-                       "Adzan Mesir",
-                       "Adzan Turki",
-                       "Adzan Subuh Makkah",
-                       "Adzan Subuh Madinah",
-                       "Mishary Rashid Alafasy",
-                       "Abdul Basit Abdus Samad",
-                       "Ali Ahmad Mulla",
-                       "Nasser Al-Qatami",
-                       "Mahmoud Khalil Al-Husary",
-                       "Muhammad Refaat",
-                       "Hafiz Mustafa Ozcan",
-                       "Ahmad Al-Nafees",
-                       "Masjid Istiqlal",
-                       "Adzan Nusantara"};
+    // The sounds found on this computer (no recorded call to prayer ships with the
+    // program): their names in the interface's language, each row storing its value.
+    refreshSoundChoices();
     buildWaitOverlay();
 
     firstPlacePending = settings->firstRun;
@@ -566,7 +552,7 @@ void MainScene::loadSetting() {
     const std::string reminder = reminderTitle(s->notifEarlier);
     setTitle("notifAwalButton", reminder);
     log("notifAwalButton %d %s", s->notifEarlier, reminder.c_str());
-    const std::string sound = adhanSoundNames[within(s->adhanSound, adhanSoundNames.size(), 1)];
+    const std::string sound = adhanSoundNames[static_cast<size_t>(soundRow(s->adhanSound))];
     setTitle("suaraAzanButton", sound);
     log("suaraAdzanButton %d %s", s->adhanSound, sound.c_str());
     setTitle("lokasiButton", s->autoMode ? "Auto" : s->locationName);
@@ -591,6 +577,7 @@ void MainScene::refreshLanguageAll() {
     GlobalVariables* s = GlobalVariables::getInstance();
     i18n::getInstance()->loadProperty("string");
     prayerLabels = s->getPrayerLabel();
+    refreshSoundChoices();
     for (int i = 0; i < 5; ++i) {
         setText(std::string(kPrayers[i].name) + "LabelText", prayerLabels[i + 1]);
         setText(std::string(kPrayers[i].name) + "NotifLabel", prayerLabels[i + 1]);
@@ -663,9 +650,12 @@ void MainScene::showLocationDialog(int kind) {
             initial = -s->notifEarlier;
             break;
         case kSoundList:
-            addRows(adhanSoundNames);
-            for (const std::string& name : adhanSoundNames) log("adhanSoundList : %s", name.c_str());
-            initial = s->adhanSound;
+            refreshSoundChoices();
+            for (std::size_t i = 0; i < soundChoices_.size(); ++i) {
+                addRow(soundChoices_[i].stored, soundChoices_[i].name);
+                log("adhanSoundList : %s", soundChoices_[i].name.c_str());
+            }
+            initial = soundRow(s->adhanSound);
             break;
         default:
             if (kind != kCountryList && kind != kProvinceList && kind != kCityList && kind != kLetterList) return;
@@ -737,7 +727,7 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             setTitle("notifAwalButton", reminderTitle(s->notifEarlier));
             break;
         case kSoundList:
-            s->adhanSound = index;
+            s->adhanSound = soundChoices_[static_cast<size_t>(index)].stored;
             setTitle("suaraAzanButton", adhanSoundNames[static_cast<size_t>(index)]);
             break;
         default: chooseLocation(dialogKind, index); break;
@@ -787,13 +777,22 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
     } else if (name == "cityButton") {
         log("SHOW KOTA CLICKED");
         showLocationDialog(kCityList);
+    } else if (name == "buttonQuran") {
+        SceneController::getInstance()->showQuranScene();
     } else if (name == "buttonMasjidFinder") {
         SceneController::getInstance()->showMasjidScene();
     } else if (name == "buttonCalculator") {
         SceneController::getInstance()->showKalkulatorScene();
+    } else if (name == "buttonDoa") {
+        SceneController::getInstance()->showDoaScene();
+    } else if (name == "buttonHadith") {
+        SceneController::getInstance()->showHadithScene();
+    } else if (name == "buttonAsmaulHusna") {
+        SceneController::getInstance()->showAsmaScene();
     } else {
         for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);
+        if (name == "buttonGiftCard") SceneController::getInstance()->showGiftCardScene();
         // The menu's feature screens ("buttonQuran", "buttonDoa", ...) are entered through
         // the scene controller once they are part of the program.
     }
@@ -806,6 +805,24 @@ void MainScene::checkBoxEventListener(ui::CheckBox* box, ui::CheckBoxEventType e
         s->*kPrayers[i].notify = event == ui::CheckBoxEventType::Selected ? 1 : 0;
     }
     s->saveSetting();  // kept at once, like the lists' choices
+    // The desktop's alarm service runs while any prayer is announced.
+    bool any = false;
+    for (int i = 0; i < 5; ++i) any = any || s->*kPrayers[i].notify == 1;
+    velmira::alarms::followNotificationSwitches(any && s->adhanNotification);
+}
+
+void MainScene::refreshSoundChoices() {
+    soundChoices_ = velmira::alarms::alarmSoundChoices(GlobalVariables::getInstance()->language);
+    if (soundChoices_.empty()) soundChoices_.push_back({velmira::alarms::Silent, GlobalVariables::getString("adhansound"), ""});
+    adhanSoundNames.clear();
+    for (const auto& choice : soundChoices_) adhanSoundNames.push_back(choice.name);
+}
+
+// The list row of a stored sound; the first row for a sound this computer lacks.
+int MainScene::soundRow(int stored) const {
+    for (std::size_t i = 0; i < soundChoices_.size(); ++i)
+        if (soundChoices_[i].stored == stored) return static_cast<int>(i);
+    return 0;
 }
 
 // ---------------------------------------------------------------- exit

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "alarms/AlarmTexts.h"
 #include "core/Dialog.h"
 #include "core/DialogListView.h"
 #include "engine/base/array.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "orvlib/ORV_ClickSprite.h"
 #include "orvlib/ORV_ParentLayer.h"
+#include "alarms/AlarmTexts.h"
 #include "prayer/FunctionDaily.h"
 #include "prayer/PlaceEntities.h"
 
@@ -187,6 +189,8 @@ private:
     void layOutTitles();
     void showHijriDate();
     int secondsToPlaceMidnight();
+    void refreshSoundChoices();
+    int soundRow(int stored) const;
     void buildWaitOverlay();
     void setWaitText(const std::string& text);
     // The layout takes touches unless a look-up, a dialog or a list dialog holds the screen.
@@ -216,5 +220,6 @@ private:
     bool dialogOpen_ = false;
     DialogListView* listDialog_ = nullptr;
     float untilNewDay_ = 86400;
-    int adjustingPrayer_ = 0;  // the prayer whose minutes list is open (0 Fajr .. 4 Isha)  // seconds until the place's midnight, counted by the tick
+    int adjustingPrayer_ = 0;
+    std::vector<velmira::alarms::SoundChoice> soundChoices_;  // the sound list's rows  // the prayer whose minutes list is open (0 Fajr .. 4 Isha)  // seconds until the place's midnight, counted by the tick
 };

@@ -9,6 +9,12 @@ namespace place_files {
 // written). A file that cannot be read gives no lines.
 std::vector<std::vector<std::string>> readTable(const std::string& file);
 
+// The rows of a place table ("name,latitude,longitude[,...]") with at least
+// `minFields` fields whose latitude and longitude are numbers within ±90 and ±180;
+// every other row is refused, and one log line per file names the first refused line
+// (and how many more). An empty or unreadable table says so in one line.
+std::vector<std::vector<std::string>> readPlaces(const std::string& file, std::size_t minFields);
+
 // True for a code that may name a file: 1 to 8 ASCII letters or digits.
 bool isPlaceCode(const std::string& code);
 

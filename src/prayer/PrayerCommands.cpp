@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <ctime>
 
@@ -39,7 +40,7 @@ std::string utcStamp(int64_t seconds, const char* format) {
 }
 
 std::string offsetText(long seconds) {
-    char text[16];
+    char text[48];
     long m = std::labs(seconds) / 60;
     std::snprintf(text, sizeof text, "%c%02ld:%02ld", seconds < 0 ? '-' : '+', m / 60, m % 60);
     return text;
@@ -258,6 +259,14 @@ int runTimesCommand(const std::vector<std::string>& args) {
         return 0;
     }
     const std::string& file = options->get("ics");
+    // The file goes into a folder that exists: a mistyped path makes no folders.
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(stderr, "velmira times: cannot write %s: the folder %s does not exist\n", file.c_str(),
+                     folder.c_str());
+        return 1;
+    }
     std::string calendar = prayerTimesCalendar(place, day, *days, ve::Clock::instance().nowSeconds());
     if (!ve::FileUtils::instance().writeFile(file, calendar)) {
         std::fprintf(stderr, "velmira times: cannot write %s\n", file.c_str());

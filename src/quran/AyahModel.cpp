@@ -80,8 +80,7 @@ std::vector<std::vector<NewWords>> decodeGlyphStream(const uint8_t* data, std::s
                 if (letterOpen) {
                     letter.marks.push_back({data[i + 1], data[i + 2], data[i + 3] - 150, data[i + 4] - 150});
                 } else {
-                    ve::log("HARUSNYA GAK MASUK SINI 1");
-                    ++r.droppedMarks;
+                    ++r.droppedMarks;  // the reader says so once for the whole file
                 }
                 i += 5;
                 break;

@@ -125,6 +125,6 @@ struct GlyphStreamReport {
 
 // The words of each complete ayah of a stream, in order. Never reads past the end:
 // a record cut short by the end of the data is dropped. A mark with no open letter is
-// dropped with the log line "HARUSNYA GAK MASUK SINI 1".
+// dropped and counted in the report (the caller names the file once).
 std::vector<std::vector<NewWords>> decodeGlyphStream(const uint8_t* data, std::size_t size,
                                                      GlyphStreamReport* report = nullptr);

@@ -156,7 +156,9 @@ AyatList QuranGenerator::generateSurahBrutal(int surah) {
     ve::log("Mark 1");
     GlyphStreamReport report;
     std::vector<std::vector<NewWords>> ayahWords = decodeGlyphStream(glyphs.data(), glyphs.size(), &report);
-    if (report.endsInsideRecord) ve::log("Glyph stream %s ends inside a record", glyphName.c_str());
+    if (report.endsInsideRecord || report.droppedMarks > 0)
+        ve::log("Warning: the glyph stream %s is damaged (%d marks with no letter%s); its complete ayahs are shown",
+                glyphName.c_str(), report.droppedMarks, report.endsInsideRecord ? ", cut inside a record" : "");
     const int ayahCount = static_cast<int>(ayahWords.size());
     noteShortFile(transliterationName, transliterations.size(), ayahCount);
     noteShortFile(translationName, translations.size(), ayahCount);

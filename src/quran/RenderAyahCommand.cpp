@@ -1,5 +1,6 @@
 #include "quran/RenderAyahCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,7 @@
 #include "core/CommandOptions.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/sprite_frame.h"
+#include "engine/services/file_utils.h"
 #include "quran/AyatView.h"
 #include "quran/QuranGenerator.h"
 #include "quran/QuranVariable.h"
@@ -16,6 +18,13 @@ namespace velmira {
 int runRenderAyahCommand(const std::vector<std::string>& given) {
     quietLogForCommand();
     std::vector<std::string> args = given;
+    static const char* const kKnown[] = {"--surah", "--ayah", "--zoom", "--set", "--width", "--resource"};
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i].rfind("--", 0) != 0) continue;
+        if (std::find(std::begin(kKnown), std::end(kKnown), args[i]) == std::end(kKnown))
+            return commandError("render-ayah", "unknown option " + args[i]);
+        ++i;  // its value
+    }
     if (args.empty() || args.back().rfind("--", 0) == 0 || args.size() % 2 == 0) {
         std::fprintf(stderr, "velmira render-ayah: give --surah S --ayah A [--zoom Z] [--set 0|1] [--width W] OUT.png\n"
                              "                     or --resource chapsDoa/….res|chapsHadith/….res [--zoom Z] [--width W] OUT.png\n");
@@ -54,7 +63,10 @@ int runRenderAyahCommand(const std::vector<std::string>& given) {
     qv->arabicZoom = float(zoom.value_or(qv->arabicZoom));
     for (const char* sheet : {"glyphspacker.plist", "ReadQuranImage.plist"}) {
         if (!ve::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet)) {
-            std::fprintf(stderr, "velmira render-ayah: cannot load %s (build the resources first)\n", sheet);
+            const bool there = !ve::FileUtils::instance().fullPathForFilename(sheet).empty();
+            std::fprintf(stderr, there ? "velmira render-ayah: %s is damaged\n"
+                                       : "velmira render-ayah: cannot find %s (build the resources first)\n",
+                         sheet);
             return 1;
         }
     }
@@ -90,6 +102,12 @@ int runRenderAyahCommand(const std::vector<std::string>& given) {
     // The view's top-left corner at the picture's top-left: y upward becomes rows downward.
     ve::AffineTransform toPixels{1, 0, 0, -1, 0, 0};
     view->visit(renderer, toPixels, 255);
+    if (view->glyphSprites->count() == 0) {
+        std::fprintf(stderr, "velmira render-ayah: the glyph stream gave nothing to draw for %s\n",
+                     resource.empty() ? (std::to_string(*surah) + ":" + std::to_string(*ayah)).c_str()
+                                      : resource.c_str());
+        return 1;
+    }
     if (!renderer.frame().savePng(out, &error)) {
         std::fprintf(stderr, "velmira render-ayah: %s\n", error.c_str());
         return 1;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/base/log.h"
@@ -61,10 +63,59 @@ TEST_F(ConfigTest, FileLinesCommentsQuotesAndFaults) {
     EXPECT_FALSE(config().loadFile(dir.file("c.conf"))) << "a malformed line is reported";
     EXPECT_EQ(config().getInt("test.count", 0), 7);
     EXPECT_EQ(config().get("test.address"), "  spaced # kept  ");
-    EXPECT_TRUE(logs.contains("c.conf:5"));
+    std::vector<std::string> problems = config().problems();
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                            [](const std::string& p) { return p.find("c.conf:5") != std::string::npos; }));
     EXPECT_TRUE(logs.contains("test.unknown"));
     EXPECT_TRUE(config().loadFile(dir.file("absent.conf"))) << "no file is the normal case";
     EXPECT_EQ(config().getInt("test.count", 0), 3) << "the earlier file's values are gone";
+}
+
+// A value of the wrong kind or range, a name given twice, a settings file that is a
+// folder: each is marked with its reason, reported once, and the default is used.
+TEST_F(ConfigTest, UnfitValuesAreMarkedReportedAndNotUsed) {
+    config().define({{"test.seconds", "60", "seconds", false, ve::SettingSpec::Kind::Number, 0.1, 3600},
+                     {"test.switch", "true", "a switch", false, ve::SettingSpec::Kind::Boolean},
+                     {"test.backend", "auto", "a choice", false, ve::SettingSpec::Kind::Choice, 0, 0,
+                      {"auto", "sdl", "null"}}});
+    testing_support::TempDir dir;
+    writeFile(dir.file("c.conf"),
+              "test.seconds = abc\n"
+              "test.switch = maybe\n"
+              "test.backend = loud\n"
+              "test.address = one\n"
+              "test.address = two\n"
+              "bad\x01\x1b[31mname" + std::string(300, 'k') + " = 1\n",
+              0600);
+    ve::LogCapture logs;
+    config().loadFile(dir.file("c.conf"));
+    EXPECT_DOUBLE_EQ(config().getDouble("test.seconds", -1), 60);
+    EXPECT_TRUE(config().getBool("test.switch", false));
+    EXPECT_EQ(config().get("test.backend"), "auto");
+    EXPECT_EQ(config().get("test.address"), "builtin://place") << "neither of the two is used: the default";
+    const std::string described = config().describe();
+    for (const char* why : {"! abc from", "not a number", "not true or false", "not one of auto, sdl, null",
+                            "test.address is given twice", "(lines 4 and 5)"})
+        EXPECT_NE(described.find(why), std::string::npos) << why << " in\n" << described;
+    config().reportProblems();
+    EXPECT_EQ(std::count_if(logs.lines().begin(), logs.lines().end(),
+                            [](const std::string& l) { return l.rfind("Warning: setting", 0) == 0; }),
+              4);
+    for (const std::string& l : logs.lines()) {
+        EXPECT_EQ(l.find('\x1b'), std::string::npos) << "control bytes are escaped";
+        EXPECT_LT(l.size(), 400u) << "a huge name is cut";
+    }
+    config().set("test.seconds", "inf");
+    EXPECT_DOUBLE_EQ(config().getDouble("test.seconds", -1), 60) << "inf is no number of seconds";
+    config().set("test.seconds", "1e9");
+    EXPECT_DOUBLE_EQ(config().getDouble("test.seconds", -1), 60) << "outside the range";
+    config().clear("test.seconds");
+
+    std::filesystem::create_directories(dir.file("folder.conf"));
+    EXPECT_FALSE(config().loadFile(dir.file("folder.conf")));
+    const auto problems = config().problems();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("is a folder"), std::string::npos);
 }
 
 TEST_F(ConfigTest, NumbersAndSwitchesFallBackOnBadValues) {

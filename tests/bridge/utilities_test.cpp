@@ -167,12 +167,16 @@ TEST(AppSettingsTable, DefaultsOverridesAndBundledFolders) {
     ve::FileUtils::instance().setSearchPaths({generated.path(), authored.path()});
     EXPECT_EQ(AppSettings::translationBase(), "file://" + authored.path() + "qirvanofiles/")
         << "the folder that holds the content";
-    EXPECT_EQ(AppSettings::recitationBase(), "file://" + generated.path() + "qirvanoV3/") << "else the first folder";
+    ve::Config::instance().set("download.collection_base", "file://{resources}/collections/");
+    EXPECT_EQ(AppSettings::collectionBase(), "file://" + generated.path() + "collections/") << "else the first folder";
+    ve::Config::instance().clear("download.collection_base");
+    EXPECT_EQ(AppSettings::recitationBase(), "https://everyayah.com/data/") << "a public server of ayah files";
     ve::Config::instance().set("download.recitation_base", "https://files.example/qirvanoV3/");
     EXPECT_EQ(AppSettings::recitationBase(), "https://files.example/qirvanoV3/");
     ve::Config::instance().clear("download.recitation_base");
     ve::FileUtils::instance().setSearchPaths({"/tmp/with space/"});
-    EXPECT_EQ(AppSettings::collectionBase(), "file:///tmp/with%20space/collections/");
+    EXPECT_EQ(AppSettings::translationBase(), "file:///tmp/with%20space/qirvanofiles/");
+    EXPECT_EQ(AppSettings::collectionBase(), "") << "no recitation server is known: none by default";
     ve::FileUtils::instance().setSearchPaths(saved);
 
     auto* vars = ORV_ApplicationVariable::getInstance();

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
@@ -85,6 +90,50 @@ TEST_F(Settings, StoredValuesOutsideTheirRangesGiveTheDefaults) {
         for (const std::string& l : log.lines())
             if (l.find(std::string("Stored ") + key + " ") == 0) ++lines;
         EXPECT_EQ(lines, 1) << key;
+    }
+}
+
+// Killed at random moments while the settings change and are saved: the store stays
+// sound and no saved value is lost (20 runs).
+TEST_F(Settings, KilledWhileSavingLosesNothingSaved) {
+    std::mt19937 random(20261224);
+    for (int run = 0; run < 20; ++run) {
+        int pipeFd[2];
+        ASSERT_EQ(::pipe(pipeFd), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFd[0]);
+            ve::setLogSink([](const std::string&) {});
+            GlobalVariables settings;
+            for (int n = run * 1000000 + 1;; ++n) {
+                settings.hijriCorrection = n % 21 - 10;
+                settings.calculationMethod = n % 6;
+                settings.locationName = "Tempat " + std::to_string(n);
+                sandbox_.store().setInteger("sequence", n);
+                settings.saveSetting();  // flushed when it returns
+                if (::write(pipeFd[1], &n, sizeof n) != sizeof n) _exit(1);
+            }
+        }
+        ::close(pipeFd[1]);
+        ::usleep(std::uniform_int_distribution<int>(2000, 60000)(random));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        int last = run * 1000000, n = 0;
+        while (::read(pipeFd[0], &n, sizeof n) == sizeof n) last = n;
+        ::close(pipeFd[0]);
+
+        ve::UserDefault::resetInstance();
+        ve::LogCapture log;
+        ve::UserDefault& store = sandbox_.store();
+        EXPECT_FALSE(log.contains("damaged")) << "run " << run;
+        const int stored = std::max(store.getInteger("sequence", 0), run * 1000000);
+        EXPECT_GE(stored, last) << "run " << run << ": a saved value was lost";
+        EXPECT_LE(stored, last + 1) << "run " << run;
+        if (stored > run * 1000000) {
+            EXPECT_EQ(store.getInteger("hijriCorrection", 99), stored % 21 - 10) << "run " << run;
+            EXPECT_EQ(store.getString("location_name"), "Tempat " + std::to_string(stored)) << "run " << run;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/json_text.h"
 #include "engine/base/plist.h"
 
 namespace {
@@ -53,3 +54,21 @@ TEST(Plist, DamagedDocumentsAreRefusedWithTheLine) {
 }
 
 }  // namespace
+
+// Scene dumps and hand-overs quote names that may hold anything: the result is valid
+// UTF-8 JSON.
+TEST(JsonQuote, EscapesControlsAndReplacesBrokenUtf8) {
+    struct Case { std::string text, quoted; };
+    const Case cases[] = {
+        {"Ayat \"1\" \\ x", "\"Ayat \\\"1\\\" \\\\ x\""},
+        {"a\nb\x01", "\"a\\nb\\u0001\""},
+        {"\xd8\xa7\xd9\x84\xd9\x84\xd9\x87 \xe4\xb8\xad", "\"\xd8\xa7\xd9\x84\xd9\x84\xd9\x87 \xe4\xb8\xad\""},
+        {"\xff", "\"\xef\xbf\xbd\""},                 // no UTF-8 byte
+        {"\xc3", "\"\xef\xbf\xbd\""},                 // cut short
+        {"\xc0\xaf", "\"\xef\xbf\xbd\xef\xbf\xbd\""},  // overlong
+        {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},  // a surrogate
+        {"\xf0\x9f\x95\x8c", "\"\xf0\x9f\x95\x8c\""},  // U+1F54C
+    };
+    for (const Case& c : cases) EXPECT_EQ(ve::jsonQuote(c.text), c.quoted);
+}
+

@@ -100,6 +100,32 @@ TEST(UserDefault, DamagedFilesSetAsideInTheSameSecondAreAllKept) {
     EXPECT_EQ(contents, (std::set<std::string>{"a", "b", "c"}));
 }
 
+// A store the user may not write says so once, not once per key.
+TEST(UserDefault, AReadOnlyStoreSaysSoOnce) {
+    testing_support::TempDir dir;
+    std::string path = dir.file("s.sqlite");
+    {
+        ve::UserDefault store(path);
+        store.setInteger("a", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    if (::access(path.c_str(), W_OK) == 0) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "this user writes read-only files (root)";
+    }
+    ve::LogCapture logs;
+    {
+        ve::UserDefault store(path);
+        EXPECT_EQ(store.getInteger("a"), 1);
+        for (int i = 0; i < 20; ++i) store.setInteger("k" + std::to_string(i), i);
+        EXPECT_FALSE(store.flush());
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    EXPECT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("cannot be written"));
+}
+
 // The commands' store: reads what the application stored, never writes, never waits.
 TEST(UserDefault, AReadOnlyStoreReadsAndNeverWrites) {
     testing_support::TempDir dir;

@@ -140,13 +140,16 @@ TEST_F(ScriptRunTest, KeysAndTheWheelReachTheKeyboardDelegates) {
     KeyRecorder keys;
     Director::instance().keyboardDispatcher().addDelegate(&keys);
     std::string error;
-    auto script = parseScript("key down\nkey ctrl+r\nkey enter\nwheel -3\n", &error);
+    auto script = parseScript("key down\nkey ctrl+r\nkey enter\nwheel -3\nkey backtab\nkey left\nkey ctrl+minus\n", &error);
     ASSERT_TRUE(script) << error;
     ScriptRunner run(1.0f / 60);
     ASSERT_TRUE(run.run(*script, &error)) << error;
     EXPECT_EQ(keys.events, (std::vector<std::string>{std::to_string(static_cast<int>(KeyCode::Down)),
                                                       "ctrl+" + std::to_string(static_cast<int>(KeyCode::R)),
-                                                      std::to_string(static_cast<int>(KeyCode::Enter)), "wheel-3"}));
+                                                      std::to_string(static_cast<int>(KeyCode::Enter)), "wheel-3",
+                                                      std::to_string(static_cast<int>(KeyCode::BackTab)),
+                                                      std::to_string(static_cast<int>(KeyCode::Left)),
+                                                      "ctrl+" + std::to_string(static_cast<int>(KeyCode::Minus))}));
     Director::instance().keyboardDispatcher().removeDelegate(&keys);
 }
 

@@ -66,6 +66,21 @@ TEST_F(AnimationTest, ANewAnimationReplacesTheOneThatPlays) {
     EXPECT_FALSE(root_->getAnimator()->stop("blink"));
 }
 
+TEST_F(AnimationTest, ASecondPlayerOfTheLayoutPlaysBesideItsOwn) {
+    RefPtr<Animator> second = RefPtr<Animator>::adopt(
+        new Animator(root_, root_->getAnimator()->data(), root_->getAnimator()->source()));
+    int first = 0, other = 0;
+    root_->playAnimation("slide", [&] { ++first; });
+    frames(3, 0.1f);
+    ASSERT_TRUE(second->play("slide", [&] { ++other; }));
+    EXPECT_TRUE(root_->getAnimator()->isPlaying()) << "the layout's own player goes on";
+    frames(7, 0.1f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(other, 0);
+    frames(3, 0.1f);
+    EXPECT_EQ(other, 1);
+}
+
 TEST_F(AnimationTest, ACompletionMayStartTheNextAnimation) {
     std::vector<std::string> order;
     root_->playAnimation("slide", [&] {

@@ -30,6 +30,7 @@
 #include "orvlib/ORV_Bridge.h"
 #include "prayer/EmbeddedLookups.h"
 #include "prayer/MainScene.h"
+#include "support/app_scene_test.h"
 #include "support/pump.h"
 #include "support/settings_sandbox.h"
 
@@ -37,25 +38,12 @@ namespace home_test {
 
 constexpr float kFrame = 1.0f / 60;
 
-class HomeTest : public ::testing::Test {
+class HomeTest : public testing_support::AppSceneTest {
 protected:
     void SetUp() override {
-        previousPaths_ = ve::FileUtils::instance().searchPaths();
-        const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
-        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
-        sandbox_ = std::make_unique<testing_support::SettingsSandbox>();
-        ASSERT_TRUE(ve::Clock::setTimeZone("Asia/Jakarta"));
-        ve::Director& d = ve::Director::instance();
-        d.reset();
-        d.setDesignResolutionSize(614, 1024);
-        d.setFrameSize(614, 1024);
-        d.setAnimationInterval(1.0 / 60);
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist"));
-        ORV_Bridge::getInstance();
-        host_ = std::make_unique<host::RecordingHost>();
-        AppSettings::define();
+        AppSceneTest::SetUp();
         embedded_lookups::registerHandlers();
-        d.accelerometerDispatcher().setSensorSwitch(
+        ve::Director::instance().accelerometerDispatcher().setSensorSwitch(
             [this](bool on, int sensor) { sensorSwitches.push_back({on, sensor}); });
         // A returning user of the Indonesian interface, unless a test says otherwise.
         store().setBool("firstRun", false);
@@ -63,20 +51,14 @@ protected:
     }
 
     void TearDown() override {
-        ve::Director& d = ve::Director::instance();
-        d.reset();
-        d.accelerometerDispatcher().setSensorSwitch(nullptr);
+        ve::Director::instance().reset();
+        ve::Director::instance().accelerometerDispatcher().setSensorSwitch(nullptr);
         ve::Config::instance().clear("service.timezone");
         ve::Config::instance().clear("service.geocode");
-        host_.reset();
-        sandbox_.reset();
-        ve::Clock::setTimeZone("UTC");
-        ve::FileUtils::instance().setSearchPaths(previousPaths_);
-        pool_.drain();
+        AppSceneTest::TearDown();
     }
 
     ve::UserDefault& store() { return ve::UserDefault::instance(); }
-    host::RecordingHost& host() { return *host_; }
     GlobalVariables* settings() { return GlobalVariables::getInstance(); }
 
     // The home screen as the splash leaves it, at a local time of the pinned clock.
@@ -93,10 +75,6 @@ protected:
         return s ? dynamic_cast<MainScene*>(s->getChildByTag(MainScene::kLayerTag)) : nullptr;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) ve::Director::instance().mainLoop(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
     // Until the panels, titles and dialogs have settled.
     void settle() { seconds(0.8); }
 
@@ -116,21 +94,10 @@ protected:
         return w && w->isVisibleInTree();
     }
 
-    void touch(ve::TouchPhase phase, ve::Point at) {
-        ve::Director& d = ve::Director::instance();
-        d.queueTouches(phase, {{0, d.convertToUI(at)}});
-        frames(1);
-    }
-    void tapAt(ve::Point at) {
-        touch(ve::TouchPhase::Began, at);
-        touch(ve::TouchPhase::Ended, at);
-    }
     // A tap on the centre of a widget of the layout (it must be on screen).
     void tap(const std::string& name) {
-        ve::ui::Widget* w = widget(name);
-        ASSERT_NE(w, nullptr) << name;
-        ve::Size s = w->getContentSize();
-        tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
+        ASSERT_NE(widget(name), nullptr) << name;
+        tapCentre(widget(name));
     }
     void swipe(ve::Point from, ve::Point to) {
         touch(ve::TouchPhase::Began, from);
@@ -138,16 +105,8 @@ protected:
         touch(ve::TouchPhase::Moved, to);
         touch(ve::TouchPhase::Ended, to);
     }
-    void back() {
-        ve::Director::instance().queueBack();
-        frames(1);
-    }
     // A tap on a dialog's button (a click sprite).
-    void tapSprite(ve::Node* sprite) {
-        ASSERT_NE(sprite, nullptr);
-        const ve::Size s = sprite->getContentSize();
-        tapAt(sprite->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
-    }
+    void tapSprite(ve::Node* sprite) { tapCentre(sprite); }
     // Frames until the condition holds; web answers and loads arrive in real time meanwhile.
     void waitFor(const std::function<bool()>& done) {
         ASSERT_TRUE(testing_support::pumpUntil([&] {
@@ -196,11 +155,6 @@ protected:
     };
     std::vector<Switch> sensorSwitches;
 
-private:
-    std::vector<std::string> previousPaths_;
-    std::unique_ptr<testing_support::SettingsSandbox> sandbox_;
-    std::unique_ptr<host::RecordingHost> host_;
-    ve::AutoreleasePool pool_;
 };
 
 }  // namespace home_test

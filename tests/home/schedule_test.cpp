@@ -155,7 +155,9 @@ TEST_F(Schedule, HijriDateWithTheCorrectionAndTheWeekdayOfToday) {
                                           GlobalVariables::getString("month" + std::to_string(tomorrow.month)) + "\n" +
                                           std::to_string(tomorrow.year) + " H");
     EXPECT_EQ(textOf("hariLabel"), "Kamis") << "the weekday is the device's today";
-    if (days0 > 0) EXPECT_EQ(std::stoi(textOf("countdownText")), days0 - 1);
+    if (days0 > 0) {
+        EXPECT_EQ(std::stoi(textOf("countdownText")), days0 - 1);
+    }
 }
 
 TEST_F(Schedule, DaysToTheNextHolidayCountFromTheShownDate) {

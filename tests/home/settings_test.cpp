@@ -2,6 +2,7 @@
 // store after leaving the panel, the language switch, the notification switches.
 #include "home/home_fixture.h"
 
+#include "alarms/AlarmTexts.h"
 #include "engine/ui/check_box.h"
 
 using namespace home_test;
@@ -61,8 +62,6 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
          "-10 menit"},
         {"notifAwalButton", MainScene::kReminderList, numbered(0, -29, -1, "menit"), "notifEarlier", -29, 29, 0, 0,
          "0 menit"},
-        {"suaraAzanButton", MainScene::kSoundList, {}, "adhanSound", 1, 1, 0, 0, "Alarm Default"},
-        {"suaraAzanButton", MainScene::kSoundList, {}, "adhanSound", 17, 17, 5, 5, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " stored " + std::to_string(c.stored));
@@ -74,10 +73,8 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
         ASSERT_NE(listDialog(), nullptr);
         EXPECT_EQ(listDialog()->dialogId, c.kind);
         std::vector<std::string> rows = listRows();
-        if (!c.rows.empty()) EXPECT_EQ(rows, c.rows);
-        if (c.kind == MainScene::kSoundList) {
-            ASSERT_EQ(rows.size(), 18u);
-            EXPECT_EQ(rows[0], "Alarm Default");
+        if (!c.rows.empty()) {
+            EXPECT_EQ(rows, c.rows);
         }
         EXPECT_EQ(listDialog()->selectedIndex, c.initialRow);
         std::string title = c.title ? c.title : rows[static_cast<size_t>(c.chosenRow)];
@@ -90,6 +87,26 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
         EXPECT_EQ(home()->menuMode, 0);
         EXPECT_EQ(store().getInteger(c.storeKey, 999), c.field);
     }
+}
+
+// The sounds found on this computer, named in the interface's language; a row stores
+// its own value (no recorded call to prayer ships with the program).
+TEST_F(Settings, TheSoundListOffersTheSoundsOfThisComputer) {
+    const auto choices = velmira::alarms::alarmSoundChoices(0);
+    ASSERT_FALSE(choices.empty());
+    store().setInteger("adhanSound", choices.front().stored);
+    start("2026-03-05T10:00:00");
+    openSettings();
+    tap("suaraAzanButton");
+    settle();
+    ASSERT_NE(listDialog(), nullptr);
+    std::vector<std::string> names;
+    for (const auto& c : choices) names.push_back(c.name);
+    EXPECT_EQ(listRows(), names);
+    EXPECT_EQ(listDialog()->selectedIndex, 0);
+    choose(static_cast<int>(choices.size()) - 1);
+    EXPECT_EQ(store().getInteger("adhanSound", -1), choices.back().stored);
+    EXPECT_EQ(textOf("suaraAzanButton"), choices.back().name);
 }
 
 // A prayer, then its minutes: the adjustment is stored and the schedule moves with it.
@@ -143,7 +160,8 @@ TEST_F(Settings, StoredValuesOutsideTheListsOpenOnTheNearestRow) {
     start("2026-03-05T10:00:00");
     openSettings();
     EXPECT_EQ(textOf("kalkulasiButton"), "Egyptian") << "the calculator's own reading of an unknown method";
-    EXPECT_EQ(textOf("suaraAzanButton"), "Adzan Makkah") << "the default sound";
+    EXPECT_EQ(textOf("suaraAzanButton"), velmira::alarms::alarmSoundChoices(0).front().name)
+        << "a sound this computer lacks shows the first choice";
     tap("koreksiButton");
     settle();
     EXPECT_EQ(listDialog()->selectedIndex, 10) << "a correction of 14 days is refused for the default, 0";
@@ -277,7 +295,7 @@ TEST_F(Settings, TitlesOfTheSettingsFollowTheStore) {
     EXPECT_EQ(textOf("metAsarButton"), "Hanafi");
     EXPECT_EQ(textOf("koreksiButton"), "-2 hari");
     EXPECT_EQ(textOf("notifAwalButton"), "-15 menit");
-    EXPECT_EQ(textOf("suaraAzanButton"), "Alarm Default");
+    EXPECT_EQ(textOf("suaraAzanButton"), velmira::alarms::alarmSoundChoices(0).front().name);
     EXPECT_EQ(textOf("bahasaButton"), "Indonesia");
     EXPECT_EQ(textOf("lokasiButton"), "Bandung");
     EXPECT_EQ(textOf("jadwalTitle"), "Pengaturan");

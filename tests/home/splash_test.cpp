@@ -8,6 +8,7 @@
 #include "engine/ui/timeline.h"
 #include "engine/ui/widget.h"
 #include "quran/QuranVariable.h"
+#include "quran/ReadQuranScene.h"
 #include "support/pump.h"
 
 using namespace home_test;
@@ -108,8 +109,18 @@ TEST_F(Splash, TheWidgetKeyIsConsumedOnce) {
         store().flush();
         ve::LogCapture log;
         runSplash();
-        runUntilHome();
-        ASSERT_NE(home(), nullptr) << "every start ends on a screen";
+        // The last-read widget (0) opens the Quran reader, every other start the home screen.
+        auto readerScene = [] {
+            ve::Scene* s = ve::Director::instance().getRunningScene();
+            return s ? dynamic_cast<ReadQuranScene*>(s->getChildByTag(ReadQuranScene::kLayerTag)) : nullptr;
+        };
+        for (int i = 0; i < 600 && !home() && !readerScene(); ++i) {
+            frames(1);
+            if (splash() && splash()->elapsed > SplashScene::kMinimumSeconds && !splash()->texturesLoaded)
+                testing_support::pumpUntil([&] { return ve::TextureCache::instance().pendingAsyncLoads() == 0; }, 5);
+        }
+        if (c.widget == 0) ASSERT_NE(readerScene(), nullptr) << "the last-read widget opens the reader";
+        else ASSERT_NE(home(), nullptr) << "every start ends on a screen";
         EXPECT_TRUE(log.contains("SELECTED WIDGET : " + std::to_string(c.widget)));
         EXPECT_EQ(reader->openedFromWidget, c.fromWidget);
         EXPECT_EQ(reader->launchWidgetId, c.launchId);

@@ -261,6 +261,87 @@ TEST_F(HttpClientTest, TlsPeersAreVerified) {
     EXPECT_EQ(trusted->body, "secure");
 }
 
+// A chain of requests: built with setNext, sent as one; the answers in order.
+struct Chain {
+    Chain(const std::vector<std::string>& urls) {
+        for (std::size_t i = 0; i < urls.size(); ++i) {
+            auto r = ve::make<ve::HttpRequest>();
+            r->setUrl(urls[i]);
+            r->setResponseCallback([this, i](ve::HttpClient*, ve::HttpResponse* a) {
+                order.push_back(i);
+                outcomes.push_back(a->isSucceed() ? "ok " + a->getResponseDataString() : "failed " + a->getErrorBuffer());
+                declared.push_back(a->getDeclaredLength());
+            });
+            if (!requests.empty()) requests.back()->setNext(r.get());
+            requests.push_back(r);
+        }
+    }
+    void send() { ve::HttpClient::getInstance().send(requests.front().get()); }
+    bool done() const { return outcomes.size() == requests.size(); }
+    std::vector<ve::RefPtr<ve::HttpRequest>> requests;
+    std::vector<std::size_t> order;
+    std::vector<std::string> outcomes;
+    std::vector<long long> declared;
+};
+
+class ChainOverTransport : public HttpClientTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChainOverTransport, RunsInOrderOverOneKeptAliveConnection) {
+    LoopbackServer server(/*tls=*/GetParam());
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("ca.pem")) << server.certificatePem();
+    if (GetParam()) ve::Config::instance().set("http.ca_file", dir.file("ca.pem"));
+    server.setKeepAlive(true);
+    for (int i = 0; i < 20; ++i) server.route("/f" + std::to_string(i), Route(200, "body " + std::to_string(i)));
+    std::vector<std::string> urls;
+    for (int i = 0; i < 20; ++i) urls.push_back(server.url("/f" + std::to_string(i)));
+    Chain chain(urls);
+    chain.send();
+    ASSERT_TRUE(pumpUntil([&] { return chain.done(); }));
+    for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(chain.order[i], i);
+        EXPECT_EQ(chain.outcomes[i], "ok body " + std::to_string(i));
+        EXPECT_EQ(chain.declared[i], static_cast<long long>(("body " + std::to_string(i)).size()));
+    }
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(ve::HttpClient::getInstance().pendingCount(), 0);
+
+    // Separate requests one after another reuse the connection too.
+    for (int i = 0; i < 3; ++i) {
+        auto a = get(server.url("/f1"));
+        ASSERT_TRUE(pumpUntil([&] { return a->done; }));
+        EXPECT_TRUE(a->succeed);
+    }
+    EXPECT_EQ(server.connectionCount(), 1);
+}
+INSTANTIATE_TEST_SUITE_P(Plain, ChainOverTransport, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(Tls, ChainOverTransport, ::testing::Values(true));
+
+TEST_F(HttpClientTest, AFailedOrCancelledLinkEndsTheChain) {
+    LoopbackServer server;
+    server.route("/a", Route(200, "a"));
+    server.route("/c", Route(200, "c"));
+    server.route("/slow", Route(200, "slow").stallBeforeAnswer(5));
+    Chain failing({server.url("/a"), server.url("/missing"), server.url("/c")});
+    failing.send();
+    ASSERT_TRUE(pumpUntil([&] { return failing.done(); }));
+    EXPECT_EQ(failing.outcomes[0], "ok a");
+    EXPECT_EQ(failing.outcomes[1], "failed HTTP status 404");
+    EXPECT_EQ(failing.outcomes[2], "failed not sent: an earlier request of its chain failed");
+
+    Chain cancelled({server.url("/a"), server.url("/slow"), server.url("/c")});
+    cancelled.send();
+    ASSERT_TRUE(pumpUntil([&] { return cancelled.outcomes.size() == 1; }));
+    // The stalled transfer is under way (the server has its request) before it is cancelled.
+    ASSERT_TRUE(pumpUntil([&] { return server.requests().size() == 4; }));
+    ve::HttpClient::getInstance().cancel(cancelled.requests[1].get());
+    ASSERT_TRUE(pumpUntil([&] { return cancelled.done(); }, 3)) << "the stalled transfer ends at once";
+    EXPECT_EQ(cancelled.outcomes[1], "failed cancelled");
+    EXPECT_EQ(cancelled.outcomes[2], "failed not sent: an earlier request of its chain failed");
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/a", "/missing", "/a", "/slow"}));
+    EXPECT_EQ(ve::HttpClient::getInstance().pendingCount(), 0);
+}
+
 TEST(UrlEncode, EverythingButTheUnreservedCharacters) {
     EXPECT_EQ(ve::urlEncode("Ayat \"1\" & #quran/2:255"), "Ayat%20%221%22%20%26%20%23quran%2F2%3A255");
     EXPECT_EQ(ve::urlEncode("a-b.c_d~e"), "a-b.c_d~e");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -98,6 +99,7 @@ TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {
              {"hijri --date 2024-13-01", "is not a date"},
              {"hijri --correction 11", "lies outside -10 to 10"},
              {"hijri --lang fr", "--lang fr is not id or en"},
+             {"render-ayah --bogus 1 out.png", "unknown option --bogus"},
              {"hijri --date 0600-01-01", "before 1 Muharram 1"},
          }) {
         Outcome r = velmira(c.args);
@@ -147,6 +149,11 @@ TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
     Outcome unwritable = velmira("times --ics " + file + "/x.ics --days 1 --lat 0 --lon 0 --tz 0");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+    // A folder that does not exist is not made.
+    Outcome missing = velmira("times --ics " + dir.file("no/such/folder/x.ics") + " --days 1 --lat 0 --lon 0 --tz 0");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("does not exist"), std::string::npos) << missing.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no"))) << "no folder made";
 }
 
 // The window closing, or a headless run ending, is a way out like the exit dialog:

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/base/log.h"
 #include "engine/services/file_utils.h"
 #include "prayer/CitiesFunction.h"
 #include "prayer/FunctionDaily.h"
+#include "prayer/PlaceFiles.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -27,6 +32,33 @@ TEST_F(PlaceTables, CountriesComeInFileOrderAndBrokenLinesAreSkipped) {
     EXPECT_EQ(FunctionDaily::getCountryIndexFromId("XX", countries.get()), 3);
     EXPECT_EQ(FunctionDaily::getCountryIndexFromId("QQ", countries.get()), -1);
     EXPECT_EQ(FunctionDaily::getCountryIndexFromId("ID", nullptr), -1);
+}
+
+// Rows whose position is not two numbers within ±90 and ±180 are refused, with one
+// line naming the file and the first such line; an empty table says so once.
+TEST(PlaceRows, RowsWithoutAValidPositionAreRefused) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("YY.dat")) << "Good,10.5,20.25,YY,UTC\n"
+                                         "North,91,0,YY,UTC\n"
+                                         "Words,ten,20,YY,UTC\n"
+                                         "Infinite,inf,0,YY,UTC\n"
+                                         "Trailing,1.5x,0,YY,UTC\n"
+                                         "West,0,-180.5,YY,UTC\n"
+                                         "Edge,-90,180,YY,UTC\n";
+    std::ofstream(dir.file("empty.dat")) << "";
+    auto previous = ve::FileUtils::instance().searchPaths();
+    ve::FileUtils::instance().setSearchPaths({dir.path()});
+    ve::LogCapture log;
+    auto rows = place_files::readPlaces("YY.dat", 5);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "Good");
+    EXPECT_EQ(rows[1][0], "Edge");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("YY.dat has no valid place at line 2 and 4 more lines"), std::string::npos)
+        << log.lines()[0];
+    EXPECT_TRUE(place_files::readPlaces("empty.dat", 3).empty());
+    EXPECT_TRUE(log.contains("empty.dat is empty or cannot be read"));
+    ve::FileUtils::instance().setSearchPaths(previous);
 }
 
 TEST_F(PlaceTables, CityFilesGiveTheirFieldsInRecordOrder) {

@@ -189,7 +189,7 @@ TEST_F(GeneratorTest, StreamEndingInsideARecordGivesItsCompleteAyahs) {
     auto ayahs = g->generateSurah(113);
     ASSERT_EQ(ayahs.size(), 5u);
     EXPECT_EQ(ayahs[4]->translation, "indonesia 113:5");
-    EXPECT_TRUE(logs.contains("ends inside a record"));
+    EXPECT_TRUE(logs.contains("is damaged (0 marks with no letter, cut inside a record)"));
 }
 
 TEST_F(GeneratorTest, MissingGlyphStreamGivesNoAyahs) {

@@ -136,7 +136,7 @@ TEST(GlyphStream, MarkWithNoOpenLetterIsDropped) {
     EXPECT_TRUE(ayahs[0][0].letters[0].marks.empty());
     EXPECT_TRUE(ayahs[0][1].letters[0].marks.empty());
     EXPECT_EQ(report.droppedMarks, 2);
-    EXPECT_TRUE(logs.contains("HARUSNYA GAK MASUK SINI 1"));
+    EXPECT_TRUE(logs.lines().empty()) << "the decoder leaves the one line about the file to its reader";
 }
 
 TEST(GlyphStream, StreamEndingInsideARecordKeepsTheCompleteAyahs) {

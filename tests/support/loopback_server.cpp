@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace testing_support {
@@ -134,15 +136,38 @@ std::vector<std::string> LoopbackServer::requests() const {
     return requests_;
 }
 
+void LoopbackServer::serveFolder(const std::string& prefix, const std::string& folder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folders_[prefix] = folder;
+}
+
 void LoopbackServer::acceptLoop() {
     while (!stop_) {
         pollfd p{listenFd_, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
         int fd = ::accept(listenFd_, nullptr, nullptr);
         if (fd < 0) continue;
+        ++connectionCount_;
         std::lock_guard<std::mutex> lock(mutex_);
         connections_.emplace_back([this, fd] { serve(fd); });
     }
+}
+
+// The route of a request target: the exact path, else a file of a served folder, else 404.
+Route LoopbackServer::routeFor(const std::string& target) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(target);
+    std::string path = target.substr(0, target.find('?'));
+    if (auto it = routes_.find(path); it != routes_.end()) return it->second;
+    for (auto& [prefix, folder] : folders_) {
+        if (path.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string rest = path.substr(prefix.size());
+        if (rest.empty() || rest.find("..") != std::string::npos) break;
+        std::ifstream in(folder + "/" + rest, std::ios::binary);
+        if (!in) break;
+        return Route(200, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    return Route(404, "no such route");
 }
 
 void LoopbackServer::serve(int fd) {
@@ -161,46 +186,55 @@ void LoopbackServer::serve(int fd) {
             return;
         }
     }
-    std::string head;
+    std::string received;  // bytes read and not yet handled
     char buf[4096];
-    while (head.find("\r\n\r\n") == std::string::npos) {
-        pollfd p{fd, POLLIN, 0};
-        if (stop_) break;
-        if (!(s.ssl && SSL_pending(s.ssl) > 0) && ::poll(&p, 1, 50) <= 0) continue;
-        int n = s.read(buf, sizeof buf);
-        if (n <= 0) break;
-        head.append(buf, static_cast<size_t>(n));
-    }
-    std::string target;
-    if (auto sp = head.find(' '); sp != std::string::npos) {
-        auto sp2 = head.find(' ', sp + 1);
-        target = head.substr(sp + 1, sp2 - sp - 1);
-    }
-    Route r;
-    bool found = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back(target);
-        std::string path = target.substr(0, target.find('?'));
-        if (auto it = routes_.find(path); it != routes_.end()) {
-            r = it->second;
-            found = true;
+    bool open = true, reset = false;
+    while (open && !stop_) {
+        bool peerClosed = false;
+        while (received.find("\r\n\r\n") == std::string::npos) {
+            pollfd p{fd, POLLIN, 0};
+            if (stop_) break;
+            if (!(s.ssl && SSL_pending(s.ssl) > 0) && ::poll(&p, 1, 50) <= 0) continue;
+            int n = s.read(buf, sizeof buf);
+            if (n <= 0) {
+                peerClosed = true;
+                break;
+            }
+            received.append(buf, static_cast<size_t>(n));
         }
-    }
-    if (!found) r = Route(404, "no such route");
-    if (!head.empty()) {
+        auto end = received.find("\r\n\r\n");
+        if (end == std::string::npos) break;  // closed (or stopping) between requests
+        std::string head = received.substr(0, end + 4);
+        received.erase(0, end + 4);
+        std::string target;
+        if (auto sp = head.find(' '); sp != std::string::npos) {
+            auto sp2 = head.find(' ', sp + 1);
+            target = head.substr(sp + 1, sp2 - sp - 1);
+        }
+        Route r = routeFor(target);
+        bool partial = r.cutBody || r.stallAfterPartialBody > 0 || r.resetInsideBody;
+        bool keep = keepAlive_ && !partial && !r.noLength && !peerClosed;
         waitFor(r.stallBeforeHeaders);
         std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\n";
         for (auto& h : r.headers) out += h + "\r\n";
         if (!r.noLength) out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
-        out += "Connection: close\r\n\r\n";
-        bool partial = r.cutBody || r.stallAfterPartialBody > 0;
+        out += keep ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
         out += partial ? r.body.substr(0, r.body.size() / 2) : r.body;
         s.write(out);
         if (r.stallAfterPartialBody > 0) {
             waitFor(r.stallAfterPartialBody);
             s.write(r.body.substr(r.body.size() / 2));
         }
+        reset = r.resetInsideBody;
+        open = keep;
+    }
+    if (reset) {
+        // An abortive close: the peer sees a reset instead of the end of the stream.
+        linger l{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        if (s.ssl) SSL_free(s.ssl);
+        ::close(fd);
+        return;
     }
     if (s.ssl) {
         SSL_shutdown(s.ssl);

@@ -2,7 +2,10 @@
 // FreeType into one white-on-transparent page and writes an AngelCode BMFont text file
 // (.fnt) that names the page. The engine's bitmap-font labels tint the white glyphs.
 //
-//   velmira-bmfont --font FILE --size PX --chars LIST [--chars LIST ...] --out NAME.fnt
+//   velmira-bmfont --font FILE --size PX --chars LIST [--chars LIST ...] [--color RRGGBB] --out NAME.fnt
+// Glyphs are white (labels tint them) unless --color bakes in the ink of a picture
+// they are always shown on (the greeting cards' fonts). --fallback FILE draws the
+// characters the font lacks from a second font, at the same pixel size.
 //
 // A character list is UTF-8 text: a line "U+0020-U+007E" adds a range, a line starting
 // with "#" is a comment, any other line adds each of its characters. Characters the font
@@ -66,6 +69,7 @@ bool readCharList(const std::string& path, std::set<unsigned>& chars) {
 struct Glyph {
     unsigned cp;
     unsigned index;
+    bool fallback = false;  // drawn from the fallback font (no kerning with the others)
     ve::Image picture;
     int left = 0, top = 0, advance = 0;
     int x = 0, y = 0;
@@ -74,17 +78,23 @@ struct Glyph {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string fontPath, outPath;
+    std::string fontPath, outPath, fallbackPath;
     int size = 32, padding = 2, pageWidth = 1024;
     std::vector<std::string> lists;
+    uint8_t ink[3] = {255, 255, 255};
     for (int k = 1; k + 1 < argc; k += 2) {
         std::string a = argv[k], v = argv[k + 1];
         if (a == "--font") fontPath = v;
         else if (a == "--size") size = std::stoi(v);
         else if (a == "--chars") lists.push_back(v);
         else if (a == "--out") outPath = v;
+        else if (a == "--fallback") fallbackPath = v;
         else if (a == "--padding") padding = std::stoi(v);
         else if (a == "--page-width") pageWidth = std::stoi(v);
+        else if (a == "--color" && v.size() == 6 && v.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
+            unsigned long rgb = std::stoul(v, nullptr, 16);
+            ink[0] = uint8_t(rgb >> 16), ink[1] = uint8_t(rgb >> 8), ink[2] = uint8_t(rgb);
+        }
         else { std::fprintf(stderr, "velmira-bmfont: unknown option %s\n", a.c_str()); return 2; }
     }
     if (fontPath.empty() || outPath.empty() || lists.empty()) {
@@ -102,22 +112,35 @@ int main(int argc, char** argv) {
         return 1;
     }
     FT_Set_Pixel_Sizes(face, 0, size);
+    FT_Face fallback = nullptr;
+    if (!fallbackPath.empty()) {
+        if (FT_New_Face(lib, fallbackPath.c_str(), 0, &fallback)) {
+            std::fprintf(stderr, "velmira-bmfont: cannot open font %s\n", fallbackPath.c_str());
+            return 1;
+        }
+        FT_Set_Pixel_Sizes(fallback, 0, size);
+    }
 
     std::vector<Glyph> glyphs;
     std::vector<unsigned> missing;
     for (unsigned cp : chars) {
+        FT_Face from = face;
         unsigned index = FT_Get_Char_Index(face, cp);
+        if (index == 0 && fallback && cp != 32) {
+            from = fallback;
+            index = FT_Get_Char_Index(fallback, cp);
+        }
         if (index == 0) { missing.push_back(cp); continue; }
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING)) { missing.push_back(cp); continue; }
-        FT_GlyphSlot g = face->glyph;
-        Glyph out{cp, index, ve::Image(), g->bitmap_left, g->bitmap_top, int((g->advance.x + 32) >> 6)};
+        if (FT_Load_Glyph(from, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING)) { missing.push_back(cp); continue; }
+        FT_GlyphSlot g = from->glyph;
+        Glyph out{cp, index, from != face, ve::Image(), g->bitmap_left, g->bitmap_top, int((g->advance.x + 32) >> 6)};
         int w = int(g->bitmap.width), h = int(g->bitmap.rows);
         if (w > 0 && h > 0) {
             out.picture = ve::Image(w, h);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     uint8_t* p = out.picture.pixel(x, y);
-                    p[0] = p[1] = p[2] = 255;
+                    p[0] = ink[0], p[1] = ink[1], p[2] = ink[2];
                     p[3] = g->bitmap.buffer[y * g->bitmap.pitch + x];
                 }
         }
@@ -174,6 +197,7 @@ int main(int argc, char** argv) {
     if (FT_HAS_KERNING(face)) {
         for (auto& a : glyphs)
             for (auto& b : glyphs) {
+                if (a.fallback || b.fallback) continue;
                 FT_Vector k;
                 if (FT_Get_Kerning(face, a.index, b.index, FT_KERNING_UNFITTED, &k) == 0) {
                     int amount = int(k.x >= 0 ? (k.x + 32) >> 6 : -((-k.x + 32) >> 6));
@@ -188,6 +212,7 @@ int main(int argc, char** argv) {
     std::ofstream out(outPath, std::ios::binary);
     out << o.str();
     FT_Done_Face(face);
+    if (fallback) FT_Done_Face(fallback);
     FT_Done_FreeType(lib);
     if (!out) { std::fprintf(stderr, "velmira-bmfont: cannot write %s\n", outPath.c_str()); return 1; }
     return 0;

@@ -1,0 +1,71 @@
+#pragma once
+// The prayer alarm service: what is announced when. It keeps the coming events of
+// the settings, announces each one at its time through the notifier (the prayer
+// itself with its sound), says nothing twice, announces a little late what a sleep
+// or a jump of the clock made it miss, and skips what is long past.
+// Time is given to it (Unix seconds), so that it runs on any clock.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "alarms/AlarmSchedule.h"
+#include "alarms/AlarmSound.h"
+#include "alarms/AlarmWaiter.h"
+#include "alarms/Notifier.h"
+
+namespace velmira::alarms {
+
+class AlarmService {
+public:
+    AlarmService(Notifier& notifier, AlarmSound& sound);
+
+    // New settings: the coming events are computed again. After the first settings,
+    // events already due when they change are not announced for them.
+    void setSettings(const AlarmSettings& settings, int64_t now);
+    const AlarmSettings& settings() const { return settings_; }
+    // How late an announcement may be (default 5 minutes).
+    void setLateSeconds(int64_t seconds) { lateSeconds_ = seconds; }
+
+    // Announces what is due at `now` and ends a sound that has finished.
+    void wake(int64_t now);
+    // When wake() has something to do next (>= now).
+    int64_t nextWake(int64_t now) const;
+    // A reply of the notification service: the silence button (or the notification
+    // dismissed) ends the sound it belongs to.
+    void reply(Notifier::Reply reply, uint32_t id);
+
+    // The events from now on, as far as they are computed (at least a day).
+    std::vector<AlarmEvent> upcoming(int64_t now) const;
+
+    struct Record {
+        AlarmEvent event;
+        int64_t at = 0;        // when it was announced or skipped
+        bool skipped = false;  // long past when noticed
+    };
+    const std::vector<Record>& history() const { return history_; }
+
+private:
+    void computeFrom(int64_t now);
+    void announce(const AlarmEvent& event, int64_t now);
+
+    Notifier& notifier_;
+    AlarmSound& sound_;
+    AlarmSettings settings_;
+    bool haveSettings_ = false;
+    int64_t lateSeconds_ = 300;
+    std::vector<AlarmEvent> events_;
+    int64_t windowStart_ = 0, windowEnd_ = 0;
+    std::map<int64_t, int64_t> done_;  // event key -> its instant, for the last days
+    std::vector<Record> history_;
+    int64_t soundEnds_ = 0;
+    uint32_t soundNotification_ = 0;
+};
+
+// The service's loop: reads the settings with `read`, then sleeps in `waiter` from
+// event to event, reading them again when their files change; ends on Stop or when
+// the notification service goes away (the session ended). `now` gives the time.
+int runAlarmLoop(AlarmService& service, AlarmWaiter& waiter, Notifier& notifier,
+                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now);
+
+}  // namespace velmira::alarms

@@ -1,0 +1,151 @@
+#include "collections/KD_Downloader.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "collections/KD_GlobalVariables.h"
+#include "core/DialogUtils.h"
+#include "core/GlobalVariables.h"
+#include "engine/base/log.h"
+#include "engine/scene/layer.h"
+#include "engine/services/audio/duration.h"
+#include "engine/services/http_client.h"
+#include "orvlib/AppSettings.h"
+#include "orvlib/ORV_Function.h"
+
+using namespace ve;
+
+namespace {
+
+const char* const kFolder = "ORV_RizAvedoz";
+
+// "%s" in a localized text replaced by the value.
+std::string fill(const std::string& text, const std::string& value) {
+    size_t at = text.find("%s");
+    return at == std::string::npos ? text + " " + value : text.substr(0, at) + value + text.substr(at + 2);
+}
+
+// The body is a whole MP3: an MPEG audio stream (behind an ID3 tag or not) whose frames
+// the duration reader can walk. A web page, an error text or a cut file is not.
+bool isMp3(const std::vector<char>& body) {
+    std::vector<uint8_t> bytes(body.begin(), body.end());
+    auto seconds = ve::audio::mp3Duration(bytes);
+    return seconds && *seconds > 0;
+}
+
+// Writes the body beside the target and renames it into place; false (and nothing left
+// behind) when the file cannot be written.
+bool writeWhole(const std::string& target, const std::vector<char>& body) {
+    namespace fs = std::filesystem;
+    const std::string part = target + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(body.data(), static_cast<std::streamsize>(body.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(part, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(part, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+KD_Downloader* KD_Downloader::getInstance() {
+    static KD_Downloader* instance = new KD_Downloader();  // lives for the process
+    return instance;
+}
+
+std::string KD_Downloader::urlFor(int contentKind, const std::string& file) {
+    std::string base = AppSettings::collectionBase();
+    if (base.empty() || file.empty()) return {};
+    if (base.back() != '/') base += '/';
+    return base + (contentKind == 0 ? "rizavedoz/" : "hadith/") + file;
+}
+
+bool KD_Downloader::serverConfigured(Layer* toastLayer) {
+    if (!AppSettings::collectionBase().empty()) return true;
+    DialogUtils::getInstance()->showToast(toastLayer, 3, GlobalVariables::getInstance()->fontName,
+                                          fill(GlobalVariables::getString("no_recitation_server"),
+                                               "download.collection_base"),
+                                          26);
+    return false;
+}
+
+bool KD_Downloader::downloadingReciter(int index) {
+    const int kind = GlobalVariables::getInstance()->contentKind;
+    KD_GlobalVariables* catalog = KD_GlobalVariables::getInstance();
+    const std::string file = kind != 0 ? catalog->getHadithFilename(index, false) : catalog->getDoaFilename(index, false);
+    if (kind == 2 || file.empty()) return false;
+    const std::string url = urlFor(kind, file);
+    if (url.empty()) {
+        log("downloadingReciter: no recitation server (download.collection_base)");
+        return false;
+    }
+    log("downloadingReciter %s", url.c_str());
+    auto* request = makeAutoreleased<HttpRequest>();
+    request->setUrl(url);
+    request->setTag(file);
+    // The request holds the downloader while it is out.
+    request->setResponseCallback(this, [this, file](HttpClient* client, HttpResponse* response) {
+        downloadCallback(client, response, file);
+    });
+    ++inFlight_;
+    HttpClient::getInstance().send(request);
+    return true;
+}
+
+void KD_Downloader::cancelDownload() {
+    if (delegate) delegate->downloadCanceled();
+}
+
+void KD_Downloader::downloadCallback(HttpClient*, HttpResponse* response, const std::string& requestedFile) {
+    if (inFlight_ > 0) --inFlight_;
+    const bool succeed = response && response->isSucceed();
+    const long status = response ? response->getResponseCode() : 0;
+    log("downloadCallback response %ld %s", status, succeed ? "true" : "false");
+    if (!succeed || status != 200 || !isMp3(response->getResponseData())) {
+        log("download failed");
+        log("downloadCallback Failed %s", response ? (succeed ? "not a complete MP3" : response->getErrorBuffer().c_str()) : "no answer");
+        reportError();
+        return;
+    }
+    ORV_Function::createDirectoryInPath(kFolder);
+    const std::string target = KD_GlobalVariables::recitationPath(requestedFile);
+    log("FUll Path : %s", target.c_str());
+    log("fileName : %s", requestedFile.c_str());
+    if (target.empty() || !writeWhole(target, response->getResponseData())) {
+        log("downloadCallback Failed cannot write %s", target.c_str());
+        reportError();
+        return;
+    }
+    log("file open for writing : %i", static_cast<int>(response->getResponseData().size()));
+    if (delegate) delegate->downloadFinish(0);
+}
+
+void KD_Downloader::reportError() {
+    if (delegate) delegate->downloadError(kFailureMessage);
+}
+
+void KD_Downloader::fileDownloadFinished(std::string message) {
+    log("fileDownloadFinished %s", message.c_str());
+    if (delegate) delegate->downloadFinish(0);
+}
+
+void KD_Downloader::fileDownloadFailed(std::string message) {
+    log("fileDownloadFailed");
+    log("download failed");
+    log("downloadCallback Failed %s", message.c_str());
+    reportError();
+}

@@ -1,0 +1,224 @@
+#include "quran/MenuListItem.h"
+
+#include <algorithm>
+
+#include "core/GlobalVariables.h"
+#include "quran/MenuQuranDelegate.h"
+#include "quran/QuranVariable.h"
+
+namespace {
+
+const ve::Color4B kLastReadColour{21, 141, 33, 255};
+const ve::Color4B kOddSquare{171, 214, 175, 255}, kOddBand{255, 255, 255, 255};
+const ve::Color4B kEvenSquare{123, 187, 120, 255}, kEvenBand{225, 234, 208, 255};
+const ve::Color4B kBookmarksSquare{12, 96, 26, 255}, kBookmarksBand{240, 244, 230, 255};
+const ve::Color3B kHighlightText{12, 96, 26};
+const ve::Color4B kHighlight{240, 206, 118, 255};
+
+void recolour(ve::LayerColor* layer, const ve::Color4B& c) {
+    layer->setColor({c.r, c.g, c.b});
+    layer->setOpacity(c.a);
+}
+
+}  // namespace
+
+MenuListItem* MenuListItem::create(int row, MenuQuranDelegate* delegate) {
+    return ve::makeAutoreleased<MenuListItem>(row, delegate);
+}
+
+MenuListItem::MenuListItem(int row, MenuQuranDelegate* delegate) : row(row), delegate(delegate) {
+    QuranVariable* qv = QuranVariable::getInstance();
+    width = 614;
+    height = kRowHeight;
+    numberSquare = ve::LayerColor::create(kOddSquare, 64, 64);
+    numberSquare->setPosition({0, -64});
+    addChild(numberSquare);
+    nameBand = ve::LayerColor::create(kOddBand, 550, 64);
+    nameBand->setPosition({64, -64});
+    addChild(nameBand);
+    numberLabel = ve::Label::create("", qv->labelFontPath, 26);
+    numberLabel->setAnchorPoint({0.5f, 0.5f});
+    numberLabel->setPosition({32, -32});
+    numberLabel->setColor(GlobalVariables::getInstance()->textColor);
+    addChild(numberLabel);
+    nameLabel = ve::Label::create("", qv->labelFontPath, 26);
+    nameLabel->setAnchorPoint({0, 0.5f});
+    nameLabel->setPosition({74, -32});
+    addChild(nameLabel);
+    arabicName = ve::Sprite::create();
+    arabicName->setAnchorPoint({1, 0.5f});
+    arabicName->setPosition({400, -32});
+    arabicName->setColor(ve::colors::black);
+    addChild(arabicName);
+    playButton = ORV_ClickSprite::createWithSpriteFrameName("btn_sound.png");
+    playButton->setPosition({492, -32});
+    playButton->setTag(kPlayTag);
+    playButton->delegate = delegate;
+    addChild(playButton);
+    downloadButton = ORV_ClickSprite::createWithSpriteFrameName("btn_download.png");
+    downloadButton->setPosition({565, -32});
+    downloadButton->setTag(kDownloadTag);
+    downloadButton->delegate = delegate;
+    addChild(downloadButton);
+    lastReadIcon = ve::Sprite::createWithSpriteFrameName("last_read.png");
+    lastReadIcon->setAnchorPoint({0, 0});
+    lastReadIcon->setTag(0);
+    numberSquare->addChild(lastReadIcon);
+    setMenuListItem(row);
+}
+
+void MenuListItem::setMenuListItem(int r) {
+    row = r;
+    QuranVariable* qv = QuranVariable::getInstance();
+    if (row == 0 || row == kBookmarksRow) {
+        const bool lastRead = row == 0;
+        std::string text;
+        if (lastRead) {
+            SurahEntity* s = qv->getSurah(qv->currentSurah);
+            text = GlobalVariables::getString("last_read_prefix") + (s ? s->name : std::string()) + " " +
+                   GlobalVariables::getString("ayyah") + " " + std::to_string(qv->currentAyah);
+        } else {
+            text = GlobalVariables::getString("bookmarks") + " (" + std::to_string(delegate ? delegate->bookmarkCount : 0) + ")";
+        }
+        nameLabel->setString(text);
+        nameLabel->setColor(lastRead ? ve::colors::white : GlobalVariables::getInstance()->textColor);
+        recolour(numberSquare, lastRead ? kLastReadColour : kBookmarksSquare);
+        recolour(nameBand, lastRead ? kLastReadColour : kBookmarksBand);
+        lastReadIcon->setVisible(true);
+        numberLabel->setVisible(false);
+        arabicName->setVisible(false);
+        playButton->setVisible(false);
+        downloadButton->setVisible(false);
+        return;
+    }
+    lastReadIcon->setVisible(false);
+    const bool odd = row % 2 != 0;
+    recolour(numberSquare, odd ? kOddSquare : kEvenSquare);
+    recolour(nameBand, odd ? kOddBand : kEvenBand);
+    numberLabel->setString(std::to_string(row));
+    SurahEntity* s = qv->getSurah(row);
+    nameLabel->setString(s ? s->name : std::string());
+    nameLabel->setColor(ve::colors::black);
+    if (shownPicture_ != row) {
+        arabicName->initWithFile("suraharabic/sa_" + std::to_string(row) + ".png");
+        arabicName->setAnchorPoint({1, 0.5f});
+        arabicName->setColor(ve::colors::black);
+        shownPicture_ = row;
+    }
+    numberLabel->setVisible(true);
+    arabicName->setVisible(true);
+    const bool buttons = !delegate || delegate->buttonsShown();
+    const bool available = delegate && row >= 1 && row <= 114 && delegate->recitationAvailable[row - 1];
+    playButton->setVisible(buttons && available);
+    downloadButton->setVisible(buttons && !available);
+}
+
+// ---------------------------------------------------------------- search hits
+
+SearchHitItem* SearchHitItem::create() { return ve::makeAutoreleased<SearchHitItem>(); }
+
+SearchHitItem::SearchHitItem() {
+    QuranVariable* qv = QuranVariable::getInstance();
+    width = 614;
+    height = kRowHeight;
+    referenceSquare = ve::LayerColor::create(kOddSquare, 96, kRowHeight);
+    referenceSquare->setPosition({0, -kRowHeight});
+    addChild(referenceSquare);
+    band = ve::LayerColor::create(kOddBand, 614 - 96, kRowHeight);
+    band->setPosition({96, -kRowHeight});
+    addChild(band);
+    referenceLabel = ve::Label::create("", qv->labelFontPath, 24);
+    referenceLabel->setAnchorPoint({0.5f, 0.5f});
+    referenceLabel->setPosition({48, -kRowHeight / 2});
+    referenceLabel->setColor(GlobalVariables::getInstance()->textColor);
+    addChild(referenceLabel);
+    titleLabel = ve::Label::create("", qv->labelFontPath, 24);
+    titleLabel->setAnchorPoint({0, 0.5f});
+    titleLabel->setPosition({108, -24});
+    titleLabel->setColor(kHighlightText);
+    addChild(titleLabel);
+    snippetNode = ve::Node::create();
+    snippetNode->setPosition({108, -58});
+    addChild(snippetNode);
+}
+
+std::vector<SearchHitItem::Piece> SearchHitItem::snippet(const QuranSearchHit& hit, std::size_t before) {
+    std::vector<Piece> pieces;
+    const std::string& t = hit.text;
+    std::size_t start = 0;
+    if (!hit.spans.empty() && hit.spans.front().first > before) {
+        // Start at a word boundary no more than `before` bytes ahead of the first match.
+        start = t.find(' ', hit.spans.front().first - before);
+        start = (start == std::string::npos || start >= hit.spans.front().first) ? hit.spans.front().first : start + 1;
+    }
+    std::size_t at = start;
+    for (const auto& [a, b] : hit.spans) {
+        if (b <= at) continue;
+        const std::size_t from = std::max(a, at);
+        if (from > at) pieces.push_back({t.substr(at, from - at), false});
+        pieces.push_back({t.substr(from, b - from), true});
+        at = b;
+    }
+    if (at < t.size()) pieces.push_back({t.substr(at), false});
+    if (start > 0 && !pieces.empty()) pieces.front().text = "… " + pieces.front().text;
+    return pieces;
+}
+
+void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
+    hit = h;
+    QuranVariable* qv = QuranVariable::getInstance();
+    const bool odd = position % 2 == 0;
+    recolour(referenceSquare, odd ? kOddSquare : kEvenSquare);
+    recolour(band, odd ? kOddBand : kEvenBand);
+    SurahEntity* s = qv->getSurah(hit.surah);
+    const std::string name = s ? s->name : std::string();
+    snippetNode->removeAllChildren();
+    if (hit.kind == QuranSearchHit::kSurah) {
+        referenceLabel->setString(std::to_string(hit.surah));
+        titleLabel->setString(name);
+        ve::Label* info = ve::Label::create(std::to_string(s ? s->ayahCount : 0) + " " + GlobalVariables::getString("ayyah"),
+                                            qv->labelFontPath, 22);
+        info->setAnchorPoint({0, 0.5f});
+        info->setColor(ve::colors::black);
+        snippetNode->addChild(info);
+        return;
+    }
+    referenceLabel->setString(std::to_string(hit.surah) + ":" + std::to_string(hit.ayah));
+    titleLabel->setString(name + " " + std::to_string(hit.surah) + ":" + std::to_string(hit.ayah));
+    // One line of the text from a little before its first match, matches highlighted,
+    // cut at the row's right edge.
+    constexpr float kRight = 614 - 108 - 12;
+    float x = 0;
+    // A label cut to the row's end wraps, which drops the spaces it starts with: they are
+    // given as room before it instead.
+    static const float space = [&] {
+        ve::RefPtr<ve::Label> two(ve::Label::create("a a", qv->labelFontPath, 22));
+        ve::RefPtr<ve::Label> one(ve::Label::create("aa", qv->labelFontPath, 22));
+        return two->getContentSize().width - one->getContentSize().width;
+    }();
+    for (const Piece& p : snippet(hit)) {
+        if (x >= kRight) break;
+        std::string piece = p.text;
+        while (!piece.empty() && piece.front() == ' ') {
+            piece.erase(0, 1);
+            x += space;
+        }
+        if (piece.empty()) continue;
+        ve::Label* l = ve::Label::create(piece, qv->labelFontPath, 22);
+        l->setAnchorPoint({0, 0.5f});
+        l->setColor(p.matched ? kHighlightText : ve::colors::black);
+        float w = l->getContentSize().width;
+        if (x + w > kRight) {
+            l->setDimensions(ve::Size(kRight - x, l->getContentSize().height));
+            w = kRight - x;
+        }
+        l->setPosition({x, 0});
+        if (p.matched) {
+            ve::LayerColor* mark = ve::LayerColor::create(kHighlight, w, l->getContentSize().height);
+            mark->setPosition({x, -l->getContentSize().height / 2});
+            snippetNode->addChild(mark);
+        }
+        snippetNode->addChild(l);
+        x += w;
+    }
+}

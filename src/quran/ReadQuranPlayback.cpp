@@ -1,0 +1,413 @@
+// ReadQuranScene: recitation playback (reader and menu), the download status bar and
+// box, and the downloader's reports.
+#include <algorithm>
+
+#include "core/GlobalVariables.h"
+#include "engine/base/log.h"
+#include "engine/services/audio_engine.h"
+#include "engine/ui/armature.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "orvlib/ORV_Function.h"
+#include "quran/MenuQuranDelegate.h"
+#include "quran/QuranGenerator.h"
+#include "quran/QuranVariable.h"
+#include "quran/ReadQuranScene.h"
+
+using namespace ve;
+
+namespace {
+
+const Rect kMenuRect(0, 47, 614, 809);
+const Rect kMenuRectWithStatus(0, 47, 614, 729);
+const Vec2 kStatusShown(0, 777), kStatusHidden(0, -100);
+
+bool isFirstWithoutBismillah(const NewAyat* a) { return a && a->ayah == 1 && (a->surah == 1 || a->surah == 9); }
+
+}  // namespace
+
+std::vector<NewAyat*> ReadQuranScene::ayahPointers() const {
+    std::vector<NewAyat*> out;
+    out.reserve(ayahs.size());
+    for (const auto& a : ayahs) out.push_back(a.get());
+    return out;
+}
+
+void ReadQuranScene::startRecitation(const std::string& path) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    if (path.empty()) {
+        log("No recitation file to play");
+        return;
+    }
+    audio.preloadBackgroundMusic(path);
+    audio.playBackgroundMusic(path, false);
+}
+
+// ---------------------------------------------------------------- reader playback
+
+void ReadQuranScene::showAudioChange() {
+    QuranVariable* qv = QuranVariable::getInstance();
+    const bool present = !ayahs.empty() && Downloader::getInstance()->checkReciterFileAvailable(qv->reciterIndex, ayahPointers());
+    if (present) setButtonPicture(button("Button_Play"), "button_play.png", 0);
+    else setButtonPicture(button("Button_Play"), "btn_download.png", -1);
+    for (const char* name : {"Button_Next", "Button_Prev"})
+        if (ui::Button* b = button(name)) b->setEnabled(present);
+}
+
+void ReadQuranScene::playPressed() {
+    ui::Button* play = button("Button_Play");
+    const int tag = play ? play->getTag() : 0;
+    log("Play Tag = %d", tag);
+    if (tag == -1) {
+        QuranVariable* qv = QuranVariable::getInstance();
+        if (qv->downloadInProgress) return;
+        qv->downloadInProgress = true;
+        log("Mulai Download HARUSNYA NAMPILIN BAR STATUS");
+        showDownloadingStatus();
+        Downloader::getInstance()->startDownloadReciterByArray(qv->reciterIndex, ayahPointers());
+        return;
+    }
+    doPlay();
+}
+
+void ReadQuranScene::doPlay() {
+    QuranVariable* qv = QuranVariable::getInstance();
+    ui::Button* play = button("Button_Play");
+    if (!play || ayahs.empty() || !Downloader::getInstance()->checkReciterFileAvailable(qv->reciterIndex, ayahPointers()))
+        return;
+    const int tag = play->getTag() == 0 ? 1 : 0;
+    if (tag == 1) {
+        setButtonPicture(play, "button_pause.png", 1);
+        log(" ===== #### SELECTED = %d #####", selectedIndex);
+        if (selectedIndex < 0 || selectedIndex >= static_cast<int>(ayahs.size())) selectedIndex = 0;
+        audioIndex = qv->repeatMode == 1 ? selectedIndex : selectedIndex - 1;
+        log("AUDIO AYYAH = %d     SELECTED = %d", audioIndex, selectedIndex);
+        bismillahPlayed = false;
+        bismillahPending = !isFirstWithoutBismillah(ayahs[selectedIndex].get());
+        schedule(&ReadQuranScene::audioManager);
+        ORV_Function::analyticsSendScreenName("event_play");
+    } else {
+        setButtonPicture(play, "button_play.png", 0);
+        AudioEngine::getInstance().stopBackgroundMusic();
+        unschedule(&ReadQuranScene::audioManager);
+    }
+}
+
+void ReadQuranScene::audioManager(float) {
+    QuranVariable* qv = QuranVariable::getInstance();
+    AudioEngine& audio = AudioEngine::getInstance();
+    Downloader* d = Downloader::getInstance();
+    if (audio.isBackgroundMusicPlaying()) return;
+    if (ayahs.empty()) {
+        unschedule(&ReadQuranScene::audioManager);
+        return;
+    }
+    if (bismillahPending) {
+        bismillahPending = false;
+        bismillahPlayed = true;
+        startRecitation(d->getReciterFileName(qv->reciterIndex, 1, 1));
+        return;
+    }
+    const int last = static_cast<int>(ayahs.size()) - 1;
+    if (qv->repeatMode != 1) {
+        audioIndex += 1;
+        if (audioIndex > last) {
+            if (qv->repeatMode == 2) {
+                unschedule(&ReadQuranScene::audioManager);
+                setButtonPicture(button("Button_Play"), "button_play.png", 0);
+                if (menuList) menuList->resetListView();
+                return;
+            }
+            if (isFirstWithoutBismillah(ayahs.front().get())) {
+                audioIndex = 0;
+            } else {
+                audioIndex = -1;
+                bismillahPending = true;
+                return;
+            }
+        } else if (!bismillahPlayed) {
+            const NewAyat* a = ayahs[audioIndex].get();
+            if (a->ayah == 1 && a->surah != 1 && a->surah != 9) {
+                bismillahPending = true;
+                audioIndex -= 1;
+                return;
+            }
+        }
+    }
+    // Next or Prev pressed before any start in repeat-one mode: the ayah in range.
+    audioIndex = std::clamp(audioIndex, 0, last);
+    selectedIndex = audioIndex;
+    readingList->jumpToIndex(audioIndex);
+    const NewAyat* a = ayahs[audioIndex].get();
+    startRecitation(d->getReciterFileName(qv->reciterIndex, a->surah, a->ayah));
+    if (menuList) menuList->resetListView();
+}
+
+void ReadQuranScene::doAudioForward() {
+    QuranVariable* qv = QuranVariable::getInstance();
+    AudioEngine& audio = AudioEngine::getInstance();
+    if (audio.isBackgroundMusicPlaying()) {
+        audio.stopBackgroundMusic();
+        unschedule(&ReadQuranScene::audioManager);
+    }
+    if (qv->repeatMode != 1 && audioIndex >= static_cast<int>(ayahs.size()) - 1) {
+        unschedule(&ReadQuranScene::audioManager);
+        setButtonPicture(button("Button_Play"), "button_play.png", 0);
+        return;
+    }
+    schedule(&ReadQuranScene::audioManager);
+}
+
+void ReadQuranScene::doAudioBackward() {
+    QuranVariable* qv = QuranVariable::getInstance();
+    AudioEngine& audio = AudioEngine::getInstance();
+    if (audio.isBackgroundMusicPlaying()) {
+        audio.stopBackgroundMusic();
+        unschedule(&ReadQuranScene::audioManager);
+    }
+    if (qv->repeatMode != 1) {
+        if (audioIndex < 1) {
+            unschedule(&ReadQuranScene::audioManager);
+            setButtonPicture(button("Button_Play"), "button_play.png", 0);
+            return;
+        }
+        audioIndex -= 2;
+    }
+    schedule(&ReadQuranScene::audioManager);
+}
+
+void ReadQuranScene::endReaderPlayback() {
+    unschedule(&ReadQuranScene::audioManager);
+    ui::Button* play = button("Button_Play");
+    if (play && play->getTag() == 1) setButtonPicture(play, "button_play.png", 0);
+}
+
+void ReadQuranScene::cycleRepeatMode() {
+    QuranVariable* qv = QuranVariable::getInstance();
+    qv->repeatMode = qv->repeatMode == 2 ? 0 : qv->repeatMode == 0 ? 1 : 2;
+    setRepeatPicture();
+    qv->saveAllSetting();
+}
+
+void ReadQuranScene::setRepeatPicture() {
+    const int mode = QuranVariable::getInstance()->repeatMode;
+    if (ui::Button* b = button("Button_Repeat"))
+        b->loadTextureNormal(mode == 0 ? "button_repeat.png" : mode == 1 ? "button_repeat_1.png" : "button_no_repeat.png");
+}
+
+// ---------------------------------------------------------------- menu playback
+
+void ReadQuranScene::doMenuPlayAudio() {
+    QuranVariable* qv = QuranVariable::getInstance();
+    AudioEngine::getInstance().stopBackgroundMusic();
+    if (!Downloader::getInstance()->checkReciterFileAvailable(qv->reciterIndex, playingSurah)) return;
+    SurahEntity* s = qv->getSurah(playingSurah);
+    playingSurahName = GlobalVariables::getString("playing") + " " + std::to_string(playingSurah) + ". " +
+                       (s ? s->name : std::string());
+    bismillahPending = playingSurah != 1 && playingSurah != 9;
+    audioIndex = 0;
+    schedule(&ReadQuranScene::audioManagerMenu);
+}
+
+void ReadQuranScene::audioManagerMenu(float) {
+    QuranVariable* qv = QuranVariable::getInstance();
+    AudioEngine& audio = AudioEngine::getInstance();
+    Downloader* d = Downloader::getInstance();
+    if (menuPaused || audio.isBackgroundMusicPlaying()) return;
+    if (bismillahPending) {
+        bismillahPending = false;
+        startRecitation(d->getReciterFileName(qv->reciterIndex, 1, 1));
+        return;
+    }
+    audioIndex += 1;
+    SurahEntity* s = qv->getSurah(playingSurah);
+    const int count = s ? s->ayahCount : 0;
+    if (audioIndex > count) {
+        if (qv->repeatMode == 2 || count == 0) {
+            unschedule(&ReadQuranScene::audioManagerMenu);
+            menuPlaying = false;
+            if (menuList) menuList->resetListView();
+            setButtonPicture(playMenuButton, "button_play.png", 0);
+            return;
+        }
+        // Repeating: the surah starts again, with its bismillah.
+        bismillahPending = playingSurah != 1 && playingSurah != 9;
+        audioIndex = 0;
+        return;
+    }
+    if (statusLabel) {
+        statusLabel->setString(playingSurahName + " " + GlobalVariables::getString("ayyah") + " " +
+                               std::to_string(audioIndex));
+        log("play Audio MENU : %s", statusLabel->getString().c_str());
+    }
+    startRecitation(d->getReciterFileName(qv->reciterIndex, playingSurah, audioIndex));
+}
+
+void ReadQuranScene::playMenuPressed() {
+    if (!playMenuButton) return;
+    QuranVariable* qv = QuranVariable::getInstance();
+    AudioEngine& audio = AudioEngine::getInstance();
+    const int tag = playMenuButton->getTag() == 0 ? 1 : 0;
+    playMenuButton->setTag(tag);
+    log("SPRITE NEW INDEX = %d", tag);
+    if (tag == 1) {
+        playMenuButton->loadTextureNormal("button_pause.png");
+        if (menuPaused) {
+            log(" ============ RESUME ========== ");
+            audio.resumeBackgroundMusic();
+        } else {
+            log(" ============ PLAY ========== ");
+            endReaderPlayback();
+            playingSurah = std::clamp(qv->selectedSurahIndex + 1, 1, 114);
+            menuPlaying = true;
+            doMenuPlayAudio();
+        }
+        menuPaused = false;
+    } else {
+        log(" ============ PAUSED ========== ");
+        menuPaused = true;
+        audio.pauseBackgroundMusic();
+        playMenuButton->loadTextureNormal("button_play.png");
+    }
+    if (menuList) menuList->resetListView();
+}
+
+void ReadQuranScene::endMenuPlayback() {
+    unschedule(&ReadQuranScene::audioManagerMenu);
+    menuPaused = false;
+    menuPlaying = false;
+    if (menuList) menuList->resetListView();
+    setButtonPicture(playMenuButton, "button_play.png", 0);
+}
+
+// ---------------------------------------------------------------- download status
+
+void ReadQuranScene::setProgress(const std::string& barName, float fraction) {
+    ui::Widget* bar = widget(barName);
+    ui::Widget* fill = widget(barName + "Fill");
+    if (!bar || !fill) return;
+    const float w = bar->getContentSize().width * std::clamp(fraction, 0.0f, 1.0f);
+    fill->setVisible(w >= 10);  // the fill's rounded ends need 10 points
+    if (w >= 10) fill->setSize(Size(w, fill->getContentSize().height));
+}
+
+// The menu's area changes with the status bar; the row at the top stays there.
+void ReadQuranScene::setMenuRect(const Rect& rect) {
+    ORV_ListViewItem* top = menuList->firstVisibleItem();
+    menuList->viewRect = rect;
+    if (top) menuList->jumpToIndex(top->index);
+    else menuList->bounceBack();
+}
+
+void ReadQuranScene::showDownloadProgress() {
+    Downloader* d = Downloader::getInstance();
+    const float p = d->getFilesNeeded() > 0 ? d->getProgress() : 0;
+    for (const char* name : {"Progress_Status", "Progress_Detail"}) {
+        if (ui::Widget* bar = widget(name)) bar->setVisible(true);
+        setProgress(name, p);
+    }
+}
+
+void ReadQuranScene::showDownloadingStatus() {
+    for (ui::Armature* a : {statusArmature, detailArmature})
+        if (a) {
+            a->show();
+            a->play(0);
+        }
+    if (detailBox) detailBox->setPosition({0, 0});
+    if (statusBar) statusBar->setPosition(kStatusShown);
+    setMenuRect(kMenuRectWithStatus);
+    if (playMenuButton) playMenuButton->setEnabled(false);
+    if (cancelButton) cancelButton->setEnabled(true);
+    if (cancelDetailButton) cancelDetailButton->setEnabled(true);
+    for (const char* name : {"Progress_Status", "Progress_Detail"}) {
+        if (ui::Widget* bar = widget(name)) bar->setVisible(true);
+        setProgress(name, 0);
+    }
+}
+
+void ReadQuranScene::hideDownloadingStatus() {
+    if (detailBox) detailBox->setPosition({1000, 0});
+    if (detailArmature) detailArmature->stop();
+    if (statusBar) statusBar->setPosition(kStatusHidden);
+    setMenuRect(kMenuRect);
+    if (statusArmature) statusArmature->stop();
+    if (playMenuButton) playMenuButton->setEnabled(false);
+    if (cancelButton) cancelButton->setEnabled(false);
+}
+
+void ReadQuranScene::showPlayStatusMenu() {
+    if (statusBar) statusBar->setPosition(kStatusShown);
+    if (statusArmature) statusArmature->hide();
+    if (ui::Widget* bar = widget("Progress_Status")) bar->setVisible(false);
+    setMenuRect(kMenuRectWithStatus);
+    if (playMenuButton) playMenuButton->setEnabled(true);
+    if (cancelButton) cancelButton->setEnabled(false);
+}
+
+void ReadQuranScene::cancelDownload() {
+    log("cancel DOWNLOAD CLICKED");
+    QuranVariable::getInstance()->downloadInProgress = false;
+    Downloader::getInstance()->cancelDownload();
+    hideDownloadingStatus();
+}
+
+// ---------------------------------------------------------------- downloader reports
+
+void ReadQuranScene::downloadStart() {
+    for (ui::Armature* a : {statusArmature, detailArmature})
+        if (a) a->show();
+    if (!QuranVariable::getInstance()->downloadInProgress) {
+        unschedule(&ReadQuranScene::audioManager);
+        ORV_Function::analyticsSendScreenName("event_download");
+    }
+}
+
+void ReadQuranScene::downloadStatusChange(std::string message) {
+    Downloader* d = Downloader::getInstance();
+    const std::string count = d->getFilesNeeded() > 0
+                                  ? "  " + std::to_string(d->getFilesDone()) + " / " + std::to_string(d->getFilesNeeded())
+                                  : std::string();
+    if (statusLabel) statusLabel->setString(message + count);
+    if (detailLabel) detailLabel->setString(message + count);
+    showDownloadProgress();
+}
+
+void ReadQuranScene::downloadError(std::string message) {
+    if (statusLabel) statusLabel->setString(message);
+    if (detailLabel) detailLabel->setString(message);
+    for (ui::Armature* a : {statusArmature, detailArmature})
+        if (a) a->hide();
+    // The job has ended: another download may start (the bar stays until it is closed).
+    QuranVariable::getInstance()->downloadInProgress = false;
+}
+
+void ReadQuranScene::downloadCanceled() {
+    const std::string message = GlobalVariables::getString("downloadcanceled");
+    if (statusLabel) statusLabel->setString(message);
+    if (detailLabel) detailLabel->setString(message);
+}
+
+void ReadQuranScene::downloadFinish(int kind) {
+    QuranVariable* qv = QuranVariable::getInstance();
+    qv->downloadInProgress = false;
+    selectedIndex = 0;
+    if (detailBox) detailBox->setPosition({1000, -100});
+    if (kind == Downloader::kFinishTranslation) {
+        QuranGenerator::getInstance()->generateTranslation(qv->currentSurah, ayahs);
+        readingList->invalidate();
+        refreshSettingTexts();
+        for (DialogListViewEntity* e : *translationChoices)
+            if (e->key == qv->translationId) {
+                e->active = true;
+                if (auto* t = static_cast<TranslationEntity*>(e->extra)) t->available = true;
+            }
+    }
+    if (statusLabel) statusLabel->setString(GlobalVariables::getString("downloadfinished"));
+    menuDelegate->refreshFileAvailable();
+    setMenuRect(kMenuRect);
+    if (statusBar) statusBar->setPosition(kStatusHidden);
+    if (detailArmature) detailArmature->stop();
+    showAudioChange();
+}

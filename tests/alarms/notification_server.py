@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+# A small freedesktop notification service for the tests, on the session bus it is
+# started in (dbus-run-session). It prints "ready <bus address>" once it owns the
+# name, then one JSON line per notification received; with --press it answers each
+# notification by pressing its first action button.
+import json
+import os
+import sys
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+NAME = "org.freedesktop.Notifications"
+PATH = "/org/freedesktop/Notifications"
+
+
+class Server(dbus.service.Object):
+    def __init__(self, bus, press):
+        super().__init__(bus, PATH)
+        self.next_id = 1
+        self.press = press
+
+    @dbus.service.method(NAME, in_signature="susssasa{sv}i", out_signature="u")
+    def Notify(self, app, replaces, icon, summary, body, actions, hints, timeout):
+        nid = self.next_id
+        self.next_id += 1
+        record = {"id": nid, "app": str(app), "icon": str(icon), "summary": str(summary), "body": str(body),
+                  "actions": [str(a) for a in actions], "hints": {str(k): str(v) for k, v in hints.items()},
+                  "timeout": int(timeout)}
+        print(json.dumps(record), flush=True)
+        if self.press and len(actions) >= 2:
+            GLib.idle_add(lambda: self.ActionInvoked(nid, str(actions[0])) and False)
+        return nid
+
+    @dbus.service.method(NAME, in_signature="", out_signature="as")
+    def GetCapabilities(self):
+        return ["actions", "body"]
+
+    @dbus.service.method(NAME, in_signature="", out_signature="ssss")
+    def GetServerInformation(self):
+        return ["velmira-test", "velmira", "1", "1.2"]
+
+    @dbus.service.method(NAME, in_signature="u", out_signature="")
+    def CloseNotification(self, nid):
+        self.NotificationClosed(nid, 3)
+
+    @dbus.service.signal(NAME, signature="us")
+    def ActionInvoked(self, nid, key):
+        pass
+
+    @dbus.service.signal(NAME, signature="uu")
+    def NotificationClosed(self, nid, reason):
+        pass
+
+
+def main():
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    name = dbus.service.BusName(NAME, bus)
+    server = Server(bus, "--press" in sys.argv)
+    print("ready " + os.environ["DBUS_SESSION_BUS_ADDRESS"], flush=True)
+    GLib.MainLoop().run()
+
+
+if __name__ == "__main__":
+    main()
