@@ -27,15 +27,6 @@ float normalised(float degrees) {
 
 }  // namespace
 
-<<<<<<< HEAD
-=======
-void DesktopCompass::defineSettings() {
-    ve::Config::instance().define({
-        {"compass.heading", "0", "Direction the desktop faces for the compass, degrees from north (the arrow keys turn it)", false, ve::SettingSpec::Kind::Number, -360, 360},
-    });
-}
-
->>>>>>> main
 DesktopCompass::DesktopCompass()
     : sink_([](double azimuth) {
           ve::Director& d = ve::Director::instance();

@@ -10,15 +10,15 @@ namespace host {
 void defineLocationSettings() {
     ve::Config::instance().define({
         {"location.position", "", "A fixed position \"latitude,longitude\" in degrees; empty: find it"},
-        {"location.system_service", "true", "Ask the system location service (GeoClue) for the position"},
-        {"location.service_timeout", "10", "Seconds allowed to the system location service"},
-        {"location.answer_delay", "0.5", "Seconds before the position answer is written, as on a device"},
+        {"location.system_service", "true", "Ask the system location service (GeoClue) for the position", false, ve::SettingSpec::Kind::Boolean},
+        {"location.service_timeout", "10", "Seconds allowed to the system location service", false, ve::SettingSpec::Kind::Number, 0, 600},
+        {"location.answer_delay", "0.5", "Seconds before the position answer is written, as on a device", false, ve::SettingSpec::Kind::Number, 0, 60},
     });
 }
 
 void DesktopCompass::defineSettings() {
     ve::Config::instance().define({
-        {"compass.heading", "0", "Direction the desktop faces for the compass, degrees from north (the arrow keys turn it)"},
+        {"compass.heading", "0", "Direction the desktop faces for the compass, degrees from north (the arrow keys turn it)", false, ve::SettingSpec::Kind::Number, -360, 360},
     });
 }
 

@@ -6,7 +6,7 @@ namespace ve {
 
 void AudioEngine::defineSettings() {
     Config::instance().define(
-        {"audio.backend", "auto", "Where sound goes: auto (the sound device when there is one), sdl, or null (silent)"});
+        {"audio.backend", "auto", "Where sound goes: auto (the sound device when there is one), sdl, or null (silent)", false, SettingSpec::Kind::Choice, 0, 0, {"auto", "sdl", "null"}});
 }
 
 }  // namespace ve

@@ -31,18 +31,6 @@ constexpr std::size_t kDefaultMaxBody = HttpClient::kDefaultMaxBodyBytes;
 
 }  // namespace
 
-<<<<<<< HEAD
-=======
-void HttpClient::defineSettings() {
-    Config::instance().define({
-        {"http.connect_timeout", "10", "Seconds allowed to connect to a web server", false, ve::SettingSpec::Kind::Number, 0.1, 600},
-        {"http.timeout", "60", "Seconds allowed for a whole web request, connecting included", false, ve::SettingSpec::Kind::Number, 0.1, 3600},
-        {"http.max_body_bytes", std::to_string(kDefaultMaxBody), "Largest answer body accepted, in bytes", false, ve::SettingSpec::Kind::Number, 1, 2147483647},
-        {"http.ca_file", "", "File of trusted certificate authorities (PEM); empty: the system's store"},
-    });
-}
-
->>>>>>> main
 namespace {
 
 std::string lowerScheme(const std::string& url) {

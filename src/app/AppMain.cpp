@@ -1,10 +1,12 @@
 // The application's program (`velmira-app`, started by the `velmira` command): the
-// window or a headless run, the help, and the commands that draw.
+// window or a headless run, the help, and the commands that draw, sound or use the
+// session bus (render-ayah, alarms).
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "alarms/AlarmCommand.h"
 #include "alarms/AlarmInstance.h"
 #include "app/AppDelegate.h"
 #include "app/Commands.h"
@@ -22,9 +24,12 @@
 
 namespace {
 
-// Commands that need the renderer run in the application's program.
-const std::vector<velmira::Command>& drawingCommands() {
+// Commands that need the renderer, the sound device or the session bus run in the
+// application's program.
+const std::vector<velmira::Command>& applicationCommands() {
     static const std::vector<velmira::Command> table = {
+        {"alarms", "alarms [--enable | --disable | --list [--days N] | --test]   the prayer alarm service",
+         velmira::runAlarmsCommand},
         {"render-ayah", "render-ayah --surah S --ayah A [--zoom Z] [--set 0|1] [--width W] OUT.png\n"
                         "                 one ayah drawn from the glyph sprites, tinted, with its ornament\n"
                         "                 render-ayah --resource chapsDoa/….res [--zoom Z] [--width W] OUT.png\n"
@@ -38,7 +43,7 @@ void printHelp() {
     std::printf("Velmira %s — prayer times, Qibla, Hijri calendar, Quran and daily practice.\n\n", VELMIRA_VERSION);
     std::printf("Usage:\n  velmira [options]            start the application (a window, or headless)\n");
     for (const auto& c : velmira::commands()) std::printf("  velmira %s\n", c.usage);
-    for (const auto& c : drawingCommands()) std::printf("  velmira %s\n", c.usage);
+    for (const auto& c : applicationCommands()) std::printf("  velmira %s\n", c.usage);
     std::printf("\n  velmira --help               this text\n  velmira --version            the version\n\n");
     std::printf("%s", ve::runOptionsHelp());
     std::printf("\nNamed scenes (--scene NAME):\n");
@@ -61,7 +66,7 @@ int main(int argc, char** argv) {
         if (args[0] == "--help" || args[0] == "-h") { printHelp(); return 0; }
         if (args[0] == "--version") { std::printf("velmira %s\n", VELMIRA_VERSION); return 0; }
         std::vector<velmira::Command> all = velmira::commands();
-        all.insert(all.end(), drawingCommands().begin(), drawingCommands().end());
+        all.insert(all.end(), applicationCommands().begin(), applicationCommands().end());
         for (const auto& c : all) {
             if (args[0] != c.name) continue;
             // The commands read the application's settings but never change them, and

@@ -1,6 +1,5 @@
 #include "app/Commands.h"
 
-#include "alarms/AlarmCommand.h"
 #include "calendar/HijriCommand.h"
 #include "orvlib/SettingsCommand.h"
 #include "prayer/PrayerCommands.h"
@@ -18,7 +17,6 @@ const std::vector<Command>& commands() {
         {"hijri", "hijri [--date YYYY-MM-DD] [--correction N] [--lang id|en]   the Hijri date and the next holiday",
          runHijriCommand},
         {"qibla", "qibla --lat L --lon L   the direction of the Kaaba in degrees from north", runQiblaCommand},
-        {"alarms", "alarms [--enable | --disable | --list [--days N] | --test]   the prayer alarm service", runAlarmsCommand},
         {"settings", "settings [--sample]   the settings with their values and sources, or a sample file",
          runSettingsCommand},
     };

@@ -2,7 +2,8 @@
 // The program's calculator sub-commands ("velmira times", "velmira hijri", ...), run by
 // the small `velmira` program without the window, audio or network libraries. Each
 // feature folder provides the function of its own commands; the table lives in
-// Commands.cpp (commands that draw are the application's, in AppMain.cpp).
+// Commands.cpp (commands that draw, sound or use the session bus, such as render-ayah
+// and alarms, are the application's, in AppMain.cpp).
 #include <string>
 #include <vector>
 

@@ -2,7 +2,8 @@
 // links neither the window, the audio mixer nor the HTTP client, so that they start at
 // once. Everything else (the window, a headless run, --help) is the application's:
 // this program replaces itself with `velmira-app`, found beside it (a build tree) or
-// in the installed libexec folder, with the same arguments.
+// in the libexec folder beside its bin folder (else where it was built to be installed),
+// with the same arguments.
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,8 +23,9 @@ std::string applicationProgram() {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        auto beside = self.parent_path() / "velmira-app";
-        if (std::filesystem::exists(beside, ec)) return beside.string();
+        // Beside it (a build tree), or <prefix>/libexec/velmira/ for <prefix>/bin/velmira.
+        for (const auto& app : {self.parent_path() / "velmira-app", self.parent_path().parent_path() / "libexec/velmira/velmira-app"})
+            if (std::filesystem::exists(app, ec)) return app.string();
     }
     return VELMIRA_APPLICATION_PROGRAM;
 }
