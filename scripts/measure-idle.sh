@@ -36,6 +36,7 @@ xvfb=$!
 data="$(mktemp -d)"
 cleanup() { kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$data"; }
 trap cleanup EXIT
+trap "exit 1" INT TERM PIPE  # the EXIT trap then ends the server too
 sleep 1
 program="$(cd "$(dirname "$program")" && pwd)/velmira"
 # Launch to the splash's first frame, bounded from above by a whole one-frame run
