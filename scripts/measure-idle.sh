@@ -34,7 +34,8 @@ display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x1100x24 >/dev/null 2>&1 &
 xvfb=$!
 data="$(mktemp -d)"
-cleanup() { kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$data"; }
+app=""
+cleanup() { for p in $app $xvfb; do kill "$p" 2>/dev/null || true; done; rm -rf "$data"; }
 trap cleanup EXIT
 trap "exit 1" INT TERM PIPE  # the EXIT trap then ends the server too
 sleep 1
