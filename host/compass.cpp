@@ -27,12 +27,6 @@ float normalised(float degrees) {
 
 }  // namespace
 
-void DesktopCompass::defineSettings() {
-    ve::Config::instance().define({
-        {"compass.heading", "0", "Direction the desktop faces for the compass, degrees from north (the arrow keys turn it)", false, ve::SettingSpec::Kind::Number, -360, 360},
-    });
-}
-
 DesktopCompass::DesktopCompass()
     : sink_([](double azimuth) {
           ve::Director& d = ve::Director::instance();

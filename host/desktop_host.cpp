@@ -123,23 +123,6 @@ ve::NativeMethods* native(const char* what) {
 
 }  // namespace
 
-void DesktopHost::defineSettings() {
-    defineLocationSettings();
-    DesktopCompass::defineSettings();
-    ve::Config::instance().define({
-        {"host.opener", "xdg-open", "Program that opens links, pages and files for the user (run without a shell)"},
-        {"share.twitter_page", "https://twitter.com/intent/tweet?text={text}",
-         "Web share page for short posts; {text} is the message"},
-        {"share.facebook_page", "https://www.facebook.com/sharer/sharer.php?u={url}&quote={text}",
-         "Web share page for link posts; {url} is the link, {text} the message"},
-        {"map.place_page", "https://www.openstreetmap.org/?mlat={lat}&mlon={lon}#map=18/{lat}/{lon}",
-         "Web map of one place; {lat}, {lon}, {name}"},
-        {"map.places_page", "https://geojson.io/#data=data:application/json,{geojson}",
-         "Web map of several places; {geojson} is a GeoJSON feature collection"},
-        {"gallery.folder", "", "Folder of saved cards; empty: the pictures folder's Velmira/"},
-    });
-}
-
 std::string DesktopHost::galleryFolder() {
     defineSettings();
     std::string configured = ve::Config::instance().get("gallery.folder");

@@ -80,15 +80,6 @@ std::string linkTarget(const std::string& zone) {
 
 }  // namespace
 
-void defineLocationSettings() {
-    ve::Config::instance().define({
-        {"location.position", "", "A fixed position \"latitude,longitude\" in degrees; empty: find it"},
-        {"location.system_service", "true", "Ask the system location service (GeoClue) for the position", false, ve::SettingSpec::Kind::Boolean},
-        {"location.service_timeout", "10", "Seconds allowed to the system location service", false, ve::SettingSpec::Kind::Number, 0, 600},
-        {"location.answer_delay", "0.5", "Seconds before the position answer is written, as on a device", false, ve::SettingSpec::Kind::Number, 0, 60},
-    });
-}
-
 std::optional<PositionFix> parsePosition(const std::string& text) {
     size_t comma = text.find(',');
     if (comma == std::string::npos) return std::nullopt;

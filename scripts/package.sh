@@ -63,7 +63,7 @@ libs=""
 if command -v dpkg-shlibdeps >/dev/null; then
   mkdir -p "$stage/debian"
   printf 'Source: velmira\n\nPackage: velmira\nArchitecture: any\n' > "$stage/debian/control"
-  libs="$(cd "$stage" && dpkg-shlibdeps -O -e"$root/usr/bin/velmira" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')"
+  libs="$(cd "$stage" && dpkg-shlibdeps -O -e"$root/usr/bin/velmira" -e"$root/usr/libexec/velmira/velmira-app" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')"
 fi
 [ -n "$libs" ] || libs="libc6, libstdc++6, libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libsqlite3-0, libpng16-16, libjpeg62-turbo, libfreetype6, libcurl4, libssl3, libglib2.0-0, libdbus-1-3"
 depends="$libs, tzdata, sound-theme-freedesktop, xdg-utils, fonts-liberation2"

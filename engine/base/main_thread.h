@@ -12,6 +12,9 @@ void post(std::function<void()> task);
 int runPending();
 // Number of tasks waiting.
 int pendingCount();
+// Called (on the posting thread) after each post: a frame loop asleep waiting for
+// input uses it to wake up. Empty to remove.
+void setWakeHook(std::function<void()> hook);
 }  // namespace main_thread
 
 }  // namespace ve

@@ -9,9 +9,11 @@
 #include <cstring>
 
 #include "engine/base/log.h"
+#include "engine/base/main_thread.h"
 #include "engine/platform/headless.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/scene/director.h"
+#include "engine/scene/redraw.h"
 #include "engine/services/user_default.h"
 
 namespace ve {
@@ -19,6 +21,10 @@ namespace ve {
 namespace {
 
 enum class Gesture { None, Touch, Pinch, Swipe };
+
+// The longest an idle window sleeps without looking at the clock (services that keep
+// time, such as audio playback ending, are stepped at least this often).
+constexpr double kLongestSleep = 0.5;
 
 struct MouseGestures {
     Gesture gesture = Gesture::None;
@@ -134,6 +140,17 @@ int runWindow(Application& app, const RunOptions& o) {
         SdlRenderer renderer(sdl);
         d.setFrameSize(outW, outH);
         d.setRenderer(&renderer);
+        // Frames with nothing changed are neither drawn nor presented; between them the
+        // loop sleeps until input, a posted task (its wake event) or the next timer.
+        d.setDrawOnlyChanges(true);
+        const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        if (wakeEvent != static_cast<Uint32>(-1)) {
+            main_thread::setWakeHook([wakeEvent] {
+                SDL_Event wake{};
+                wake.type = wakeEvent;
+                SDL_PushEvent(&wake);
+            });
+        }
         SDL_StopTextInput();
         d.imeDispatcher().setKeyboardSwitch([](bool open) { open ? SDL_StartTextInput() : SDL_StopTextInput(); });
 
@@ -149,6 +166,7 @@ int runWindow(Application& app, const RunOptions& o) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool minimised = false;
+        double slept = 0;  // seconds the loop last waited with nothing to draw
         while (status == 0 && !d.isEnding()) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -165,6 +183,10 @@ int runWindow(Application& app, const RunOptions& o) {
                             pxPerWinY = static_cast<float>(outH) / std::max(1, winH);
                             d.setFrameSize(outW, outH);
                         }
+                        // The window's content may have been lost: show the picture again.
+                        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                            redraw::request();
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouse.gesture != Gesture::None) {
                             // The button may be released elsewhere: the touches are cancelled.
                             int mx = 0, my = 0;
@@ -240,9 +262,12 @@ int runWindow(Application& app, const RunOptions& o) {
             }
             if (!d.isAnimating()) { SDL_WaitEventTimeout(nullptr, 100); continue; }
             Uint64 now = SDL_GetPerformanceCounter();
-            double dt = std::clamp((now - last) / freq, 0.0, 0.25);
+            // A long step is cut short (a stopped process), but not below the time slept.
+            double dt = std::clamp((now - last) / freq, 0.0, std::max(0.25, slept + 0.05));
             last = now;
+            const uint64_t drawsBefore = d.drawCount();
             d.mainLoop(static_cast<float>(dt));
+            const bool drew = d.drawCount() != drawsBefore;
             if (frameLimit >= 0 && static_cast<long>(d.frameCount()) >= std::max(1L, frameLimit)) {
                 if (!o.screenshotAtEnd.empty()) {
                     d.drawScene(renderer);  // the presented buffer cannot be read back: draw it once more
@@ -254,13 +279,25 @@ int runWindow(Application& app, const RunOptions& o) {
                 }
                 break;
             }
-            // Without vsync, keep to the frame interval.
+            // Without vsync, keep to the frame interval; with nothing drawn, sleep until
+            // the next timer or input (a per-frame callback wakes the next frame).
             double spent = (SDL_GetPerformanceCounter() - now) / freq;
             double rest = d.getAnimationInterval() - spent;
-            if (rest > 0.002) SDL_Delay(static_cast<Uint32>(rest * 1000 * 0.9));
+            slept = 0;
+            if (!drew && frameLimit < 0) {
+                double wait = std::max(rest, std::min(d.secondsToNextWake(), kLongestSleep));
+                if (wait > 0.001) {
+                    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+                    slept = wait;
+                }
+            } else if (rest > 0.002) {
+                SDL_Delay(static_cast<Uint32>(rest * 1000 * 0.9));
+            }
         }
         if (status == 0) app.applicationWillTerminate();
+        main_thread::setWakeHook(nullptr);
         d.reset();
+        d.setDrawOnlyChanges(false);
         d.setRenderer(nullptr);
         d.imeDispatcher().setKeyboardSwitch(nullptr);
     }

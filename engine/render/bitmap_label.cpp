@@ -208,6 +208,7 @@ void LabelBMFont::setWidth(float w) { if (w != width_) { width_ = w; layout(); }
 void LabelBMFont::setAlignment(TextHAlignment a) { if (a != align_) { align_ = a; layout(); } }
 
 void LabelBMFont::layout() {
+    changed();
     placed_.clear();
     lines_ = 0;
     if (!font_) { setContentSize({}); return; }

@@ -14,9 +14,9 @@ public:
     static ClippingRectNode* create(const Rect& region);
     const char* typeName() const override { return "ClippingRectNode"; }
     // The region in this node's space; without one, the content box.
-    void setClippingRegion(const Rect& r) { region_ = r; hasRegion_ = true; }
+    void setClippingRegion(const Rect& r) { region_ = r; hasRegion_ = true; changed(); }
     Rect getClippingRegion() const { return hasRegion_ ? region_ : Rect(0, 0, size_.width, size_.height); }
-    void setClippingEnabled(bool on) { enabled_ = on; }
+    void setClippingEnabled(bool on) { if (on != enabled_) { enabled_ = on; changed(); } }
     bool isClippingEnabled() const { return enabled_; }
     void visit(Renderer& renderer, const AffineTransform& parentToPixels, uint8_t parentOpacity) override;
 

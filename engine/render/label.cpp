@@ -122,6 +122,7 @@ float Label::setStringFitted(const std::string& text, float size, const TextBox&
 }
 
 void Label::rebuild() {
+    changed();
     TTF_Font* font = Fonts::instance().font(font_, fontSize_);
     texture_ = nullptr;
     if (!font) { lines_ = 0; setContentSize(dimensions_); return; }

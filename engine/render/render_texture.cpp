@@ -40,6 +40,7 @@ void RenderTexture::drawNode(Node* node) {
 }
 
 void RenderTexture::end() {
+    changed();
     if (!target_) return;
     image_ = target_->endOffscreen();
     target_ = nullptr;

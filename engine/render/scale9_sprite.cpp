@@ -35,6 +35,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 }
 
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
+    changed();
     if (!frame) return;
     Size keep = size_;
     frame_ = frame;
@@ -44,6 +45,7 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Scale9Sprite::setCapInsets(const Rect& insets) {
+    changed();
     if (insets.size.width > 0 || insets.size.height > 0) insets_ = insets;
     else if (frame_ && frame_->getCapInsets()) insets_ = *frame_->getCapInsets();
     else insets_ = Rect(original_.width / 3, original_.height / 3, original_.width / 3, original_.height / 3);

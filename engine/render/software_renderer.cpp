@@ -7,6 +7,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include <sched.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -198,10 +200,16 @@ private:
     bool quit = false;
 };
 
+int SoftwareRenderer::usableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 SoftwareRenderer::SoftwareRenderer(int width, int height) : frame_(width, height) {
     clip_ = {0, 0, width, height};
-    unsigned cores = std::thread::hardware_concurrency();
-    setWorkers(static_cast<int>(std::clamp(cores, 1u, 8u)));
+    setWorkers(std::clamp(usableCpus(), 1, 8));
 }
 
 SoftwareRenderer::~SoftwareRenderer() = default;
@@ -209,8 +217,7 @@ SoftwareRenderer::~SoftwareRenderer() = default;
 void SoftwareRenderer::setWorkers(int n) {
     flush();
     workers_ = std::max(1, n);
-    pool_.reset();
-    if (workers_ > 1) pool_ = std::make_unique<Pool>(workers_ - 1);  // the caller is one of them
+    pool_.reset();  // started by the first frame large enough to share out
 }
 
 void SoftwareRenderer::resize(int width, int height) {
@@ -230,8 +237,11 @@ void SoftwareRenderer::flush() {
     if (pending_.empty()) return;
     const int h = target().height();
     // Bands of at least 32 rows; a small batch is not worth waking the workers.
+    // A small target (a label, an icon, a test's picture) is drawn on the calling thread.
     int bands = std::min(workers_ * 2, std::max(1, h / 32));
-    if (!pool_ || pending_.size() < 8) bands = 1;
+    const long pixels = static_cast<long>(target().width()) * h;
+    if (workers_ < 2 || pending_.size() < 8 || pixels < kSmallFramePixels) bands = 1;
+    if (bands > 1 && !pool_) pool_ = std::make_unique<Pool>(workers_ - 1);  // the caller is one of them
     if (bands == 1) {
         drawBand(0, h);
     } else {

@@ -33,8 +33,15 @@ public:
     // The frame as drawn so far.
     const Image& frame() { flush(); return frame_; }
     void resize(int width, int height);
-    // Workers that rasterise (1: all on the calling thread). Default: the machine's cores, at most 8.
+    // Workers that rasterise (1: all on the calling thread). Default: the CPUs this
+    // process may run on (its affinity mask), at most 8. The threads start with the
+    // first frame of at least kSmallFramePixels; smaller ones use no workers.
     void setWorkers(int n);
+    int workers() const { return workers_; }
+    bool hasWorkerThreads() const { return pool_ != nullptr; }
+    static constexpr long kSmallFramePixels = 256 * 256;
+    // The CPUs in this thread's affinity mask (the machine's count when it cannot be read).
+    static int usableCpus();
     // Rasterises what is recorded.
     void flush();
 

@@ -73,9 +73,13 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
     return initWithSpriteFrame(SpriteFrameCache::instance().spriteFrameByName(name));
 }
 
-void Sprite::setTexture(Texture* texture) { texture_ = texture; }
+void Sprite::setTexture(Texture* texture) {
+    if (texture != texture_.get()) changed();
+    texture_ = texture;
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
+    if (!(rect == rect_)) changed();
     rect_ = rect;
     inkOffset_ = {};
     setContentSize(rect.size);
@@ -83,6 +87,8 @@ void Sprite::setTextureRect(const Rect& rect) {
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
     if (!frame) return;
+    if (frame->getTexture() != texture_.get() || !(frame->getRect() == rect_) ||
+        !(frame->getInkOffset() == inkOffset_)) changed();
     texture_ = frame->getTexture();
     rect_ = frame->getRect();
     inkOffset_ = frame->getInkOffset();

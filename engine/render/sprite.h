@@ -45,8 +45,8 @@ public:
 
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
-    void setFlipX(bool f) { flipX_ = f; }
-    void setFlipY(bool f) { flipY_ = f; }
+    void setFlipX(bool f) { if (f != flipX_) { flipX_ = f; changed(); } }
+    void setFlipY(bool f) { if (f != flipY_) { flipY_ = f; changed(); } }
 
     void draw(Renderer& renderer, const AffineTransform& toPixels, uint8_t opacity) override;
     // The quad this sprite draws (for batches); false when it draws nothing.

@@ -58,6 +58,7 @@ size_t TextFieldTTF::getCharCount() const {
 }
 
 void TextFieldTTF::refresh() {
+    changed();
     Label::setString(input_.empty() ? placeholder_ : input_);
     Label::setColor(input_.empty() ? placeholderColor_ : textColor_);
 }

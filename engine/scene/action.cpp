@@ -445,4 +445,12 @@ void ActionManager::update(float dt) {
     if (--updating_ == 0) compact();
 }
 
+bool ActionManager::hasRunningActions() const {
+    for (const auto& e : entries_) {
+        if (e->dead || e->paused) continue;
+        for (const auto& a : e->actions) if (a) return true;
+    }
+    return false;
+}
+
 }  // namespace ve

@@ -320,6 +320,8 @@ public:
     bool isTargetPaused(const Node* target) const;
     void removeAllActions();
     void update(float dt);
+    // Whether an unpaused action waits for its next step.
+    bool hasRunningActions() const;
 
 private:
     struct Entry {

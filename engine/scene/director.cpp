@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/redraw.h"
 #include "engine/services/clock.h"
 #include "engine/services/services_update.h"
 
@@ -102,6 +104,7 @@ void Director::applyPendingScene() {
         if (!nextKeepsOld_) outgoing->cleanup();
     }
     running_ = incoming;
+    redraw::request();
     if (!incoming->isRunning()) {
         incoming->onEnter();
         incoming->onEnterTransitionDidFinish();
@@ -158,6 +161,7 @@ void Director::queueWheelAt(Vec2 viewPoint, float dy) {
 void Director::dispatchInput() {
     std::vector<InputEvent> events;
     events.swap(input_);
+    if (!events.empty()) redraw::request();  // a handler may change what is drawn
     for (auto& e : events) {
         switch (e.kind) {
             case InputEvent::Kind::Touch: {
@@ -201,20 +205,32 @@ void Director::dispatchInput() {
 void Director::mainLoop(float dt) {
     if (!animating_) return;
     dispatchInput();
+    const uint64_t timedBefore = scheduler_.timedRuns();
     scheduler_.update(dt);
+    if (scheduler_.timedRuns() != timedBefore) redraw::request();
+    if (actions_.hasRunningActions()) redraw::request();  // each step moves something
     actions_.update(dt * scheduler_.timeScale());
     updateServices(dt);  // simulated audio time, the host's timed answers
-    main_thread::runPending();
+    if (main_thread::runPending() > 0) redraw::request();  // a texture or an answer arrived
     applyPendingScene();
-    if (renderer_) {
+    if (renderer_ && (!drawOnlyChanges_ || redraw::pending())) {
         renderer_->resetStats();
         drawScene(*renderer_);
         renderer_->present();
+        redraw::clear();
+        ++draws_;
     }
     Clock::instance().advance(dt);
     totalTime_ += dt;
     ++frames_;
     AutoreleasePool::current().drain();
+}
+
+double Director::secondsToNextWake() const {
+    if (!animating_) return std::numeric_limits<double>::infinity();
+    if (redraw::pending() || !input_.empty() || next_ || ending_ || main_thread::pendingCount() > 0) return 0;
+    if (actions_.hasRunningActions()) return 0;
+    return scheduler_.secondsToNextRun();
 }
 
 void Director::drawScene(Renderer& renderer) {
@@ -254,7 +270,9 @@ void Director::reset() {
     ending_ = false;
     animating_ = true;
     frames_ = 0;
+    draws_ = 0;
     totalTime_ = 0;
+    redraw::request();
     AutoreleasePool::current().drain();
 }
 

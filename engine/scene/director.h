@@ -8,6 +8,9 @@
 //   → main-thread tasks (finished HTTP answers, asynchronous texture loads)
 //   → scene switch (a scene replaced, pushed or popped during the frame takes over here)
 //   → draw → present → drain the autorelease pool.
+// A director that draws only changes (the window) skips draw and present when nothing
+// raised the redraw flag (engine/scene/redraw.h) since the last drawn frame; the
+// window then sleeps for secondsToNextWake().
 // A pinned clock (ve::Clock) moves forward by each frame's dt.
 #include <functional>
 #include <map>
@@ -88,6 +91,16 @@ public:
     // Draws the running scene into the renderer's current target (also used by off-screen drawing).
     void drawScene(Renderer& renderer);
     uint64_t frameCount() const { return frames_; }
+    // Draw a frame only when something changed since the last one (the window), or
+    // every frame (headless runs and off-screen tests: the default).
+    void setDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
+    bool drawsOnlyChanges() const { return drawOnlyChanges_; }
+    // Frames drawn and presented so far.
+    uint64_t drawCount() const { return draws_; }
+    // Seconds until the next frame has something to do: 0 when a change, input, an
+    // action or a per-frame callback waits; the time to the next timer otherwise;
+    // infinity when nothing is scheduled (only input or a posted task can wake it).
+    double secondsToNextWake() const;
     // Seconds of simulated time stepped so far.
     double totalTime() const { return totalTime_; }
 
@@ -159,6 +172,8 @@ private:
     std::map<int, RefPtr<Touch>> touches_;
 
     uint64_t frames_ = 0;
+    uint64_t draws_ = 0;
+    bool drawOnlyChanges_ = false;
     double totalTime_ = 0;
     bool ending_ = false;
     bool animating_ = true;

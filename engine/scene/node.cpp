@@ -40,6 +40,7 @@ void Node::insertChild(Node* child, int z) {
     auto at = std::upper_bound(children_.begin(), children_.end(), z,
                                [](int zz, const Node* n) { return zz < n->zOrder_; });
     children_.insert(at, child);
+    changed();
 }
 
 void Node::addChild(Node* child) { if (child) addChild(child, child->zOrder_, child->tag_); }
@@ -64,6 +65,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    changed();
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
@@ -77,6 +79,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<Node*> children;
     children.swap(children_);
+    if (!children.empty()) changed();
     for (Node* c : children) {
         if (c->running_) c->onExit();
         if (cleanup) c->cleanup();

@@ -16,6 +16,7 @@
 #include "engine/base/color.h"
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
+#include "engine/scene/redraw.h"
 
 namespace ve {
 
@@ -66,7 +67,7 @@ public:
     void setZOrder(int z);
 
     const Vec2& getPosition() const { return position_; }
-    virtual void setPosition(const Vec2& p) { position_ = p; }
+    virtual void setPosition(const Vec2& p) { if (!(p == position_)) { position_ = p; changed(); } }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
@@ -74,40 +75,49 @@ public:
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
 
     const Vec2& getAnchorPoint() const { return anchor_; }
-    virtual void setAnchorPoint(const Vec2& a) { anchor_ = a; }
+    virtual void setAnchorPoint(const Vec2& a) { if (!(a == anchor_)) { anchor_ = a; changed(); } }
     Vec2 getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
-    void ignoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+    void ignoreAnchorPointForPosition(bool ignore) { if (ignore != ignoreAnchor_) { ignoreAnchor_ = ignore; changed(); } }
 
     const Size& getContentSize() const { return size_; }
-    virtual void setContentSize(const Size& s) { size_ = s; }
+    virtual void setContentSize(const Size& s) { if (!(s == size_)) { size_ = s; changed(); } }
 
     float getScale() const { return scaleX_; }  // the x scale when they differ
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    virtual void setScale(float s) { scaleX_ = scaleY_ = s; }
-    virtual void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    virtual void setScale(float s) { setScale(s, s); }
+    virtual void setScale(float sx, float sy) {
+        if (sx != scaleX_ || sy != scaleY_) { scaleX_ = sx; scaleY_ = sy; changed(); }
+    }
     void setScaleX(float sx) { setScale(sx, scaleY_); }
     void setScaleY(float sy) { setScale(scaleX_, sy); }
 
     float getRotation() const { return rotation_; }
-    virtual void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; }
+    virtual void setRotation(float degreesClockwise) {
+        if (degreesClockwise != rotation_) { rotation_ = degreesClockwise; changed(); }
+    }
 
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool v) { visible_ = v; }
+    virtual void setVisible(bool v) {
+        if (v != visible_) { visible_ = v; if (running_ && (!parent_ || parent_->isVisibleInTree())) redraw::request(); }
+    }
     // Whether this node and every ancestor is visible.
     bool isVisibleInTree() const;
+    // Something this node draws changed: the picture needs a redraw when the node is
+    // on the stage and shown (a hidden or detached node shows it once shown or added).
+    void changed() const { if (running_ && isVisibleInTree()) redraw::request(); }
 
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(uint8_t o) { if (o != opacity_) { opacity_ = o; changed(); } }
     // When on, children are drawn with this node's displayed opacity multiplied in.
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on) { if (on != cascadeOpacity_) { cascadeOpacity_ = on; changed(); } }
     // Opacity as drawn: own opacity times that of cascading ancestors.
     uint8_t getDisplayedOpacity() const;
 
     const Color3B& getColor() const { return color_; }
-    virtual void setColor(const Color3B& c) { color_ = c; }
+    virtual void setColor(const Color3B& c) { if (!(c == color_)) { color_ = c; changed(); } }
 
     Ref* getUserObject() const { return userObject_.get(); }
     void setUserObject(Ref* o) { userObject_ = o; }

@@ -1,6 +1,7 @@
 #include "engine/scene/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ve {
 
@@ -158,6 +159,7 @@ void Scheduler::update(float rawDt) {
                 t->elapsed -= t->delay;
                 Callback fn = t->fn;
                 ++t->runs;
+                ++timedRuns_;
                 if (t->repeat != kForever && t->runs > t->repeat) { t->dead = true; dirty_ = true; }
                 fn(static_cast<float>(t->delay + t->elapsed));
                 t->elapsed = 0;
@@ -167,12 +169,29 @@ void Scheduler::update(float rawDt) {
             float elapsed = static_cast<float>(t->elapsed);
             t->elapsed = 0;
             ++t->runs;
+            if (t->interval > 0) ++timedRuns_;
             if (t->repeat != kForever && t->runs > t->repeat) { t->dead = true; dirty_ = true; }
             Callback fn = t->fn;
             fn(elapsed);
         }
     }
     if (--updating_ == 0) compact();
+}
+
+double Scheduler::secondsToNextRun() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& e : entries_) {
+        if (e->dead || e->paused) continue;
+        if (e->hasUpdate && !e->updateDead) return 0;
+        for (const auto& t : e->timers) {
+            if (t->dead) continue;
+            const double due = t->waitingDelay ? t->delay : t->interval;
+            if (due <= 0) return 0;
+            next = std::min(next, std::max(0.0, due - t->elapsed));
+        }
+    }
+    if (timeScale_ <= 0) return std::numeric_limits<double>::infinity();
+    return next / timeScale_;
 }
 
 }  // namespace ve

@@ -44,6 +44,12 @@ public:
 
     void update(float dt);
 
+    // Seconds until a callback next runs (scaled time back to real time): 0 when a
+    // per-frame callback is live, infinity when nothing is scheduled.
+    double secondsToNextRun() const;
+    // How many timed (not per-frame) callbacks have run so far.
+    uint64_t timedRuns() const { return timedRuns_; }
+
 private:
     struct Timer {
         std::string key;
@@ -79,6 +85,7 @@ private:
     int updating_ = 0;
     bool dirty_ = false;  // something was marked dead since the last compaction
     float timeScale_ = 1;
+    uint64_t timedRuns_ = 0;
 };
 
 }  // namespace ve

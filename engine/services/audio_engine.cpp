@@ -21,11 +21,6 @@ void AudioEngine::useBackend(std::unique_ptr<audio::Backend> backend) {
     backend_->setMusicVolume(musicVolume_);
 }
 
-void AudioEngine::defineSettings() {
-    Config::instance().define(
-        {"audio.backend", "auto", "Where sound goes: auto (the sound device when there is one), sdl, or null (silent)", false, SettingSpec::Kind::Choice, 0, 0, {"auto", "sdl", "null"}});
-}
-
 void AudioEngine::useNullBackend() { useBackend(std::make_unique<audio::NullBackend>()); }
 
 audio::Backend& AudioEngine::backend() {

@@ -27,18 +27,9 @@ namespace {
 
 constexpr double kDefaultConnectTimeout = 10;
 constexpr double kDefaultTimeout = 60;
-constexpr std::size_t kDefaultMaxBody = 64u * 1024 * 1024;
+constexpr std::size_t kDefaultMaxBody = HttpClient::kDefaultMaxBodyBytes;
 
 }  // namespace
-
-void HttpClient::defineSettings() {
-    Config::instance().define({
-        {"http.connect_timeout", "10", "Seconds allowed to connect to a web server", false, ve::SettingSpec::Kind::Number, 0.1, 600},
-        {"http.timeout", "60", "Seconds allowed for a whole web request, connecting included", false, ve::SettingSpec::Kind::Number, 0.1, 3600},
-        {"http.max_body_bytes", std::to_string(kDefaultMaxBody), "Largest answer body accepted, in bytes", false, ve::SettingSpec::Kind::Number, 1, 2147483647},
-        {"http.ca_file", "", "File of trusted certificate authorities (PEM); empty: the system's store"},
-    });
-}
 
 namespace {
 
@@ -456,42 +447,6 @@ void HttpClient::unregisterBuiltinHandler(const std::string& prefix) {
 }
 
 int HttpClient::pendingCount() const { return worker_->pending; }
-
-std::string urlEncode(const std::string& text, const char* keep) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || (c && std::strchr(keep, c))) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string urlDecode(const std::string& text) {
-    auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int hi = -1, lo = -1;
-        if (text[i] == '%' && i + 2 < text.size() && (hi = hexValue(text[i + 1])) >= 0 &&
-            (lo = hexValue(text[i + 2])) >= 0) {
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 std::string maskedUrl(const std::string& url) {
     std::string out = url;

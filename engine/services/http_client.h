@@ -110,8 +110,10 @@ class HttpClient {
 public:
     static HttpClient& getInstance();
     static HttpClient* getInstancePtr() { return &getInstance(); }
-    // Declares the client's settings (done by getInstance() too).
+    // Declares the client's settings (done by getInstance() too; in http_settings.cpp,
+    // so that a program may list them without linking libcurl).
     static void defineSettings();
+    static constexpr std::size_t kDefaultMaxBodyBytes = 64u * 1024 * 1024;
 
     // Queues the request (and the chain that follows it, see HttpRequest::setNext); its
     // callback runs on the main thread once it has ended.

@@ -61,7 +61,10 @@ float Button::setTitleFitted(const std::string& text, float size, const TextBox&
     return title()->setStringFitted(text, size, box);
 }
 const std::string& Button::getTitleText() const { return title_ ? title_->getString() : kNoText; }
-void Button::setTitleColor(const Color3B& c) { titleColor_ = c; }
+void Button::setTitleColor(const Color3B& c) {
+    titleColor_ = c;
+    changed();
+}
 void Button::setTitleFontSize(float size) { title()->setFontSize(size); }
 float Button::getTitleFontSize() const { return title_ ? title_->getFontSize() : 20; }
 void Button::setTitleFontName(const std::string& font) { title()->setFontName(font); }

@@ -28,7 +28,9 @@ public:
                       const std::string& boxDisabled, const std::string& checkDisabled,
                       TextureSource source = TextureSource::Frame);
 
-    void setSelectedState(bool selected) { selected_ = selected; }
+    void setSelectedState(bool selected) {
+        if (selected != selected_) { selected_ = selected; changed(); }
+    }
     bool getSelectedState() const { return selected_; }
     bool isSelected() const { return selected_; }
     void addEventListener(Listener listener) { listener_ = std::move(listener); }

@@ -18,6 +18,7 @@ Panel* Panel::create(const Size& size) {
 }
 
 void Panel::setBackgroundColor(const Color3B& c) {
+    changed();
     bgColor_ = c;
     bgColorOn_ = true;
 }

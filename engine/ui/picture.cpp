@@ -43,6 +43,7 @@ bool Picture::load(const std::string& name, TextureSource source) {
 }
 
 void Picture::clear() {
+    redraw::request();
     node_ = nullptr;
     name_.clear();
     natural_ = Size();
@@ -60,6 +61,7 @@ void Picture::setCapInsets(const Rect& r) {
 }
 
 void Picture::rebuild() {
+    redraw::request();
     if (!node_) return;
     std::string name = name_;
     load(name, source_);

@@ -10,6 +10,7 @@ Widget::~Widget() = default;
 Widget* Widget::create() { return makeAutoreleased<Widget>(); }
 
 void Widget::setEnabled(bool enabled) {
+    changed();
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!enabled && highlighted_) { highlighted_ = false; onHighlightChanged(); }
@@ -21,7 +22,10 @@ void Widget::setVisible(bool visible) {
     Node::setVisible(wantVisible_ && enabled_);
 }
 
-void Widget::setBright(bool bright) { bright_ = bright; }
+void Widget::setBright(bool bright) {
+    if (bright != bright_) changed();
+    bright_ = bright;
+}
 
 void Widget::setContentSize(const Size& s) {
     explicitSize_ = true;

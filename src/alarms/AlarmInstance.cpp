@@ -65,10 +65,16 @@ long runningService(const std::string& path) {
     return holder;
 }
 
+// The `velmira` command, also when velmira-app (which `velmira` starts) asks: beside it
+// in a build tree, <prefix>/bin/velmira for <prefix>/libexec/velmira/velmira-app.
 std::string programPath() {
     std::error_code ec;
     auto p = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("velmira") : p.string();
+    if (ec) return "velmira";
+    if (p.filename() != "velmira-app") return p.string();
+    for (const fs::path& command : {p.parent_path() / "velmira", p.parent_path().parent_path().parent_path() / "bin/velmira"})
+        if (fs::exists(command, ec)) return command.string();
+    return "velmira";
 }
 
 std::string autostartPath() {
@@ -169,9 +175,12 @@ bool disableAlarms(std::string* message) {
                              : "no autostart entry at " + entry;
     long pid = runningService(instanceLockPath());
     if (pid > 0) {
-        // Only this program's own service is ended.
+        // Only this program's own service is ended (the service runs in velmira-app, as
+        // this command does).
         auto exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
-        if (!ec && exe.filename() == fs::path(programPath()).filename() && kill(static_cast<pid_t>(pid), SIGTERM) == 0)
+        std::error_code ownError;
+        auto own = fs::read_symlink("/proc/self/exe", ownError);
+        if (!ec && !ownError && exe.filename() == own.filename() && kill(static_cast<pid_t>(pid), SIGTERM) == 0)
             *message += "; the alarm service (process " + std::to_string(pid) + ") is ended";
         else
             *message += "; the alarm service (process " + std::to_string(pid) + ") could not be ended";

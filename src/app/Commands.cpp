@@ -1,22 +1,15 @@
 #include "app/Commands.h"
 
-#include "alarms/AlarmCommand.h"
 #include "calendar/HijriCommand.h"
 #include "orvlib/SettingsCommand.h"
 #include "prayer/PrayerCommands.h"
 #include "quran/QuranCommand.h"
-#include "quran/RenderAyahCommand.h"
 
 namespace velmira {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"quran", "quran --surah S [--ayah A]   the Quran model of a surah, ayah by ayah", runQuranCommand},
-        {"render-ayah", "render-ayah --surah S --ayah A [--zoom Z] [--set 0|1] [--width W] OUT.png\n"
-                        "                 one ayah drawn from the glyph sprites, tinted, with its ornament\n"
-                        "                 render-ayah --resource chapsDoa/….res [--zoom Z] [--width W] OUT.png\n"
-                        "                 the first line of a collection's glyph resource, as its detail page draws it",
-         runRenderAyahCommand},
         {"times", "times [--date YYYY-MM-DD] [--lat L --lon L] [--zone Area/City | --tz H] [--method M]\n"
                   "                 [--juristic J] [--format line|table|json] [--ics FILE --days N]\n"
                   "                 a day's prayer times, or a calendar file of N days (times --help: the methods)",
@@ -24,7 +17,6 @@ const std::vector<Command>& commands() {
         {"hijri", "hijri [--date YYYY-MM-DD] [--correction N] [--lang id|en]   the Hijri date and the next holiday",
          runHijriCommand},
         {"qibla", "qibla --lat L --lon L   the direction of the Kaaba in degrees from north", runQiblaCommand},
-        {"alarms", "alarms [--enable | --disable | --list [--days N] | --test]   the prayer alarm service", runAlarmsCommand},
         {"settings", "settings [--sample]   the settings with their values and sources, or a sample file",
          runSettingsCommand},
     };

@@ -1,6 +1,9 @@
 #pragma once
-// The program's sub-commands ("velmira times", "velmira hijri", ...). Each feature
-// folder provides the function of its own commands; the table lives in commands.cpp.
+// The program's calculator sub-commands ("velmira times", "velmira hijri", ...), run by
+// the small `velmira` program without the window, audio or network libraries. Each
+// feature folder provides the function of its own commands; the table lives in
+// Commands.cpp (commands that draw, sound or use the session bus, such as render-ayah
+// and alarms, are the application's, in AppMain.cpp).
 #include <string>
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <sched.h>
 
 #include "engine/render/sdl_renderer.h"
 #include "render_fixture.h"
@@ -150,4 +151,47 @@ TEST(SoftwareRendererTest, SamePixelsWhateverTheNumberOfWorkers) {
     }
     EXPECT_EQ(pictures[0].encodePng(), pictures[1].encodePng());
     EXPECT_EQ(pictures[0].encodePng(), pictures[2].encodePng());
+}
+
+TEST(SoftwareRendererTest, WorkersFollowTheAffinityMaskAndSmallFramesUseNone) {
+    // Confined to one CPU, a renderer shares out nothing.
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &saved)) { CPU_SET(c, &one); break; }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(SoftwareRenderer::usableCpus(), 1);
+    {
+        SoftwareRenderer confined(614, 1024);
+        EXPECT_EQ(confined.workers(), 1);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+    EXPECT_EQ(SoftwareRenderer::usableCpus(), CPU_COUNT(&saved));
+
+    // With workers allowed, a small picture is still drawn on the calling thread, and a
+    // frame starts the pool.
+    RefPtr<Texture> t = RefPtr<Texture>::adopt(new Texture(Image(4, 4)));
+    auto drawSome = [&](SoftwareRenderer& r) {
+        r.clear({0, 0, 0, 255});
+        for (int i = 0; i < 20; ++i) {
+            Quad q;
+            q.origin = {float(i * 3), float(i * 5)};
+            q.axisX = {20, 0};
+            q.axisY = {0, 20};
+            q.u0 = 0; q.u1 = 4; q.v0 = 4; q.v1 = 0;
+            r.drawQuads(t.get(), &q, 1);
+        }
+        r.readPixels();
+    };
+    SoftwareRenderer small(120, 40);
+    small.setWorkers(4);
+    drawSome(small);
+    EXPECT_FALSE(small.hasWorkerThreads());
+    SoftwareRenderer frame(614, 1024);
+    frame.setWorkers(4);
+    EXPECT_FALSE(frame.hasWorkerThreads());  // none before there is something to draw
+    drawSome(frame);
+    EXPECT_TRUE(frame.hasWorkerThreads());
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,30 @@ TEST(TimesCommand, WithoutAPlaceItUsesTheStoredSettings) {
     Outcome r = velmira("times --date 2024-01-01");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "04:09|04:19|11:56|15:23|18:10|19:24|\n") << "the default place (Jakarta), Egyptian, Shafii";
+}
+
+// The calculator commands start without the window, audio and network libraries: the
+// dynamic loader's own account of the objects it initialises (LD_DEBUG=libs) names
+// none of them.
+TEST(Commands, LoadNeitherSdlNorTheMixerNorLibcurl) {
+    ::setenv("LD_DEBUG", "libs", 1);
+    for (const char* args : {"times --lat -6.2 --lon 106.8 --tz 7", "hijri --date 2024-03-11", "qibla --lat -6.2 --lon 106.8",
+                             "quran --surah 1", "settings"}) {
+        Outcome r = velmira(args);
+        EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+        std::vector<std::string> loaded;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) {
+            auto at = line.find("calling init: ");
+            if (at != std::string::npos) loaded.push_back(line.substr(at + 14));
+        }
+        EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), [](const std::string& o) { return o.find("libc.so") != std::string::npos; }))
+            << args << ": the loader's account was not read";
+        for (const std::string& object : loaded)
+            for (const char* unwanted : {"libSDL2", "libcurl", "SDL2_mixer", "SDL2_ttf"})
+                EXPECT_EQ(object.find(unwanted), std::string::npos) << args << " loads " << object;
+    }
+    ::unsetenv("LD_DEBUG");
 }
 
 TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {

@@ -1,0 +1,96 @@
+// The application's program (`velmira-app`, started by the `velmira` command): the
+// window or a headless run, the help, and the commands that draw, sound or use the
+// session bus (render-ayah, alarms).
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "alarms/AlarmCommand.h"
+#include "alarms/AlarmInstance.h"
+#include "app/AppDelegate.h"
+#include "app/Commands.h"
+#include "app/NamedScenes.h"
+#include "app/ProgramSetup.h"
+#include "engine/platform/headless.h"
+#include "engine/platform/run_options.h"
+#include "engine/platform/window.h"
+#include "engine/services/audio_engine.h"
+#include "engine/services/config.h"
+#include "engine/services/user_default.h"
+#include "host/desktop_host.h"
+#include "orvlib/ORV_Bridge.h"
+#include "quran/RenderAyahCommand.h"
+
+namespace {
+
+// Commands that need the renderer, the sound device or the session bus run in the
+// application's program.
+const std::vector<velmira::Command>& applicationCommands() {
+    static const std::vector<velmira::Command> table = {
+        {"alarms", "alarms [--enable | --disable | --list [--days N] | --test]   the prayer alarm service",
+         velmira::runAlarmsCommand},
+        {"render-ayah", "render-ayah --surah S --ayah A [--zoom Z] [--set 0|1] [--width W] OUT.png\n"
+                        "                 one ayah drawn from the glyph sprites, tinted, with its ornament\n"
+                        "                 render-ayah --resource chapsDoa/….res [--zoom Z] [--width W] OUT.png\n"
+                        "                 the first line of a collection's glyph resource, as its detail page draws it",
+         velmira::runRenderAyahCommand},
+    };
+    return table;
+}
+
+void printHelp() {
+    std::printf("Velmira %s — prayer times, Qibla, Hijri calendar, Quran and daily practice.\n\n", VELMIRA_VERSION);
+    std::printf("Usage:\n  velmira [options]            start the application (a window, or headless)\n");
+    for (const auto& c : velmira::commands()) std::printf("  velmira %s\n", c.usage);
+    for (const auto& c : applicationCommands()) std::printf("  velmira %s\n", c.usage);
+    std::printf("\n  velmira --help               this text\n  velmira --version            the version\n\n");
+    std::printf("%s", ve::runOptionsHelp());
+    std::printf("\nNamed scenes (--scene NAME):\n");
+    for (const auto& s : velmira::namedScenes()) std::printf("  %-24s %s\n", s.name, s.about);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    velmira::defineSettings();
+    // Resources and the platform side serve the sub-commands as they serve the
+    // application: the desktop host answers the bridge, whose native methods take its
+    // answers back.
+    velmira::setResourcePaths();
+    ORV_Bridge::getInstance();
+    host::DesktopHost desktopHost;
+    desktopHost.install();
+    if (!args.empty()) {
+        if (args[0] == "--help" || args[0] == "-h") { printHelp(); return 0; }
+        if (args[0] == "--version") { std::printf("velmira %s\n", VELMIRA_VERSION); return 0; }
+        std::vector<velmira::Command> all = velmira::commands();
+        all.insert(all.end(), applicationCommands().begin(), applicationCommands().end());
+        for (const auto& c : all) {
+            if (args[0] != c.name) continue;
+            // The commands read the application's settings but never change them, and
+            // never wait while the running application holds its store.
+            ve::UserDefault::useReadOnly();
+            return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+        }
+    }
+    // The application says once at start what in its settings it cannot use (the
+    // commands keep their output clean; "velmira settings" marks the same).
+    ve::Config::instance().reportProblems();
+    std::string error;
+    auto options = ve::parseRunOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "velmira: %s (see velmira --help)\n", error.c_str());
+        return 2;
+    }
+    // A headless run is silent, with simulated playback time.
+    if (options->headless) ve::AudioEngine::getInstance().useNullBackend();
+    AppDelegate app;
+    app.startScene = options->scene;
+    if (options->headless) return ve::runHeadless(app, *options);
+    // In the user's own window the notification switches turn the alarm service on
+    // and off (scripted headless runs and tests leave the user's session alone).
+    velmira::alarms::letSwitchesManageAutostart();
+    return ve::runWindow(app, *options);
+}
