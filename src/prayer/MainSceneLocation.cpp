@@ -245,6 +245,9 @@ void MainScene::cancelAuto(int reason) {
     }
     locationStep = kIdle;
     updateLayoutTouch();
+    // The look-up is over: the globe stops now (the panel slides away after the toast), so
+    // that nothing keeps the window drawing under the next panel.
+    if (globe) globe->stop();
 
     if (s->firstRun && (reason == kHostFailed || reason == kTimedOut)) {
         menuMode = 5;

@@ -144,6 +144,7 @@ TEST_F(Location, FailuresEndWithTheirToastAndTheirPanel) {
             return !h->busy && h->locationStep != MainScene::kWaitingForDevice &&
                    ve::HttpClient::getInstance().pendingCount() == 0 && h->menuMode == c.mode && !h->animating;
         });
+        EXPECT_FALSE(h->globe && h->globe->isPlaying()) << "the globe stops with the look-up";
         auto messages = toasts();
         if (c.toast) {
             ASSERT_EQ(messages.size(), 1u);
