@@ -921,12 +921,11 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         SceneController::getInstance()->showHadithScene();
     } else if (name == "buttonAsmaulHusna") {
         SceneController::getInstance()->showAsmaScene();
+    } else if (name == "buttonGiftCard") {
+        SceneController::getInstance()->showGiftCardScene();
     } else {
         for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);
-        if (name == "buttonGiftCard") SceneController::getInstance()->showGiftCardScene();
-        // The menu's feature screens ("buttonQuran", "buttonDoa", ...) are entered through
-        // the scene controller once they are part of the program.
     }
 }
 
