@@ -13,7 +13,7 @@ KU_Toast* KU_Toast::create(Layer* layer, ui::Widget* layout, ui::Panel* panel, u
 }
 
 KU_Toast::KU_Toast(Layer* layer_, ui::Widget* layout, ui::Panel* panel_, ui::Text* label_)
-    : layer(layer_), panel(panel_), label(label_) {
+    : layer(layer_), panel(panel_), label(label_), layout_(layout) {
     if (layout && layout->getAnimator())
         player_ = RefPtr<ui::Animator>::adopt(
             new ui::Animator(layout, layout->getAnimator()->data(), layout->getAnimator()->source()));

@@ -43,5 +43,8 @@ public:
     ve::ui::Text* label;
 
 private:
+    // The player moves widgets of the layout and unschedules itself from it when it goes:
+    // the layout is kept until the player is gone (members go in reverse order).
+    ve::RefPtr<ve::ui::Widget> layout_;
     ve::RefPtr<ve::ui::Animator> player_;
 };

@@ -78,8 +78,10 @@ TEST_F(CardFiles, EveryDesignHasItsPictureFontsAndThumbnail) {
         for (const char* font : {"header.fnt", "sender.fnt"}) {
             auto f = ve::BitmapFont::load(ve::FileUtils::instance().fullPathForFilename(card->file(font)));
             ASSERT_NE(f, nullptr) << font;
-            for (uint32_t c : latin)
-                if (c != 0xA0) EXPECT_TRUE(f->glyphs.count(c)) << font << " lacks U+" << std::hex << c;
+            for (uint32_t c : latin) {
+                if (c == 0xA0) continue;
+                EXPECT_TRUE(f->glyphs.count(c)) << font << " lacks U+" << std::hex << c;
+            }
         }
     }
     ve::Image qr;
