@@ -11,9 +11,16 @@ top="$(dirname "$here")"
 seconds="${1:?usage: scripts/fuzz.sh SECONDS [HARNESS...]}"; shift
 bdir="${VELMIRA_FUZZ_BUILD_DIR:-$top/build-fuzz}"
 jobs="${VELMIRA_JOBS:-$(nproc)}"
-CC=clang CXX=clang++ cmake -S "$top" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMIRA_FUZZ=ON \
-  -DVELMIRA_BUILD_TESTS=OFF -DVELMIRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$bdir" --target fuzzers -j "$jobs" >/dev/null
+mkdir -p "$bdir"
+# The build's output goes to a log that is shown when it fails.
+if ! { CC=clang CXX=clang++ cmake -S "$top" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMIRA_FUZZ=ON \
+         -DVELMIRA_BUILD_TESTS=OFF -DVELMIRA_BUILD_BENCH=OFF &&
+       cmake --build "$bdir" --target fuzzers -j "$jobs"; } >"$bdir/fuzz-build.log" 2>&1; then
+  echo "fuzz: the harnesses do not build:"
+  grep -E "error|Error" "$bdir/fuzz-build.log" | head -n 20
+  tail -n 20 "$bdir/fuzz-build.log"
+  exit 1
+fi
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
   harnesses=($(sed -n 's/^set(harnesses \(.*\))$/\1/p' "$top/fuzz/CMakeLists.txt"))

@@ -289,10 +289,11 @@ bool Config::loadFile(const std::string& path) {
         firstLine[name] = number;
         values[name] = value;
     }
-    for (const auto& [name, line] : firstLine)
-        if (std::count_if(problems.begin(), problems.end(),
-                          [&](const std::string& p) { return p.rfind(printable(name) + " is given twice", 0) == 0; }))
-            values.erase(name);
+    for (const auto& entry : firstLine) {
+        const std::string twice = printable(entry.first) + " is given twice";
+        if (std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.rfind(twice, 0) == 0; }))
+            values.erase(entry.first);
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     fileProblems_ = std::move(problems);
     file_ = std::move(values);
