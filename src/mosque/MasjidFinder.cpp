@@ -75,13 +75,7 @@ MasjidFinder::MasjidFinder() {
     layout = ui::loadLayout("MasjidFinder.ExportJson");
     if (layout) {
         layoutGroup->addWidget(layout);
-        std::vector<Node*> stack{layout};
-        while (!stack.empty()) {
-            Node* n = stack.back();
-            stack.pop_back();
-            if (auto* t = dynamic_cast<ui::Text*>(n)) t->setFontName(settings->fontName);
-            for (Node* c : n->getChildren()) stack.push_back(c);
-        }
+        ui::setFontOfLabels(layout, settings->fontName);
         for (const char* name : {"Button_Refresh", "btn_back", "Button_Map"})
             if (auto* b = layout->find<ui::Button>(name))
                 b->addTouchEventListener([this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });

@@ -87,13 +87,7 @@ KalkulatorZakat::KalkulatorZakat() {
     layout = ui::loadLayout("Kalkulator.ExportJson");
     if (layout) {
         layoutGroup->addWidget(layout);
-        std::vector<Node*> stack{layout};
-        while (!stack.empty()) {
-            Node* n = stack.back();
-            stack.pop_back();
-            if (auto* t = dynamic_cast<ui::Text*>(n)) t->setFontName(settings->fontName);
-            for (Node* c : n->getChildren()) stack.push_back(c);
-        }
+        ui::setFontOfLabels(layout, settings->fontName);
         setText("txtHeader", GlobalVariables::getString("zakatcalc"));
         setText("Label_Menu_Atas", GlobalVariables::getString("worldgoldprice"));
         setText("Label_EmasDunia", GlobalVariables::getString("worldgoldprice"));
