@@ -13,6 +13,14 @@ Scene::Scene() {
 
 Scene* Scene::create() { return makeAutoreleased<Scene>(); }
 
+Scene* Scene::holding(Node* layer, int layerTag, int sceneTag) {
+    Scene* s = create();
+    s->setTag(sceneTag);
+    layer->setTag(layerTag);
+    s->addChild(layer);
+    return s;
+}
+
 Layer::Layer() {
     ignoreAnchor_ = true;
     anchor_ = {0.5f, 0.5f};

@@ -15,6 +15,9 @@ class Scene : public Node {
 public:
     Scene();
     static Scene* create();
+    // A new scene holding one screen layer, each tagged (kInvalidTag: no tag), as every
+    // screen's scene() builds it.
+    static Scene* holding(Node* layer, int layerTag = kInvalidTag, int sceneTag = kInvalidTag);
     const char* typeName() const override { return "Scene"; }
 };
 

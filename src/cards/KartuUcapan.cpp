@@ -37,12 +37,7 @@ void setLabel(ui::Widget* layout, const char* name, const std::string& key) {
 }  // namespace
 
 Scene* KartuUcapan::scene() {
-    Scene* s = Scene::create();
-    s->setTag(kSceneTag);
-    KartuUcapan* layer = KartuUcapan::create();
-    layer->setTag(kLayerTag);
-    s->addChild(layer);
-    return s;
+    return Scene::holding(create(), kLayerTag, kSceneTag);
 }
 
 KartuUcapan* KartuUcapan::create() { return makeAutoreleased<KartuUcapan>(); }

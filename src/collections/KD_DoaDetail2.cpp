@@ -139,12 +139,7 @@ void KD_ListItem::buildContent() {
 // ================================================================= the scene
 
 Scene* KD_DoaDetail2::scene() {
-    Scene* s = Scene::create();
-    s->setTag(kSceneTag);
-    KD_DoaDetail2* layer = create();
-    layer->setTag(kLayerTag);
-    s->addChild(layer);
-    return s;
+    return Scene::holding(create(), kLayerTag, kSceneTag);
 }
 
 KD_DoaDetail2* KD_DoaDetail2::create() { return makeAutoreleased<KD_DoaDetail2>(); }

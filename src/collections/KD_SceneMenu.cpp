@@ -35,12 +35,7 @@ bool ended(ui::TouchEventType type) { return type == ui::TouchEventType::Ended; 
 }  // namespace
 
 Scene* KD_SceneMenu::scene() {
-    Scene* s = Scene::create();
-    s->setTag(kSceneTag);
-    KD_SceneMenu* layer = create();
-    layer->setTag(kLayerTag);
-    s->addChild(layer);
-    return s;
+    return Scene::holding(create(), kLayerTag, kSceneTag);
 }
 
 KD_SceneMenu* KD_SceneMenu::create() { return makeAutoreleased<KD_SceneMenu>(); }

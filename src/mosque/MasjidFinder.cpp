@@ -51,11 +51,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // ---------------------------------------------------------------- construction
 
 Scene* MasjidFinder::scene() {
-    Scene* s = Scene::create();
-    MasjidFinder* layer = MasjidFinder::create();
-    layer->setTag(kLayerTag);
-    s->addChild(layer);
-    return s;
+    return Scene::holding(create(), kLayerTag);
 }
 
 Scene* MasjidFinder::launchScene() {

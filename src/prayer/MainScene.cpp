@@ -118,12 +118,7 @@ std::string piece(const std::vector<std::string>& pieces, size_t i) { return i <
 // ---------------------------------------------------------------- construction
 
 Scene* MainScene::scene() {
-    Scene* s = Scene::create();
-    s->setTag(kSceneTag);
-    MainScene* layer = MainScene::create();
-    layer->setTag(kLayerTag);
-    s->addChild(layer);
-    return s;
+    return Scene::holding(create(), kLayerTag, kSceneTag);
 }
 
 MainScene* MainScene::create() { return makeAutoreleased<MainScene>(); }

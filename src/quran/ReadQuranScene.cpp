@@ -54,11 +54,7 @@ const Rect kReadingRectWithAudio(0, 46, 614, 670);
 // ---------------------------------------------------------------- construction
 
 Scene* ReadQuranScene::scene() {
-    Scene* s = Scene::create();
-    ReadQuranScene* layer = ReadQuranScene::create();
-    layer->setTag(kLayerTag);
-    s->addChild(layer);
-    return s;
+    return Scene::holding(create(), kLayerTag);
 }
 
 ReadQuranScene* ReadQuranScene::create() { return makeAutoreleased<ReadQuranScene>(); }

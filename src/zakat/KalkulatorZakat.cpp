@@ -52,12 +52,7 @@ std::string fill(const std::string& text, const std::string& value) {
 }  // namespace
 
 Scene* KalkulatorZakat::scene() {
-    Scene* s = Scene::create();
-    s->setTag(kSceneTag);
-    KalkulatorZakat* layer = create();
-    layer->setTag(kLayerTag);
-    s->addChild(layer);
-    return s;
+    return Scene::holding(create(), kLayerTag, kSceneTag);
 }
 
 KalkulatorZakat* KalkulatorZakat::create() { return makeAutoreleased<KalkulatorZakat>(); }
