@@ -33,6 +33,7 @@
 #include "support/app_scene_test.h"
 #include "support/pump.h"
 #include "support/settings_sandbox.h"
+#include "support/screen_probes.h"
 
 namespace home_test {
 
@@ -115,18 +116,10 @@ protected:
         }));
     }
     // The texts of the toasts on the screen.
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> out;
-        for (ve::Node* n : home()->getChildren())
-            if (auto* t = dynamic_cast<Toast*>(n)) out.push_back(t->label->getString());
-        return out;
-    }
+    std::vector<std::string> toasts() const { return testing_support::toastsOn(home()); }
 
     // The list dialog the screen has open, or null.
-    DialogListView* listDialog() const {
-        DialogUtils* u = DialogUtils::getInstance();
-        return u->listDialogShowing ? u->listDialog : nullptr;
-    }
+    DialogListView* listDialog() const { return testing_support::openListDialog(); }
     std::vector<std::string> listRows() const {
         std::vector<std::string> rows;
         if (DialogListView* l = listDialog())

@@ -28,6 +28,7 @@
 #include "support/loopback_server.h"
 #include "support/pump.h"
 #include "support/settings_sandbox.h"
+#include "support/screen_probes.h"
 
 namespace mosque_test {
 
@@ -217,12 +218,7 @@ protected:
                                r->addressLabel->getString()});
         return out;
     }
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> out;
-        for (ve::Node* n : finder()->getChildren())
-            if (auto* t = dynamic_cast<Toast*>(n)) out.push_back(t->label->getString());
-        return out;
-    }
+    std::vector<std::string> toasts() const { return testing_support::toastsOn(finder()); }
     size_t searches() const { return server.requests().size(); }
 
     ve::UserDefault& store() { return ve::UserDefault::instance(); }

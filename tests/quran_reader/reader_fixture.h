@@ -41,6 +41,7 @@
 #include "support/pump.h"
 #include "support/recitation_tree.h"
 #include "support/settings_sandbox.h"
+#include "support/screen_probes.h"
 
 namespace reader_test {
 
@@ -219,16 +220,8 @@ protected:
         ve::Director::instance().queueBack();
         frames(1);
     }
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> out;
-        for (ve::Node* n : reader()->getChildren())
-            if (auto* t = dynamic_cast<Toast*>(n)) out.push_back(t->label->getString());
-        return out;
-    }
-    DialogListView* listDialog() const {
-        DialogUtils* u = DialogUtils::getInstance();
-        return u->listDialogShowing ? u->listDialog : nullptr;
-    }
+    std::vector<std::string> toasts() const { return testing_support::toastsOn(reader()); }
+    DialogListView* listDialog() const { return testing_support::openListDialog(); }
     void choose(int index) {
         DialogListView* l = listDialog();
         ASSERT_NE(l, nullptr);

@@ -33,6 +33,7 @@
 #include "support/settings_sandbox.h"
 #include "support/stage_fixture.h"
 #include "support/temp_dir.h"
+#include "support/screen_probes.h"
 #include "zakat/KalkulatorZakat.h"
 
 namespace zakat_test {
@@ -164,12 +165,7 @@ public:
         ve::Director::instance().queueBack();
         frames(1);
     }
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> out;
-        for (ve::Node* n : calculator()->getChildren())
-            if (auto* t = dynamic_cast<Toast*>(n)) out.push_back(t->label->getString());
-        return out;
-    }
+    std::vector<std::string> toasts() const { return testing_support::toastsOn(calculator()); }
     // Paths (and queries) the loopback server was asked for.
     std::vector<std::string> requests() const { return server.requests(); }
 
