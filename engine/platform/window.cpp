@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
 #include "engine/platform/headless.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/scene/director.h"
 #include "engine/scene/redraw.h"
 #include "engine/services/user_default.h"
@@ -85,6 +87,75 @@ int engineKey(SDL_Keycode k) {
     return key::Unknown;
 }
 
+// The window system: SDL's video, the window at the design aspect, and what draws into
+// it. Null (with the reason on standard error) when there is no display.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;  // only when the window has no surface of its own
+    std::unique_ptr<Renderer> renderer;
+    bool videoOpen = false;
+
+    ~Window() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        // Only what the window opened: a sound device opened meanwhile stays the audio engine's.
+        if (videoOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool open(const RunOptions& o) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "velmira: no window can be opened (%s); use --headless\n", SDL_GetError());
+            return false;
+        }
+        videoOpen = true;
+        // Without a display SDL falls back to drivers that show nothing; only a run that
+        // asked for one (SDL_VIDEODRIVER, as tests do) may use them.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+            std::fprintf(stderr, "velmira: no display found; run with --headless\n");
+            return false;
+        }
+        // Fit the design aspect into the usable display area.
+        int w = o.width, h = o.height;
+        if (w <= 0 || h <= 0) {
+            SDL_Rect usable{0, 0, 614, 1024};
+            SDL_GetDisplayUsableBounds(0, &usable);
+            float design = 614.0f / 1024.0f;
+            h = static_cast<int>(usable.h * 0.92f);
+            w = static_cast<int>(std::lround(h * design));
+            if (w > usable.w * 0.92f) { w = static_cast<int>(usable.w * 0.92f); h = static_cast<int>(std::lround(w / design)); }
+        }
+        window = SDL_CreateWindow("Velmira", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+        if (!window) {
+            std::fprintf(stderr, "velmira: cannot open a window: %s\n", SDL_GetError());
+            return false;
+        }
+        // The engine draws every frame itself; the window's own surface shows it without
+        // starting a graphics driver. A window without one (no framebuffer in the video
+        // driver) is drawn through SDL's renderer.
+        if (SurfaceRenderer::windowHasSurface(window)) {
+            renderer = std::make_unique<SurfaceRenderer>(window);
+            return true;
+        }
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl) {
+            std::fprintf(stderr, "velmira: cannot draw into the window: %s\n", SDL_GetError());
+            return false;
+        }
+        renderer = std::make_unique<SdlRenderer>(sdl);
+        return true;
+    }
+
+    // After a change of the window's size: the frame follows the window's pixels.
+    void followSize() {
+        if (auto* surface = dynamic_cast<SurfaceRenderer*>(renderer.get())) surface->followWindow();
+    }
+};
+
 }  // namespace
 
 int runWindow(Application& app, const RunOptions& o) {
@@ -93,70 +164,47 @@ int runWindow(Application& app, const RunOptions& o) {
         std::fprintf(stderr, "velmira: %s\n", error.c_str());
         return 2;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "velmira: no window can be opened (%s); use --headless\n", SDL_GetError());
-        return 1;
-    }
-    // Without a display SDL falls back to drivers that show nothing; only a run that asked
-    // for one (SDL_VIDEODRIVER, as tests do) may use them.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr, "velmira: no display found; run with --headless\n");
-        SDL_Quit();
-        return 1;
-    }
     Director& d = Director::instance();
-    // Fit the design aspect into the usable display area.
-    int w = o.width, h = o.height;
-    if (w <= 0 || h <= 0) {
-        SDL_Rect usable{0, 0, 614, 1024};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        float design = 614.0f / 1024.0f;
-        h = static_cast<int>(usable.h * 0.92f);
-        w = static_cast<int>(std::lround(h * design));
-        if (w > usable.w * 0.92f) { w = static_cast<int>(usable.w * 0.92f); h = static_cast<int>(std::lround(w / design)); }
-    }
-    SDL_Window* window = SDL_CreateWindow("Velmira", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-    if (!window) {
-        std::fprintf(stderr, "velmira: cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl) {
-        std::fprintf(stderr, "velmira: cannot draw into the window: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-    int outW = w, outH = h;
-    SDL_GetRendererOutputSize(sdl, &outW, &outH);
-    float pxPerWinX = static_cast<float>(outW) / w, pxPerWinY = static_cast<float>(outH) / h;
+    // Frames with nothing changed are neither drawn nor presented; between them the
+    // loop sleeps until input, a posted task (its wake event) or the next timer.
+    d.setDrawOnlyChanges(true);
+    // The application launches (the splash is built, its pictures read) before the
+    // window system is opened, for the first frame.
     int status = 0;
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "velmira: the application did not launch\n");
+        status = 1;
+    }
+    Window win;
+    if (status == 0 && !win.open(o)) status = 1;
     {
-        SdlRenderer renderer(sdl);
-        d.setFrameSize(outW, outH);
-        d.setRenderer(&renderer);
-        // Frames with nothing changed are neither drawn nor presented; between them the
-        // loop sleeps until input, a posted task (its wake event) or the next timer.
-        d.setDrawOnlyChanges(true);
-        const Uint32 wakeEvent = SDL_RegisterEvents(1);
-        if (wakeEvent != static_cast<Uint32>(-1)) {
-            main_thread::setWakeHook([wakeEvent] {
-                SDL_Event wake{};
-                wake.type = wakeEvent;
-                SDL_PushEvent(&wake);
-            });
-        }
-        SDL_StopTextInput();
-        d.imeDispatcher().setKeyboardSwitch([](bool open) { open ? SDL_StartTextInput() : SDL_StopTextInput(); });
-
-        if (!app.applicationDidFinishLaunching()) {
-            std::fprintf(stderr, "velmira: the application did not launch\n");
-            status = 1;
+        Renderer* renderer = win.renderer.get();  // null unless the window opened
+        int outW = 1, outH = 1, winW = 1, winH = 1;
+        float pxPerWinX = 1, pxPerWinY = 1;
+        auto followWindowSize = [&] {
+            win.followSize();
+            SDL_GetWindowSize(win.window, &winW, &winH);
+            outW = renderer->width();
+            outH = renderer->height();
+            pxPerWinX = static_cast<float>(outW) / std::max(1, winW);
+            pxPerWinY = static_cast<float>(outH) / std::max(1, winH);
+            d.setFrameSize(outW, outH);
+        };
+        if (status == 0) {
+            followWindowSize();
+            d.setRenderer(renderer);
+            const Uint32 wakeEvent = SDL_RegisterEvents(1);
+            if (wakeEvent != static_cast<Uint32>(-1)) {
+                main_thread::setWakeHook([wakeEvent] {
+                    SDL_Event wake{};
+                    wake.type = wakeEvent;
+                    SDL_PushEvent(&wake);
+                });
+            }
+            // A text field that took the keyboard while launching keeps it.
+            if (d.imeDispatcher().attached()) SDL_StartTextInput();
+            else SDL_StopTextInput();
+            d.imeDispatcher().setKeyboardSwitch([](bool open) { open ? SDL_StartTextInput() : SDL_StopTextInput(); });
         }
         // --frames / --seconds end a window run too (smoke runs); the last frame can be saved.
         long frameLimit = -1;
@@ -176,12 +224,7 @@ int runWindow(Application& app, const RunOptions& o) {
                         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                             // The director maps the design area into the new size (letterboxed
                             // by the application's policy); touches follow the same transform.
-                            int winW = 1, winH = 1;
-                            SDL_GetWindowSize(window, &winW, &winH);
-                            SDL_GetRendererOutputSize(sdl, &outW, &outH);
-                            pxPerWinX = static_cast<float>(outW) / std::max(1, winW);
-                            pxPerWinY = static_cast<float>(outH) / std::max(1, winH);
-                            d.setFrameSize(outW, outH);
+                            followWindowSize();
                         }
                         // The window's content may have been lost: show the picture again.
                         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -270,9 +313,9 @@ int runWindow(Application& app, const RunOptions& o) {
             const bool drew = d.drawCount() != drawsBefore;
             if (frameLimit >= 0 && static_cast<long>(d.frameCount()) >= std::max(1L, frameLimit)) {
                 if (!o.screenshotAtEnd.empty()) {
-                    d.drawScene(renderer);  // the presented buffer cannot be read back: draw it once more
+                    d.drawScene(*renderer);  // the presented buffer cannot be read back: draw it once more
                     std::string why;
-                    if (!renderer.readPixels().savePng(o.screenshotAtEnd, &why)) {
+                    if (!renderer->readPixels().savePng(o.screenshotAtEnd, &why)) {
                         std::fprintf(stderr, "velmira: cannot write screenshot '%s': %s\n", o.screenshotAtEnd.c_str(), why.c_str());
                         status = 3;
                     }
@@ -302,9 +345,6 @@ int runWindow(Application& app, const RunOptions& o) {
         d.imeDispatcher().setKeyboardSwitch(nullptr);
     }
     UserDefault::instance().flush();
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return status;
 }
 

@@ -23,6 +23,11 @@ void AudioEngine::useBackend(std::unique_ptr<audio::Backend> backend) {
 
 void AudioEngine::useNullBackend() { useBackend(std::make_unique<audio::NullBackend>()); }
 
+void AudioEngine::close() {
+    backend_.reset();
+    musicPath_.clear();
+}
+
 audio::Backend& AudioEngine::backend() {
     if (!backend_) {
         defineSettings();
@@ -60,21 +65,27 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     backend().playMusic(loop);
 }
 
+// Stopping, pausing or asking about sound before any has played opens no device.
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
-    backend().stopMusic();
+    if (!backend_) return;
+    backend_->stopMusic();
     if (releaseData) {
-        backend().unloadMusic();
+        backend_->unloadMusic();
         musicPath_.clear();
     }
 }
 
-void AudioEngine::pauseBackgroundMusic() { backend().pauseMusic(); }
-void AudioEngine::resumeBackgroundMusic() { backend().resumeMusic(); }
-bool AudioEngine::isBackgroundMusicPlaying() { return backend().isMusicPlaying(); }
+void AudioEngine::pauseBackgroundMusic() {
+    if (backend_) backend_->pauseMusic();
+}
+void AudioEngine::resumeBackgroundMusic() {
+    if (backend_) backend_->resumeMusic();
+}
+bool AudioEngine::isBackgroundMusicPlaying() { return backend_ && backend_->isMusicPlaying(); }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    backend().setMusicVolume(musicVolume_);
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);  // a backend opened later takes it too
+    if (backend_) backend_->setMusicVolume(musicVolume_);
 }
 
 void AudioEngine::preloadEffect(const std::string& path) { backend().loadEffect(resolve(path)); }
@@ -83,8 +94,12 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
     return backend().playEffect(resolve(path), loop, effectsVolume_);
 }
 
-void AudioEngine::stopAllEffects() { backend().stopAllEffects(); }
-void AudioEngine::unloadEffect(const std::string& path) { backend().unloadEffect(resolve(path)); }
+void AudioEngine::stopAllEffects() {
+    if (backend_) backend_->stopAllEffects();
+}
+void AudioEngine::unloadEffect(const std::string& path) {
+    if (backend_) backend_->unloadEffect(resolve(path));
+}
 void AudioEngine::setEffectsVolume(float volume) { effectsVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 void AudioEngine::update(double dt) {

@@ -37,10 +37,14 @@ public:
     // Advances the null backend's simulated time; the frame loop calls it with dt.
     void update(double dt);
 
-    // The backend: chosen on first use by the setting "audio.backend" (auto: the
-    // sound device when it opens, else null; sdl; null), or set here.
+    // The backend: chosen by the setting "audio.backend" (auto: the sound device when it
+    // opens, else null; sdl; null) when the first sound is loaded or played (stopping,
+    // pausing or asking about sound before that opens nothing), or set here.
     void useBackend(std::unique_ptr<audio::Backend> backend);
     void useNullBackend();
+    bool isOpen() const { return backend_ != nullptr; }
+    // Lets the backend go (the device closes); the next sound chooses one again.
+    void close();
     static void defineSettings();
     audio::Backend& backend();
 

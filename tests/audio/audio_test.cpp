@@ -9,6 +9,7 @@
 #include "engine/services/audio/null_backend.h"
 #include "engine/services/audio/sdl_mixer_backend.h"
 #include "engine/services/audio_engine.h"
+#include "engine/services/config.h"
 #include "engine/services/file_utils.h"
 
 namespace {
@@ -199,6 +200,31 @@ TEST_F(NullAudio, EffectsOverlapEndOnTheirOwnAndStopTogether) {
     EXPECT_EQ(null().playingEffectCount(), 0);
     audio().unloadEffect("tone_500ms.wav");
     EXPECT_FALSE(null().isEffectLoaded(kFixtures + "tone_500ms.wav"));
+}
+
+// The device opens with the first sound, once: stopping, pausing, asking or setting the
+// volume before any sound (screens do so as they open and close) opens nothing.
+TEST_F(NullAudio, NoBackendOpensBeforeTheFirstSoundAndItOpensOnce) {
+    ve::Config& config = ve::Config::instance();
+    const std::string choice = config.get("audio.backend");
+    config.set("audio.backend", "null");  // no sound device in tests
+    audio().close();
+    audio().stopBackgroundMusic(true);
+    audio().pauseBackgroundMusic();
+    audio().resumeBackgroundMusic();
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    audio().setBackgroundMusicVolume(0.25f);
+    audio().stopAllEffects();
+    audio().unloadEffect("tone_500ms.wav");
+    EXPECT_FALSE(audio().isOpen());
+    EXPECT_NE(audio().playEffect("tone_500ms.wav"), 0u);
+    ASSERT_TRUE(audio().isOpen());
+    const ve::audio::Backend* opened = &audio().backend();
+    EXPECT_FLOAT_EQ(null().musicVolume(), 0.25f) << "the volume set before is the backend's";
+    audio().playBackgroundMusic("vbr_lame_1s.mp3");
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(&audio().backend(), opened) << "opened once";
+    config.set("audio.backend", choice);
 }
 
 TEST(SdlMixerBackend, PlaysTheThreeFormatsOnADevice) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <tuple>
+#include <utility>
 
 #include "engine/platform/headless.h"
 #include "engine/platform/window.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
+#include "engine/services/audio_engine.h"
 #include "support/temp_dir.h"
 
 using namespace ve;
@@ -18,12 +21,17 @@ namespace {
 
 struct Recorder : Layer, KeyboardDelegate {
     std::vector<std::string>* log;
+    std::function<void()> firstFrame;  // run by the first frame's update
     explicit Recorder(std::vector<std::string>* l) : log(l) {
         setTouchEnabled(true);
         setKeypadEnabled(true);
         Director::instance().keyboardDispatcher().addDelegate(this);
+        scheduleUpdate();
     }
     ~Recorder() override { Director::instance().keyboardDispatcher().removeDelegate(this); }
+    void update(float) override {
+        if (firstFrame) std::exchange(firstFrame, nullptr)();
+    }
     void onTouchesBegan(const TouchList& t) override { note("began", t); }
     void onTouchesMoved(const TouchList& t) override { note("moved", t); }
     void onTouchesEnded(const TouchList& t) override { note("ended", t); }
@@ -38,46 +46,64 @@ struct Recorder : Layer, KeyboardDelegate {
     }
 };
 
+// What was open of the window system and the sound device at launch and at the first frame.
+struct Opened {
+    bool video = false, openGl = false, audio = false, audioEngine = false;
+    static Opened now() {
+        const bool video = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+        return {video, video && SDL_GL_GetCurrentContext() != nullptr, SDL_WasInit(SDL_INIT_AUDIO) != 0,
+                AudioEngine::getInstance().isOpen()};
+    }
+};
+
 struct WindowApp : Application {
     std::vector<std::string> log;
     bool pushInput = false;
+    Opened atLaunch, atFirstFrame;
     bool applicationDidFinishLaunching() override {
+        atLaunch = Opened::now();
         Director& d = Director::instance();
         d.setDesignResolutionSize(614, 1024);
         Scene* s = Scene::create();
         s->addChild(LayerColor::create({0, 0, 255, 255}, 307, 512));
-        s->addChild(makeAutoreleased<Recorder>(&log));
+        auto* recorder = makeAutoreleased<Recorder>(&log);
+        s->addChild(recorder);
         d.runWithScene(s);
-        if (pushInput) {
-            // The window is 307 × 512: half the design size.
-            auto mouse = [](Uint32 type, int x, int y) {
-                SDL_Event e{};
-                e.type = type;
-                if (type == SDL_MOUSEMOTION) { e.motion.x = x; e.motion.y = y; }
-                else { e.button.button = SDL_BUTTON_LEFT; e.button.x = x; e.button.y = y; }
-                SDL_PushEvent(&e);
-            };
-            mouse(SDL_MOUSEBUTTONDOWN, 10, 502);
-            mouse(SDL_MOUSEMOTION, 20, 492);
-            mouse(SDL_MOUSEBUTTONUP, 20, 492);
-            SDL_Event k{};
-            k.type = SDL_KEYDOWN;
-            k.key.keysym.sym = SDLK_ESCAPE;
-            SDL_PushEvent(&k);
-            k.key.keysym.sym = SDLK_BACKSPACE;  // no text field has the keyboard: back as well
-            SDL_PushEvent(&k);
-            // The keys screens act on, with a held key's repeat and the release.
-            for (auto [type, sym, repeat] : {std::tuple{SDL_KEYDOWN, SDLK_SPACE, 0}, {SDL_KEYDOWN, SDLK_SPACE, 1},
-                                             {SDL_KEYUP, SDLK_SPACE, 0}, {SDL_KEYDOWN, SDLK_LEFT, 0},
-                                             {SDL_KEYDOWN, SDLK_PAGEDOWN, 0}, {SDL_KEYUP, SDLK_KP_ENTER, 0}}) {
-                SDL_Event e{};
-                e.type = type;
-                e.key.keysym.sym = sym;
-                e.key.repeat = static_cast<Uint8>(repeat);
-                SDL_PushEvent(&e);
-            }
-        }
+        recorder->firstFrame = [this] {
+            atFirstFrame = Opened::now();
+            if (pushInput) pushEvents();
+        };
         return true;
+    }
+    // Input as the window system delivers it; it needs the window system open.
+    void pushEvents() {
+        // The window is 307 × 512: half the design size.
+        auto mouse = [](Uint32 type, int x, int y) {
+            SDL_Event e{};
+            e.type = type;
+            if (type == SDL_MOUSEMOTION) { e.motion.x = x; e.motion.y = y; }
+            else { e.button.button = SDL_BUTTON_LEFT; e.button.x = x; e.button.y = y; }
+            SDL_PushEvent(&e);
+        };
+        mouse(SDL_MOUSEBUTTONDOWN, 10, 502);
+        mouse(SDL_MOUSEMOTION, 20, 492);
+        mouse(SDL_MOUSEBUTTONUP, 20, 492);
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&k);
+        k.key.keysym.sym = SDLK_BACKSPACE;  // no text field has the keyboard: back as well
+        SDL_PushEvent(&k);
+        // The keys screens act on, with a held key's repeat and the release.
+        for (auto [type, sym, repeat] : {std::tuple{SDL_KEYDOWN, SDLK_SPACE, 0}, {SDL_KEYDOWN, SDLK_SPACE, 1},
+                                         {SDL_KEYUP, SDLK_SPACE, 0}, {SDL_KEYDOWN, SDLK_LEFT, 0},
+                                         {SDL_KEYDOWN, SDLK_PAGEDOWN, 0}, {SDL_KEYUP, SDLK_KP_ENTER, 0}}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = sym;
+            e.key.repeat = static_cast<Uint8>(repeat);
+            SDL_PushEvent(&e);
+        }
     }
 };
 
@@ -112,6 +138,25 @@ TEST_F(WindowTest, MouseIsTouchZeroEscapeAndBackspaceAreBackAndKeysGoToTheKeyboa
                                                  "down " + code(KeyCode::Space), "again " + code(KeyCode::Space),
                                                  "up " + code(KeyCode::Space), "down " + code(KeyCode::Left),
                                                  "down " + code(KeyCode::PageDown), "up " + code(KeyCode::Enter)}));
+}
+
+// The launch (the splash's scene) is built before the window system opens; the first
+// frame finds it open once, drawing through the window's surface (no OpenGL context),
+// and the sound device still closed: it opens with the first sound.
+TEST_F(WindowTest, TheWindowSystemOpensForTheFirstFrameAndTheSoundDeviceWithTheFirstSound) {
+    AudioEngine::getInstance().close();
+    WindowApp app;
+    RunOptions o;
+    o.frames = 2;
+    o.width = 307;
+    o.height = 512;
+    ASSERT_EQ(runWindow(app, o), 0);
+    EXPECT_FALSE(app.atLaunch.video);
+    EXPECT_TRUE(app.atFirstFrame.video);
+    EXPECT_FALSE(app.atFirstFrame.openGl);
+    EXPECT_FALSE(app.atFirstFrame.audio);
+    EXPECT_FALSE(app.atFirstFrame.audioEngine);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window closes what it opened";
 }
 
 TEST_F(WindowTest, WindowShowsWhatTheHeadlessRunDraws) {
