@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # What the program costs while it waits, and how fast the command line starts:
-#   - the window on the home screen (the countdown running) under a virtual X server
-#     (Xvfb, from the Debian package xvfb): CPU % of one core over SECONDS (default 60);
 #   - `velmira times --lat -6.2 --lon 106.8 --tz 7`: the whole process's wall time
 #     (median of 50 runs);
-#   - launch to the first window frame, bounded by a whole `--frames 1` run.
-# Usage: scripts/measure-idle.sh [BUILD_DIR] [SECONDS]
+#   - launch to the splash's first frame in a window (scripts/measure-launch.sh);
+#   - under a virtual X server (Xvfb, from the Debian package xvfb), CPU % of one core
+#     over SECONDS (default 60) and the frames presented: the window on the home screen
+#     (the countdown running), then with the Qibla panel open and the compass still
+#     (opened by a click on the title bar's compass button with xdotool).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bdir="${1:-$here/../build}"
@@ -29,6 +30,8 @@ if command -v ipraytime >/dev/null; then
   echo "ipraytime:     $(median_ms ipraytime -lat -6.2 -lon 106.8 -u 7) ms (median of 50)"
 fi
 
+"$here/measure-launch.sh" "$bdir" "${VELMIRA_LAUNCH_RUNS:-20}"
+
 command -v Xvfb >/dev/null || { echo "no Xvfb (Debian package xvfb): the window is not measured"; exit 0; }
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x1100x24 >/dev/null 2>&1 &
@@ -38,21 +41,39 @@ app=""
 cleanup() { for p in $app $xvfb; do kill "$p" 2>/dev/null || true; done; rm -rf "$data"; }
 trap cleanup EXIT
 trap "exit 1" INT TERM PIPE  # the EXIT trap then ends the server too
+cc -O2 -shared -fPIC -o "$data/first-present.so" "$here/measure/first-present.c" -ldl
 sleep 1
 program="$(cd "$(dirname "$program")" && pwd)/velmira"
-# Launch to the splash's first frame, bounded from above by a whole one-frame run
-# (launch, the first frame drawn and presented, and the teardown).
-echo "window, launch to the first frame (whole run of --frames 1): \
-$(DISPLAY="$display" median_ms "$program" --data-dir "$data" --frames 1) ms (median of 50)"
 cd "$data"
-DISPLAY="$display" VELMIRA_LOCATION_POSITION="-6.175,106.827" "$program" --data-dir "$data" >/dev/null 2>"$data/log" &
+DISPLAY="$display" VELMIRA_LOCATION_POSITION="-6.175,106.827" LD_PRELOAD="$data/first-present.so" \
+  VELMIRA_PRESENT_COUNT_FILE="$data/presented" "$program" --data-dir "$data" >/dev/null 2>"$data/log" &
 app=$!  # velmira replaces itself with velmira-app: the same process
 sleep 8  # the splash, the location look-up and the home screen's entrance
 pid="$app"
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-t0="$(ticks)"; s0="$(date +%s.%N)"
-sleep "$seconds"
-t1="$(ticks)"; s1="$(date +%s.%N)"
-threads="$(ls "/proc/$pid/task" | wc -l)"
-rss="$(awk '/VmRSS/ {print $2 / 1024}' "/proc/$pid/status")"
-echo "window, home screen: $(echo "($t1 - $t0) / $(getconf CLK_TCK) / ($s1 - $s0) * 100" | bc -l | cut -c1-5) % of one core over ${seconds} s, $threads threads, ${rss} MB resident"
+presented() { cat "$data/presented" 2>/dev/null || echo 0; }
+measure() {  # what: CPU % of one core and frames presented over $seconds
+  local t0 s0 f0 t1 s1 f1
+  t0="$(ticks)"; s0="$(date +%s.%N)"; f0="$(presented)"
+  sleep "$seconds"
+  t1="$(ticks)"; s1="$(date +%s.%N)"; f1="$(presented)"
+  local threads rss
+  threads="$(ls "/proc/$pid/task" | wc -l)"
+  rss="$(awk '/VmRSS/ {print $2 / 1024}' "/proc/$pid/status")"
+  echo "window, $1: $(echo "($t1 - $t0) / $(getconf CLK_TCK) / ($s1 - $s0) * 100" | bc -l | cut -c1-5) % of one core" \
+    "over ${seconds} s, $((f1 - f0)) frames presented, $threads threads, ${rss} MB resident"
+}
+measure "home screen"
+
+command -v xdotool >/dev/null || { echo "no xdotool (Debian package xdotool): the Qibla panel is not measured"; exit 0; }
+window="$(DISPLAY="$display" xdotool search --pid "$pid" --name '^Velmira$' | head -1)"
+read -r width height < <(DISPLAY="$display" xdotool getwindowgeometry --shell "$window" | awk -F= '/^WIDTH/ {w = $2} /^HEIGHT/ {h = $2} END {print w, h}')
+# The compass button's centre is the design point (52, 56) from the top-left of the
+# 614 x 1024 design area, which the window shows letterboxed (scaled to fit, centred).
+read -r x y < <(awk -v w="$width" -v h="$height" 'BEGIN {
+  s = w / 614 < h / 1024 ? w / 614 : h / 1024
+  printf "%d %d\n", (w - 614 * s) / 2 + 52 * s, (h - 1024 * s) / 2 + 56 * s }')
+DISPLAY="$display" xdotool mousemove --window "$window" "$x" "$y" click 1
+sleep 3  # the panel slides in and the needle turns to the Qibla
+grep -q "KIBLAT =" "$data/velmira.log" || { echo "the Qibla panel did not open: not measured"; exit 1; }
+measure "Qibla panel, the compass still"

@@ -106,7 +106,13 @@ public:
     bool isVisibleInTree() const;
     // Something this node draws changed: the picture needs a redraw when the node is
     // on the stage and shown (a hidden or detached node shows it once shown or added).
-    void changed() const { if (running_ && isVisibleInTree()) redraw::request(); }
+    void changed() const {
+        if (drawnBy_) drawnBy_->changed();
+        else if (running_ && isVisibleInTree()) redraw::request();
+    }
+    // A node that another one draws as part of itself without making it a child (a
+    // widget's own label) reports its changes as that node's, which holds it.
+    void setDrawnBy(const Node* owner) { drawnBy_ = owner; }
 
     uint8_t getOpacity() const { return opacity_; }
     virtual void setOpacity(uint8_t o) { if (o != opacity_) { opacity_ = o; changed(); } }
@@ -209,6 +215,7 @@ protected:
 
     std::vector<Node*> children_;  // retained
     Node* parent_ = nullptr;
+    const Node* drawnBy_ = nullptr;
     int tag_ = kInvalidTag;
     std::string name_;
     int zOrder_ = 0;

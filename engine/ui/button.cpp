@@ -7,6 +7,9 @@ const std::string kNoText;
 }
 
 Button::Button() { touchEnabled_ = true; }
+Button::~Button() {
+    if (title_) title_->setDrawnBy(nullptr);  // a holder of the title outlives this widget
+}
 
 Button* Button::create() { return makeAutoreleased<Button>(); }
 
@@ -49,6 +52,7 @@ void Button::setCapInsets(const Rect& insets) {
 ve::Label* Button::title() {
     if (!title_) {
         title_ = ve::Label::create();
+        title_->setDrawnBy(this);
         title_->setAnchorPoint({0.5f, 0.5f});
         title_->setFontSize(20);
     }

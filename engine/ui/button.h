@@ -15,6 +15,7 @@ namespace ve::ui {
 class Button : public Widget {
 public:
     Button();
+    ~Button() override;
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = "",
                           const std::string& disabled = "", TextureSource source = TextureSource::Frame);

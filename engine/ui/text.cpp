@@ -3,10 +3,13 @@
 namespace ve::ui {
 
 Text::Text() : label_(ve::Label::create()) {
+    label_->setDrawnBy(this);
     label_->setAnchorPoint({0.5f, 0.5f});
     label_->setFontSize(20);
     fit();
 }
+
+Text::~Text() { label_->setDrawnBy(nullptr); }  // a holder of the label outlives this widget
 
 Text* Text::create() { return makeAutoreleased<Text>(); }
 

@@ -11,6 +11,7 @@ namespace ve::ui {
 class Text : public Widget {
 public:
     Text();
+    ~Text() override;
     static Text* create();
     static Text* create(const std::string& text, const std::string& font, float size);
     const char* typeName() const override { return "Text"; }

@@ -53,6 +53,7 @@ TextField::TextField() {
     touchEnabled_ = true;
     auto* f = new Field(this);
     field_ = RefPtr<TextFieldTTF>::adopt(f);
+    field_->setDrawnBy(this);
     f->initWithString("", "Arial", 20, Size(), TextHAlignment::Left, TextVAlignment::Center);
     f->setPlaceHolder("");
     f->setAnchorPoint({0.5f, 0.5f});
@@ -60,7 +61,10 @@ TextField::TextField() {
     fit();
 }
 
-TextField::~TextField() { field_->setDelegate(nullptr); }
+TextField::~TextField() {
+    field_->setDelegate(nullptr);
+    field_->setDrawnBy(nullptr);  // a holder of the field outlives this widget
+}
 
 TextField* TextField::create() { return makeAutoreleased<TextField>(); }
 

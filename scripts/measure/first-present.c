@@ -1,18 +1,31 @@
-/* Preloaded into the program by scripts/measure-launch.sh: notes the moment the first
- * frame has been handed to the window system (the first return of SDL_RenderPresent,
- * SDL_UpdateWindowSurface or SDL_UpdateWindowSurfaceRects) as CLOCK_MONOTONIC seconds
- * in the file named by VELMIRA_FIRST_PRESENT_FILE, and passes every call on to SDL. */
+/* Preloaded into the program by scripts/measure-launch.sh and measure-idle.sh: notes the
+ * moment the first frame has been handed to the window system (the first return of
+ * SDL_RenderPresent, SDL_UpdateWindowSurface or SDL_UpdateWindowSurfaceRects) as
+ * CLOCK_MONOTONIC seconds in the file named by VELMIRA_FIRST_PRESENT_FILE, keeps the
+ * number of frames presented so far in the file named by VELMIRA_PRESENT_COUNT_FILE,
+ * and passes every call on to SDL. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 
-static int noted;
+static long presented;
+
+static void count(void) {
+    const char* path = getenv("VELMIRA_PRESENT_COUNT_FILE");
+    FILE* f = path ? fopen(path, "w") : NULL;
+    if (!f) return;
+    fprintf(f, "%ld\n", presented);
+    fclose(f);
+}
 
 static void note(void) {
-    if (noted) return;
-    noted = 1;
+    if (++presented > 1) {
+        count();
+        return;
+    }
+    count();
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     const char* path = getenv("VELMIRA_FIRST_PRESENT_FILE");

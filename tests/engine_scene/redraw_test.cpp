@@ -8,6 +8,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/action.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "scene_fixture.h"
 
 using namespace ve;
@@ -83,6 +85,28 @@ TEST_F(RedrawTest, EachKindOfChangeDrawsExactlyOneFrame) {
 
     stage()->removeChild(label);
     EXPECT_EQ(drawsOver(10), 1u) << "a child removed";
+}
+
+// Text and button widgets draw a label of their own that is not on the stage itself: its
+// changes are the widget's (the home screen's countdown is such a text, set every frame).
+TEST_F(RedrawTest, AWidgetsOwnLabelChangesAsTheWidget) {
+    settledSprite();
+    ui::Text* text = ui::Text::create("01:00:00", "", 12);
+    ui::Button* button = ui::Button::create();
+    button->setTitleText("OK");
+    stage()->addChild(text);
+    stage()->addChild(button);
+    frames(1);
+    text->setString("00:59:59");
+    EXPECT_EQ(drawsOver(10), 1u) << "the text changed";
+    for (int i = 0; i < 10; ++i) text->setString("00:59:59");
+    EXPECT_EQ(drawsOver(10), 0u) << "the same text every frame changes nothing";
+    button->setTitleText("Cancel");
+    EXPECT_EQ(drawsOver(10), 1u) << "the button's title changed";
+    text->setVisible(false);
+    frames(1);
+    text->setString("00:59:58");
+    EXPECT_EQ(drawsOver(10), 0u) << "a hidden text";
 }
 
 TEST_F(RedrawTest, AnActionDrawsEachOfItsStepsThenStops) {
