@@ -66,6 +66,9 @@ if command -v dpkg-shlibdeps >/dev/null; then
   libs="$(cd "$stage" && dpkg-shlibdeps -O -e"$root/usr/bin/velmira" -e"$root/usr/libexec/velmira/velmira-app" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')"
 fi
 [ -n "$libs" ] || libs="libc6, libstdc++6, libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libsqlite3-0, libpng16-16, libjpeg62-turbo, libfreetype6, libcurl4, libssl3, libglib2.0-0, libdbus-1-3"
+# The sound mixer and libcurl are loaded when first needed (dlopen): shlibdeps cannot see them.
+case "$libs" in *libsdl2-mixer-2.0-0*) ;; *) libs="$libs, libsdl2-mixer-2.0-0" ;; esac
+case "$libs" in *libcurl4*) ;; *) libs="$libs, libcurl4" ;; esac
 depends="$libs, tzdata, sound-theme-freedesktop, xdg-utils, fonts-liberation2"
 
 mkdir -p "$root/DEBIAN"

@@ -14,9 +14,51 @@
 
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
+#include "engine/base/shared_library.h"
 #include "engine/services/config.h"
 
 namespace ve {
+
+namespace {
+
+// libcurl, loaded with the first request that goes out (engine/base/shared_library.h):
+// it and the TLS, Kerberos and LDAP libraries it pulls in cost a run nothing until then.
+struct Curl {
+    decltype(&curl_global_init) global_init;
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_easy_strerror) easy_strerror;
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_info_read) multi_info_read;
+    decltype(&curl_multi_poll) multi_poll;
+    decltype(&curl_multi_wakeup) multi_wakeup;
+    decltype(&curl_multi_cleanup) multi_cleanup;
+};
+
+// The functions; null (the reason logged once) when the library cannot be loaded.
+const Curl* curlLibrary() {
+    static const Curl* loaded = []() -> const Curl* {
+        static SharedLibrary library("libcurl.so.4");
+        static Curl c{};
+        bool ok = library.loaded();
+#define VE_BIND(name) ok = ok && library.bind(c.name, "curl_" #name)
+        VE_BIND(global_init); VE_BIND(easy_init); VE_BIND(easy_setopt); VE_BIND(easy_getinfo);
+        VE_BIND(easy_strerror); VE_BIND(easy_cleanup); VE_BIND(multi_init); VE_BIND(multi_add_handle);
+        VE_BIND(multi_remove_handle); VE_BIND(multi_perform); VE_BIND(multi_info_read); VE_BIND(multi_poll);
+        VE_BIND(multi_wakeup); VE_BIND(multi_cleanup);
+#undef VE_BIND
+        if (!ok) logError("HTTP: the transfer library (libcurl) cannot be used: %s", library.error().c_str());
+        return ok ? &c : nullptr;
+    }();
+    return loaded;
+}
+
+}  // namespace
 
 void HttpRequest::setResponseCallback(Ref* requester, Callback callback) {
     requester_ = requester;
@@ -83,6 +125,7 @@ struct HttpClient::Worker {
     std::size_t maxBody = kDefaultMaxBody;
     std::atomic<bool> stop{false};
     std::atomic<int> pending{0};
+    const Curl* curl = nullptr;  // with multi and thread: set by the first request
     CURLM* multi = nullptr;
     std::thread thread;
     std::vector<std::unique_ptr<Transfer>> active;
@@ -205,7 +248,7 @@ struct HttpClient::Worker {
             fail(std::move(job), std::move(why));
             return;
         }
-        CURL* e = curl_easy_init();
+        CURL* e = curl->easy_init();
         if (!e) {
             fail(std::move(job), "could not start the transfer");
             return;
@@ -217,29 +260,29 @@ struct HttpClient::Worker {
         t->connectLimit = connectT;
         t->totalLimit = totalT;
         t->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, t->job->url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->isFile ? "file" : "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectT * 1000));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(totalT * 1000));
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Velmira");
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+        curl->easy_setopt(e, CURLOPT_URL, t->job->url.c_str());
+        curl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->isFile ? "file" : "http,https");
+        curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectT * 1000));
+        curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(totalT * 1000));
+        curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.empty()) curl->easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+        curl->easy_setopt(e, CURLOPT_USERAGENT, "Velmira");
+        curl->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
+        curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onBody);
+        curl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
         if (!t->isFile) {
-            curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
-            curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+            curl->easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+            curl->easy_setopt(e, CURLOPT_HEADERDATA, t.get());
         }
-        curl_multi_add_handle(multi, e);
+        curl->multi_add_handle(multi, e);
         active.push_back(std::move(t));
     }
 
@@ -248,14 +291,14 @@ struct HttpClient::Worker {
         if (it == active.end()) return;
         std::unique_ptr<Transfer> t = std::move(*it);
         active.erase(it);
-        curl_multi_remove_handle(multi, easy);
+        curl->multi_remove_handle(multi, easy);
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         curl_off_t connectedAfter = 0;
-        curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+        curl->easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
         std::shared_ptr<Job> job = std::move(t->job);
-        std::string detail = t->errbuf[0] ? t->errbuf : curl_easy_strerror(result);
-        curl_easy_cleanup(easy);
+        std::string detail = t->errbuf[0] ? t->errbuf : curl->easy_strerror(result);
+        curl->easy_cleanup(easy);
 
         if (result == CURLE_OK) {
             if (t->isFile) code = 200;
@@ -289,8 +332,8 @@ struct HttpClient::Worker {
             }
             std::unique_ptr<Transfer> t = std::move(active[i]);
             active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
-            curl_multi_remove_handle(multi, t->easy);
-            curl_easy_cleanup(t->easy);
+            curl->multi_remove_handle(multi, t->easy);
+            curl->easy_cleanup(t->easy);
             fail(std::move(t->job), "cancelled");
         }
     }
@@ -305,9 +348,9 @@ struct HttpClient::Worker {
             for (auto& j : batch) start(std::move(j));
             dropCancelled();
             int running = 0;
-            curl_multi_perform(multi, &running);
+            curl->multi_perform(multi, &running);
             int left = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* m = curl->multi_info_read(multi, &left)) {
                 if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
             }
             // A chain goes on at once (a file:// or built-in link may already be done).
@@ -316,15 +359,15 @@ struct HttpClient::Worker {
                 chained.pop_front();
                 start(std::move(j));
             }
-            curl_multi_perform(multi, &running);
-            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            curl->multi_perform(multi, &running);
+            while (CURLMsg* m = curl->multi_info_read(multi, &left)) {
                 if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
             }
-            if (chained.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            if (chained.empty()) curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& t : active) {
-            curl_multi_remove_handle(multi, t->easy);
-            curl_easy_cleanup(t->easy);
+            curl->multi_remove_handle(multi, t->easy);
+            curl->easy_cleanup(t->easy);
         }
     }
 };
@@ -338,7 +381,6 @@ HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {
     // The main-thread queue must outlive the worker that posts into it: touching it
     // first makes it older than this client, so it is destroyed after it at exit.
     main_thread::pendingCount();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     defineSettings();
     auto& config = Config::instance();
     worker_->owner = this;
@@ -346,15 +388,26 @@ HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {
     worker_->timeout = config.getDouble("http.timeout", kDefaultTimeout);
     double cap = config.getDouble("http.max_body_bytes", static_cast<double>(kDefaultMaxBody));
     worker_->maxBody = cap > 0 ? static_cast<std::size_t>(cap) : kDefaultMaxBody;
-    worker_->multi = curl_multi_init();
-    worker_->thread = std::thread([w = worker_.get()] { w->run(); });
+}
+
+bool HttpClient::startWorker() {
+    Worker& w = *worker_;
+    if (w.multi) return true;
+    if (!w.curl && !(w.curl = curlLibrary())) return false;
+    w.curl->global_init(CURL_GLOBAL_DEFAULT);
+    w.multi = w.curl->multi_init();
+    if (!w.multi) return false;
+    w.thread = std::thread([&w] { w.run(); });
+    return true;
 }
 
 HttpClient::~HttpClient() {
     worker_->stop = true;
-    curl_multi_wakeup(worker_->multi);
-    if (worker_->thread.joinable()) worker_->thread.join();
-    curl_multi_cleanup(worker_->multi);
+    if (worker_->multi) {
+        worker_->curl->multi_wakeup(worker_->multi);
+        if (worker_->thread.joinable()) worker_->thread.join();
+        worker_->curl->multi_cleanup(worker_->multi);
+    }
     // Requests that never got an answer are released here, on the exiting thread.
     worker_->active.clear();
     worker_->incoming.clear();
@@ -377,17 +430,22 @@ void HttpClient::send(HttpRequest* request) {
         RefPtr<HttpRequest> next = std::move(r->next_);
         r = std::move(next);
     }
+    // The transfer thread starts with the first request.
+    if (!startWorker()) {
+        worker_->fail(std::move(head), "the transfer library (libcurl) cannot be loaded");
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(worker_->mutex);
         worker_->incoming.push_back(std::move(head));
     }
-    curl_multi_wakeup(worker_->multi);
+    worker_->curl->multi_wakeup(worker_->multi);
 }
 
 void HttpClient::cancel(HttpRequest* request) {
     if (!request) return;
     request->cancel();
-    curl_multi_wakeup(worker_->multi);
+    if (worker_->multi) worker_->curl->multi_wakeup(worker_->multi);
 }
 
 void HttpClient::deliver(Job& job) {

@@ -144,6 +144,8 @@ private:
     struct Job;
     struct Worker;
     HttpClient();
+    // Loads libcurl and starts the transfer thread, once; false when it cannot.
+    bool startWorker();
     void deliver(Job& job);
     std::unique_ptr<Worker> worker_;
 };

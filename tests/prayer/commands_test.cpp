@@ -57,18 +57,24 @@ TEST(TimesCommand, WithoutAPlaceItUsesTheStoredSettings) {
 // The calculator commands start without the window, audio and network libraries: the
 // dynamic loader's own account of the objects it initialises (LD_DEBUG=libs) names
 // none of them.
+// The objects the loader initialised for a run (LD_DEBUG=libs on its standard error).
+std::vector<std::string> initialisedObjects(const std::string& loaderAccount) {
+    std::vector<std::string> loaded;
+    std::istringstream lines(loaderAccount);
+    for (std::string line; std::getline(lines, line);) {
+        auto at = line.find("calling init: ");
+        if (at != std::string::npos) loaded.push_back(line.substr(at + 14));
+    }
+    return loaded;
+}
+
 TEST(Commands, LoadNeitherSdlNorTheMixerNorLibcurl) {
     ::setenv("LD_DEBUG", "libs", 1);
     for (const char* args : {"times --lat -6.2 --lon 106.8 --tz 7", "hijri --date 2024-03-11", "qibla --lat -6.2 --lon 106.8",
                              "quran --surah 1", "settings"}) {
         Outcome r = velmira(args);
         EXPECT_EQ(r.status, 0) << args << ": " << r.err;
-        std::vector<std::string> loaded;
-        std::istringstream lines(r.err);
-        for (std::string line; std::getline(lines, line);) {
-            auto at = line.find("calling init: ");
-            if (at != std::string::npos) loaded.push_back(line.substr(at + 14));
-        }
+        std::vector<std::string> loaded = initialisedObjects(r.err);
         EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), [](const std::string& o) { return o.find("libc.so") != std::string::npos; }))
             << args << ": the loader's account was not read";
         for (const std::string& object : loaded)
@@ -76,6 +82,20 @@ TEST(Commands, LoadNeitherSdlNorTheMixerNorLibcurl) {
                 EXPECT_EQ(object.find(unwanted), std::string::npos) << args << " loads " << object;
     }
     ::unsetenv("LD_DEBUG");
+}
+
+// The application itself starts (the splash's first frame) without the sound mixer and
+// libcurl: they are loaded with the first sound and the first request.
+TEST(Commands, TheApplicationStartsWithoutTheMixerAndLibcurl) {
+    ::setenv("LD_DEBUG", "libs", 1);
+    Outcome r = velmira("--headless --frames 1");
+    ::unsetenv("LD_DEBUG");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> loaded = initialisedObjects(r.err);
+    EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), [](const std::string& o) { return o.find("libSDL2-2.0") != std::string::npos; }))
+        << "the application's own libraries are in the loader's account";
+    for (const std::string& object : loaded)
+        for (const char* unwanted : {"libcurl", "SDL2_mixer"}) EXPECT_EQ(object.find(unwanted), std::string::npos) << "loads " << object;
 }
 
 TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {
