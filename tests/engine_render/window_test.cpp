@@ -159,6 +159,34 @@ TEST_F(WindowTest, TheWindowSystemOpensForTheFirstFrameAndTheSoundDeviceWithTheF
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window closes what it opened";
 }
 
+// A resized window's frames take its new size (the surface is made again by SDL).
+TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
+    testing_support::TempDir dir;
+    struct ResizingApp : WindowApp {
+        bool applicationDidFinishLaunching() override {
+            WindowApp::applicationDidFinishLaunching();
+            auto* recorder = static_cast<Recorder*>(Director::instance().getRunningScene()->getChildren().back());
+            recorder->firstFrame = [] {
+                for (Uint32 id = 1; id < 1000; ++id)
+                    if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowSize(w, 200, 400);
+            };
+            return true;
+        }
+    } app;
+    RunOptions o;
+    o.frames = 4;
+    o.width = 307;
+    o.height = 512;
+    o.screenshotAtEnd = dir.file("resized.png");
+    ASSERT_EQ(runWindow(app, o), 0);
+    Image shot;
+    ASSERT_TRUE(shot.loadFile(dir.file("resized.png")));
+    EXPECT_EQ(shot.width(), 200);
+    EXPECT_EQ(shot.height(), 400);
+    EXPECT_EQ(shot.pixel(5, 395)[2], 255) << "the blue quarter, bottom-left, stretched to the new size";
+    EXPECT_EQ(shot.pixel(195, 5)[2], 0);
+}
+
 TEST_F(WindowTest, WindowShowsWhatTheHeadlessRunDraws) {
     testing_support::TempDir dir;
     WindowApp app;
