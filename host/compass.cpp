@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/log.h"
@@ -58,6 +59,11 @@ void DesktopCompass::update(double dt) {
     if (sinceReading_ + 1e-9 < 1 / kReadingsPerSecond) return;
     sinceReading_ = 0;
     if (sink_) sink_(azimuthFor(heading_));
+}
+
+double DesktopCompass::secondsToNextReading() const {
+    if (!enabled_) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, 1 / kReadingsPerSecond - sinceReading_);
 }
 
 double DesktopCompass::azimuthFor(float heading) { return normalised(-heading); }

@@ -6,6 +6,7 @@
 // times a second, as the raw x value in degrees: 360 - heading, so that the dial,
 // turned clockwise by it, shows north where north lies (facing east, north is on the left).
 #include <functional>
+#include <limits>
 
 namespace host {
 
@@ -27,6 +28,8 @@ public:
 
     // Frame time: the keys turn the heading; readings go out at their rate.
     void update(double dt);
+    // Seconds until the next reading is due; infinity while the compass is off.
+    double secondsToNextReading() const;
 
     // Where the readings go (default: the director's accelerometer queue) and where the
     // turning comes from (default: the arrow keys of the window; -1 left, 1 right).

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
@@ -165,6 +166,13 @@ void DesktopHost::update(double dt) {
     auto due = std::move(due_);
     due_.clear();
     for (auto& answer : due) answer();
+}
+
+double DesktopHost::secondsToNextUpdate() const {
+    if (!due_.empty()) return 0;
+    // A position on its way and a program being opened are looked at a few times a second.
+    const double polled = location_.pending() || opener_.running() > 0 ? 0.05 : std::numeric_limits<double>::infinity();
+    return std::min(polled, compass_.secondsToNextReading());
 }
 
 void DesktopHost::later(std::function<void()> answer) { due_.push_back(std::move(answer)); }

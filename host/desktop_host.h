@@ -46,6 +46,7 @@ public:
                                                   const std::string& signature,
                                                   const std::vector<ve::HostValue>& args) override;
     void update(double dt) override;
+    double secondsToNextUpdate() const override;
 
     // Nothing under way: no opener running, no position request, no answer due.
     bool idle() const { return opener_.running() == 0 && !location_.pending() && due_.empty(); }

@@ -161,7 +161,13 @@ void Director::queueWheelAt(Vec2 viewPoint, float dy) {
 void Director::dispatchInput() {
     std::vector<InputEvent> events;
     events.swap(input_);
-    if (!events.empty()) redraw::request();  // a handler may change what is drawn
+    // A handler may change what is drawn; a sensor reading draws only through what its
+    // handler changes (a compass held still turns nothing).
+    for (const auto& e : events)
+        if (e.kind != InputEvent::Kind::Accelerometer) {
+            redraw::request();
+            break;
+        }
     for (auto& e : events) {
         switch (e.kind) {
             case InputEvent::Kind::Touch: {
@@ -230,7 +236,7 @@ double Director::secondsToNextWake() const {
     if (!animating_) return std::numeric_limits<double>::infinity();
     if (redraw::pending() || !input_.empty() || next_ || ending_ || main_thread::pendingCount() > 0) return 0;
     if (actions_.hasRunningActions()) return 0;
-    return scheduler_.secondsToNextRun();
+    return std::min(scheduler_.secondsToNextRun(), secondsToNextServicesUpdate());
 }
 
 void Director::drawScene(Renderer& renderer) {

@@ -98,8 +98,9 @@ public:
     // Frames drawn and presented so far.
     uint64_t drawCount() const { return draws_; }
     // Seconds until the next frame has something to do: 0 when a change, input, an
-    // action or a per-frame callback waits; the time to the next timer otherwise;
-    // infinity when nothing is scheduled (only input or a posted task can wake it).
+    // action or a per-frame callback waits; the time to the next timer or the host's
+    // next timed step (a compass reading) otherwise; infinity when nothing is scheduled
+    // (only input or a posted task can wake it).
     double secondsToNextWake() const;
     // Seconds of simulated time stepped so far.
     double totalTime() const { return totalTime_; }

@@ -5,6 +5,7 @@
 // recording host for tests implement NativeHost; the application's bridge
 // implements NativeMethods. Both are installed by the program's entry point.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
@@ -26,6 +27,9 @@ public:
                                                       const std::vector<HostValue>& args) = 0;
     // Once per frame with the frame's seconds: the host's timed answers.
     virtual void update(double dt) { (void)dt; }
+    // Seconds until update has something timed to do (a window that draws only changes
+    // sleeps no longer); infinity: nothing timed is waiting.
+    virtual double secondsToNextUpdate() const { return std::numeric_limits<double>::infinity(); }
 };
 
 // The host's way back: the native methods its bridge class declares. Called on the

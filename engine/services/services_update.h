@@ -6,5 +6,8 @@
 namespace ve {
 
 void updateServices(double dt);
+// Seconds until updateServices has something timed to do (the host's next reading or
+// answer); infinity when nothing is waiting.
+double secondsToNextServicesUpdate();
 
 }  // namespace ve

@@ -8,6 +8,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/action.h"
+#include "engine/services/native_host.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "scene_fixture.h"
@@ -140,6 +141,41 @@ TEST_F(RedrawTest, ATimerWakesTheLoopAtItsTime) {
     EXPECT_EQ(drawsOver(10), 0u);
     d.scheduler().unscheduleUpdate(this);
     EXPECT_TRUE(std::isinf(d.secondsToNextWake()));
+}
+
+// Sensor readings (the compass) draw only through what their handler changes, and the
+// host's next timed step (the next reading) bounds the loop's sleep.
+TEST_F(RedrawTest, ASensorReadingDrawsOnlyWhatItsHandlerTurns) {
+    struct Dial : Layer {
+        Sprite* needle = nullptr;
+        void didAccelerate(double x, double, double, double) override { needle->setRotation(static_cast<float>(x * 9.80665)); }
+    };
+    Sprite* needle = settledSprite();
+    auto* dial = makeAutoreleased<Dial>();
+    dial->needle = needle;
+    stage()->addChild(dial);
+    dial->setAccelerometerEnabled(true);
+    frames(1);
+    Director& d = Director::instance();
+    d.queueAccelerometer(30 / 9.80665, 0, 0, 0);
+    EXPECT_EQ(drawsOver(5), 1u) << "the needle turned";
+    uint64_t drawn = 0;
+    for (int i = 0; i < 10; ++i) {
+        d.queueAccelerometer(30 / 9.80665, 0, 0, 0);
+        drawn += drawsOver(1);
+    }
+    EXPECT_EQ(drawn, 0u) << "readings of a still compass";
+
+    struct TimedHost : NativeHost {
+        std::optional<HostValue> callStaticMethod(const std::string&, const std::string&, const std::string&,
+                                                  const std::vector<HostValue>&) override { return std::nullopt; }
+        double secondsToNextUpdate() const override { return 0.1; }
+    } host;
+    EXPECT_TRUE(std::isinf(d.secondsToNextWake()));
+    NativeHost* previous = nativeHost();
+    setNativeHost(&host);
+    EXPECT_NEAR(d.secondsToNextWake(), 0.1, 1e-9);
+    setNativeHost(previous);
 }
 
 TEST_F(RedrawTest, ASceneSwitchDrawsOnce) {

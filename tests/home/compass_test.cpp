@@ -2,6 +2,7 @@
 // the accelerometer channel while the program has the compass sensor on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/services/config.h"
@@ -56,6 +57,23 @@ TEST_F(Compass, OnlyTheCompassSensorIsThere) {
     run(1);
     EXPECT_FALSE(compass.enabled());
     EXPECT_TRUE(readings.empty());
+}
+
+// A window that draws only changes sleeps until the host's next timed step: the next
+// reading while the compass is on, nothing timed while it is off.
+TEST(DesktopHostCompass, TheNextReadingIsTheHostsNextTimedStep) {
+    host::DesktopHost desktop;
+    desktop.compass().setReadingSink([](double) {});
+    desktop.compass().setTurnSource([] { return 0; });
+    EXPECT_TRUE(std::isinf(desktop.secondsToNextUpdate()));
+    desktop.compass().enable(1);
+    EXPECT_DOUBLE_EQ(desktop.secondsToNextUpdate(), 0) << "the first reading goes out with the next frame";
+    desktop.update(0.02);
+    EXPECT_NEAR(desktop.secondsToNextUpdate(), 0.1, 1e-9);
+    desktop.update(0.04);
+    EXPECT_NEAR(desktop.secondsToNextUpdate(), 0.06, 1e-9);
+    desktop.compass().disable(1);
+    EXPECT_TRUE(std::isinf(desktop.secondsToNextUpdate()));
 }
 
 TEST(DesktopHostCompass, TheBridgeClassSwitchesIt) {
