@@ -107,6 +107,15 @@ struct WindowApp : Application {
     }
 };
 
+// A run of a few frames in a window of half the design size.
+RunOptions halfSizeWindow(long frames) {
+    RunOptions o;
+    o.frames = frames;
+    o.width = 307;
+    o.height = 512;
+    return o;
+}
+
 }  // namespace
 
 class WindowTest : public ::testing::Test {
@@ -128,10 +137,7 @@ protected:
 TEST_F(WindowTest, MouseIsTouchZeroEscapeAndBackspaceAreBackAndKeysGoToTheKeyboard) {
     WindowApp app;
     app.pushInput = true;
-    RunOptions o;
-    o.frames = 3;
-    o.width = 307;
-    o.height = 512;
+    RunOptions o = halfSizeWindow(3);
     ASSERT_EQ(runWindow(app, o), 0);
     auto code = [](KeyCode k) { return std::to_string(static_cast<int>(k)); };
     EXPECT_EQ(app.log, (std::vector<std::string>{"began1@20,20", "moved1@40,40", "ended1@40,40", "back", "back",
@@ -146,10 +152,7 @@ TEST_F(WindowTest, MouseIsTouchZeroEscapeAndBackspaceAreBackAndKeysGoToTheKeyboa
 TEST_F(WindowTest, TheWindowSystemOpensForTheFirstFrameAndTheSoundDeviceWithTheFirstSound) {
     AudioEngine::getInstance().close();
     WindowApp app;
-    RunOptions o;
-    o.frames = 2;
-    o.width = 307;
-    o.height = 512;
+    RunOptions o = halfSizeWindow(2);
     ASSERT_EQ(runWindow(app, o), 0);
     EXPECT_FALSE(app.atLaunch.video);
     EXPECT_TRUE(app.atFirstFrame.video);
@@ -173,10 +176,7 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
             return true;
         }
     } app;
-    RunOptions o;
-    o.frames = 4;
-    o.width = 307;
-    o.height = 512;
+    RunOptions o = halfSizeWindow(4);
     o.screenshotAtEnd = dir.file("resized.png");
     ASSERT_EQ(runWindow(app, o), 0);
     Image shot;
@@ -190,10 +190,7 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
 TEST_F(WindowTest, WindowShowsWhatTheHeadlessRunDraws) {
     testing_support::TempDir dir;
     WindowApp app;
-    RunOptions o;
-    o.frames = 2;
-    o.width = 307;
-    o.height = 512;
+    RunOptions o = halfSizeWindow(2);
     o.screenshotAtEnd = dir.file("window.png");
     ASSERT_EQ(runWindow(app, o), 0);
     o.headless = true;
