@@ -57,8 +57,10 @@ protected:
 };
 
 // Letter codes of the sheet with a known role.
-constexpr int kAlefFinal = 62, kHamza = 164, kWaw = 175, kAlefWasla = 176, kRoundedZero = 244, kMadda = 251;
-constexpr int kBehInitial = 50, kPause = 74;
+// 164 is a letter that never follows a final alef (the medial beh): the layout's "no room
+// after alef + madda before 164" is kept as a rule but never fires on the text.
+constexpr int kAlefFinal = 62, kNoRoomAfterMadda = 164, kWaw = 175, kAlefWasla = 176, kRoundedZero = 244, kMadda = 251;
+constexpr int kBehInitial = 51, kPause = 74;
 
 }  // namespace
 
@@ -139,7 +141,7 @@ TEST_P(AyatViewPen, SpacingRules) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, AyatViewPen,
                          ::testing::Values(PenCase{"alef_with_madda", kAlefFinal, kMadda, kBehInitial, 10},
-                                           PenCase{"alef_with_madda_before_hamza", kAlefFinal, kMadda, kHamza, 0},
+                                           PenCase{"alef_with_madda_before_code_164", kAlefFinal, kMadda, kNoRoomAfterMadda, 0},
                                            PenCase{"wasla_code_with_madda", kAlefWasla, kMadda, kBehInitial, 10},
                                            PenCase{"waw_with_rounded_zero", kWaw, kRoundedZero, kBehInitial, 2},
                                            PenCase{"waw_with_madda", kWaw, kMadda, kBehInitial, 0},

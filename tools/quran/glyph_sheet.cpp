@@ -29,7 +29,7 @@ const std::vector<std::pair<char32_t, int>> kPauseGlyphs = {
     {0x06D6, 58}, {0x06D7, 71}, {0x06D8, 72}, {0x06DA, 74}, {0x06DB, 75}, {0x06DC, 76}, {0x06D9, 77}};
 
 const std::vector<std::pair<std::string, int>> kFixedGlyphs = {
-    {"uni0627.fina", codes::AlefFinal}, {"uni0621", codes::Hamza},     {"uni0648", codes::WawIsolated},
+    {"uni0627.fina", codes::AlefFinal}, {"uni0628.medi", codes::NoRoomAfterMadda},     {"uni0648", codes::WawIsolated},
     {"uni0671", codes::AlefWasla},      {"uni06DF", codes::RoundedZero}, {"uni0653", codes::Maddah}};
 
 int formRank(const std::string& name) {
@@ -201,10 +201,6 @@ void GlyphSheet::markOffset(const ShapedLetter& letter, const ShapedMark& mark, 
     double ay = set == 0 ? top - m.picture.height() / 2.0 : top - m.picture.height();
     dx = int(std::lround(cx - l.boxWidth));
     dy = int(std::lround(ay - GlyphScale::BoxTop));
-    // The font sets the pause signs high above the word for its own wide line spacing;
-    // in the reader's 130-unit lines they would float beside the line above, so they
-    // are brought down to just above the word.
-    if (isPauseMark(nominalChar(m.name))) dy -= GlyphScale::PauseDrop;
 }
 
 std::vector<const SheetGlyph*> GlyphSheet::byCode() const {

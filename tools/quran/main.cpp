@@ -7,8 +7,11 @@
 // and, from the collection texts (--collections DIR), chapsDoa/…res and
 // chapsHadith/…res, one line each, drawn from the same glyph sheet, and the pictures of
 // the names of God (TextureAsma.png/.plist: asmaFrame.png, asma-1.png … asma-100.png).
+// With --placements DIR it also writes the shaper's own placement of every mark,
+// DIR/set0.bin and DIR/set1.bin (glyph_stream.h), which the verifier compares with the
+// marks the reader draws.
 // Usage: quran_assets --data DIR --font FILE --names-font FILE --out DIR --codes FILE
-//                     [--collections DIR]
+//                     [--collections DIR] [--placements DIR]
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -169,6 +172,7 @@ int main(int argc, char** argv) {
 
     // Glyph streams and the transliterations.
     const char* folders[2] = {"chapsEnNew", "chapsInaNew"};
+    MarkPlacements placements[2] = {MarkPlacements(shaper), MarkPlacements(shaper)};
     for (size_t s = 0; s < surahs.size(); ++s) {
         int number = int(s + 1);
         std::vector<std::string> ina;
@@ -180,12 +184,21 @@ int main(int argc, char** argv) {
             auto& b = stream.bytes();
             if (!writeFile(out / folders[set] / (std::to_string(number) + ".res"), std::string(b.begin(), b.end()), &error))
                 return fail(error);
+            for (auto& a : surahs[s]) placements[set].addAyah(a.set[set]);
         }
         for (auto& a : surahs[s]) ina.push_back(a.inaLatin);
         if (!writeLines(out / "inatransliteration" / (std::to_string(number) + ".dat"), ina, &error) ||
             !writeLines(out / "transliteration" / (std::to_string(number) + ".dat"), latin[s].ayahs, &error))
             return fail(error);
     }
+
+    if (opt.count("--placements"))
+        for (int set = 0; set < 2; ++set) {
+            auto& b = placements[set].bytes();
+            if (!writeFile(fs::path(opt["--placements"]) / ("set" + std::to_string(set) + ".bin"),
+                           std::string(b.begin(), b.end()), &error))
+                return fail(error);
+        }
 
     // The collections' streams: one line per resource, marks placed as glyph set 0 places
     // them (the detail screen draws with that set's anchors).

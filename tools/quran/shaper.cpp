@@ -4,6 +4,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace quran {
@@ -68,6 +69,67 @@ std::string Shaper::glyphName(unsigned glyph) const {
     return name;
 }
 
+InkBox Shaper::inkBox(const ShapedMark& mark) const {
+    hb_glyph_extents_t e{};
+    hb_font_get_glyph_extents(parent_, mark.glyph, &e);
+    const int x = int(std::lround(mark.x)), y = int(std::lround(mark.y));
+    return {x + e.x_bearing, y + e.y_bearing + e.height, x + e.x_bearing + e.width, y + e.y_bearing};
+}
+
+namespace {
+
+Shaper::Ink placed(const Shaper::Ink& ink, double x, double y) {
+    return {ink.left + x, ink.bottom + y, ink.right + x, ink.top + y};
+}
+
+}  // namespace
+
+void Shaper::stackMarks(const std::vector<Ink>& ink, const std::vector<int>& base, const std::vector<bool>& pause,
+                        const std::vector<double>& originX, std::vector<double>& originY) const {
+    const int count = int(base.size());
+    const double gap = kMarkGap * upem_;
+    // Moving one mark may bring it onto a third: a few rounds settle every letter.
+    for (int round = 0; round < 4; ++round) {
+        bool moved = false;
+        for (int outer = 0; outer < count; ++outer) {
+            if (base[outer] < 0 || pause[outer]) continue;
+            // Marks nearer the letter come later in the buffer (it runs opposite to the text).
+            for (int inner = outer + 1; inner < count; ++inner) {
+                if (base[inner] != base[outer] || pause[inner]) continue;
+                const Ink a = placed(ink[outer], originX[outer], originY[outer]);
+                const Ink b = placed(ink[inner], originX[inner], originY[inner]);
+                const double w = std::min(a.right, b.right) - std::max(a.left, b.left);
+                const double h = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
+                const double narrower = std::min(a.right - a.left, b.right - b.left);
+                if (h <= 0 || w < kStackedShare * narrower) continue;
+                const int l = base[outer];
+                const Ink letter = placed(ink[l], originX[l], originY[l]);
+                const bool above = (b.top + b.bottom) / 2 > (letter.top + letter.bottom) / 2;
+                originY[outer] += above ? b.top + gap - a.bottom : b.bottom - gap - a.top;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+}
+
+void Shaper::restPauseSigns(const std::vector<Ink>& ink, const std::vector<bool>& pause,
+                            const std::vector<double>& originX, std::vector<double>& originY) const {
+    const int count = int(originX.size());
+    // In the text's order: a second sign on one letter rests on the first.
+    for (int i = count - 1; i >= 0; --i) {
+        if (!pause[i]) continue;
+        const Ink sign = placed(ink[i], originX[i], originY[i]);
+        double beneath = -1e9;  // the top of the highest ink under the sign
+        for (int j = 0; j < count; ++j) {
+            if (j == i || (pause[j] && j < i)) continue;
+            const Ink other = placed(ink[j], originX[j], originY[j]);
+            if (other.right > sign.left && other.left < sign.right) beneath = std::max(beneath, other.top);
+        }
+        if (beneath > -1e9) originY[i] += beneath + kPauseGap * upem_ - sign.bottom;
+    }
+}
+
 ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
     // Flatten the word, remembering which letter or mark each code point is.
     struct Source { int letter; int mark; };
@@ -94,6 +156,11 @@ ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
                 unsigned end = unsigned(index + 1 + word[l + 1].marks.size());
                 features.push_back({HB_TAG('c', 'a', 'l', 't'), 1, unsigned(start), end});
             }
+            // The marks themselves take the font's contextual forms: a vowel on a shadda
+            // becomes the small vowel the font stacks above it (a full vowel would be drawn
+            // through the shadda). Letters keep their fixed forms.
+            if (!word[l].marks.empty())
+                features.push_back({HB_TAG('c', 'a', 'l', 't'), 1, unsigned(start + 1), unsigned(index)});
         }
     }
     hb_buffer_t* buffer = hb_buffer_create();
@@ -114,6 +181,27 @@ ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
         originX[i] = pen + pos[i].x_offset;
         originY[i] = pos[i].y_offset;
         pen += pos[i].x_advance;
+    }
+    {
+        // Each glyph's ink, each mark's letter (the glyph the mark follows in the text),
+        // and the pause signs.
+        std::vector<Ink> ink(count);
+        std::vector<int> base(count, -1);
+        std::vector<bool> pause(count, false);
+        int letter = -1;
+        for (int i = int(count) - 1; i >= 0; --i) {
+            hb_glyph_extents_t e{};
+            hb_font_get_glyph_extents(parent_, info[i].codepoint, &e);
+            ink[i] = {double(e.x_bearing), double(e.y_bearing + e.height), double(e.x_bearing + e.width),
+                      double(e.y_bearing)};
+            bool isMark = hb_ot_layout_get_glyph_class(hb_font_get_face(font_), info[i].codepoint) ==
+                          HB_OT_LAYOUT_GLYPH_CLASS_MARK;
+            if (isMark) base[i] = letter;
+            else letter = i;
+            pause[i] = isMark && isPauseMark(nominalChar(glyphName(info[i].codepoint)));
+        }
+        stackMarks(ink, base, pause, originX, originY);
+        restPauseSigns(ink, pause, originX, originY);
     }
     ShapedWord out;
     hb_face_t* face = hb_font_get_face(font_);

@@ -32,6 +32,12 @@ struct ShapedLetter {
 
 using ShapedWord = std::vector<ShapedLetter>;
 
+// A mark's ink as the font places it: its box relative to its letter's origin, in font
+// units, y up.
+struct InkBox {
+    int left = 0, bottom = 0, right = 0, top = 0;
+};
+
 // The character a glyph is named after ("uni0644.init" -> U+0644), 0 when the name
 // does not say.
 char32_t nominalChar(const std::string& glyphName);
@@ -47,10 +53,37 @@ public:
     // reported through `problem`.
     ShapedWord shape(const Word& word, std::string* problem = nullptr) const;
     std::string glyphName(unsigned glyph) const;
+    InkBox inkBox(const ShapedMark& mark) const;
     hb_font_t* font() const { return font_; }
     const std::string& path() const { return path_; }
 
+    // The clear space a pause sign keeps above the ink beneath it, and a mark stacked
+    // on another, in ems.
+    static constexpr double kPauseGap = 0.06;
+    static constexpr double kMarkGap = 0.03;
+    // Two marks of one letter are set over each other when their ink boxes meet in height
+    // and share this much of the narrower one's width.
+    static constexpr double kStackedShare = 0.6;
+
+    struct Ink {
+        double left, bottom, right, top;  // font units, y up
+    };
+
 private:
+    // Where the font sets two marks of one letter over each other (a vowel on the hamza
+    // of a tatweel, which the font places at the vowel's own height; a madda on the
+    // damma or inverted damma), the mark farther from the letter in the text's order is
+    // moved on outward (up above the letter, down below it) to clear the nearer one by
+    // kMarkGap. Marks the font sets side by side, touching at a corner (a dagger alef
+    // against its fatha, the small meem of iqlab beside its damma), stay.
+    void stackMarks(const std::vector<Ink>& ink, const std::vector<int>& base, const std::vector<bool>& pause,
+                    const std::vector<double>& originX, std::vector<double>& originY) const;
+    // The font gives the pause signs no anchor: it draws them at one fixed height, far
+    // above the word, for its own wide line spacing, where they would reach into the
+    // line above and still meet a tall stack of marks. Each is set to rest kPauseGap
+    // above the highest ink under it (letters and marks of the word, once stacked).
+    void restPauseSigns(const std::vector<Ink>& ink, const std::vector<bool>& pause,
+                        const std::vector<double>& originX, std::vector<double>& originY) const;
     hb_font_t* parent_ = nullptr;
     hb_font_t* font_ = nullptr;
     int upem_ = 1000;
