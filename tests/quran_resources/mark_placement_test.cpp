@@ -217,7 +217,7 @@ TEST_F(MarkPlacement, EveryMarkSitsWhereTheShaperPlacedItAndMarksOfALetterDoNotO
                             const bool pause = isWaqaf(drawn[i].second.code) || isWaqaf(drawn[j].second.code);
                             if (!sameLetter && !pause) continue;
                             const int shared = sharedInk(drawn[i].second, drawn[j].second);
-                            if (shared > kOverlapTolerance && ++overlapping <= 400)
+                            if (shared > kOverlapTolerance && ++overlapping <= 5)
                                 ADD_FAILURE() << where << ": marks " << drawn[i].second.code << " and "
                                               << drawn[j].second.code << (sameLetter ? " of one letter" : " of one word")
                                               << " share " << shared << " px";
@@ -230,7 +230,7 @@ TEST_F(MarkPlacement, EveryMarkSitsWhereTheShaperPlacedItAndMarksOfALetterDoNotO
         view->removeFromView();
         EXPECT_EQ(ayahIndex, 6236u);
         EXPECT_EQ(misplaced, 0) << "of " << marks << " marks; the worst is " << worst << " px away";
-        EXPECT_EQ(overlapping, 0) << "letters with overlapping marks, of " << marks << " marks";
+        EXPECT_EQ(overlapping, 0) << "pairs of marks overlap, of " << marks << " marks";
     }
     qv->mushafStyle = savedStyle;
 }

@@ -161,9 +161,10 @@ bool GlyphSheet::render(std::string* error) {
         if (error) *error = "FreeType cannot open " + shaper_.path();
         return false;
     }
-    FT_Set_Char_Size(face_, 0, GlyphScale::Em * 64, 72, 72);
     const double scale = double(GlyphScale::Em) / shaper_.unitsPerEm();
     for (auto& [g, info] : glyphs_) {
+        // Pause signs are drawn smaller than the font's size (Shaper::kPauseScale).
+        FT_Set_Char_Size(face_, 0, FT_F26Dot6(std::lround(GlyphScale::Em * 64 * shaper_.drawnScale(g))), 72, 72);
         if (FT_Load_Glyph(face_, g, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
             FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL)) {
             if (error) *error = "cannot draw glyph " + info.name;

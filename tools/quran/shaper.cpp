@@ -69,11 +69,25 @@ std::string Shaper::glyphName(unsigned glyph) const {
     return name;
 }
 
-InkBox Shaper::inkBox(const ShapedMark& mark) const {
+double Shaper::drawnScale(unsigned glyph) const { return isPauseSign(glyph) ? kPauseScale : 1; }
+
+Shaper::Ink Shaper::inkOf(unsigned glyph) const {
     hb_glyph_extents_t e{};
-    hb_font_get_glyph_extents(parent_, mark.glyph, &e);
-    const int x = int(std::lround(mark.x)), y = int(std::lround(mark.y));
-    return {x + e.x_bearing, y + e.y_bearing + e.height, x + e.x_bearing + e.width, y + e.y_bearing};
+    hb_font_get_glyph_extents(parent_, glyph, &e);
+    const double k = drawnScale(glyph);
+    return {k * e.x_bearing, k * (e.y_bearing + e.height), k * (e.x_bearing + e.width), k * e.y_bearing};
+}
+
+InkBox Shaper::inkBox(const ShapedMark& mark) const {
+    const Ink ink = inkOf(mark.glyph);
+    auto at = [](double v, double by) { return int(std::lround(v + by)); };
+    return {at(ink.left, mark.x), at(ink.bottom, mark.y), at(ink.right, mark.x), at(ink.top, mark.y)};
+}
+
+bool Shaper::isPauseSign(unsigned glyph) const {
+    auto [it, fresh] = pauseSigns_.try_emplace(glyph, false);
+    if (fresh) it->second = isPauseMark(nominalChar(glyphName(glyph)));
+    return it->second;
 }
 
 namespace {
@@ -126,7 +140,10 @@ void Shaper::restPauseSigns(const std::vector<Ink>& ink, const std::vector<bool>
             const Ink other = placed(ink[j], originX[j], originY[j]);
             if (other.right > sign.left && other.left < sign.right) beneath = std::max(beneath, other.top);
         }
-        if (beneath > -1e9) originY[i] += beneath + kPauseGap * upem_ - sign.bottom;
+        // The lowest it goes: the full-size sign's bottom as the font sets it, less kPauseDrop.
+        const double lowest = originY[i] + ink[i].bottom / kPauseScale - kPauseDrop * upem_;
+        const double rest = std::max(beneath + kPauseGap * upem_, lowest);
+        originY[i] += rest - sign.bottom;
     }
 }
 
@@ -190,15 +207,12 @@ ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
         std::vector<bool> pause(count, false);
         int letter = -1;
         for (int i = int(count) - 1; i >= 0; --i) {
-            hb_glyph_extents_t e{};
-            hb_font_get_glyph_extents(parent_, info[i].codepoint, &e);
-            ink[i] = {double(e.x_bearing), double(e.y_bearing + e.height), double(e.x_bearing + e.width),
-                      double(e.y_bearing)};
+            ink[i] = inkOf(info[i].codepoint);
             bool isMark = hb_ot_layout_get_glyph_class(hb_font_get_face(font_), info[i].codepoint) ==
                           HB_OT_LAYOUT_GLYPH_CLASS_MARK;
             if (isMark) base[i] = letter;
             else letter = i;
-            pause[i] = isMark && isPauseMark(nominalChar(glyphName(info[i].codepoint)));
+            pause[i] = isMark && isPauseSign(info[i].codepoint);
         }
         stackMarks(ink, base, pause, originX, originY);
         restPauseSigns(ink, pause, originX, originY);
