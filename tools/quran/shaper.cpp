@@ -173,10 +173,11 @@ ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
                 unsigned end = unsigned(index + 1 + word[l + 1].marks.size());
                 features.push_back({HB_TAG('c', 'a', 'l', 't'), 1, unsigned(start), end});
             }
-            // The marks themselves take the font's contextual forms: a vowel on a shadda
-            // becomes the small vowel the font stacks above it (a full vowel would be drawn
-            // through the shadda). Letters keep their fixed forms.
-            if (!word[l].marks.empty())
+            // The marks of a letter that carries more than one take the font's contextual
+            // forms: a vowel on a shadda becomes the small vowel the font stacks above it
+            // (a full vowel would be drawn through the shadda). Letters keep their fixed
+            // forms; a letter with one mark needs none (and shapes faster without).
+            if (word[l].marks.size() > 1)
                 features.push_back({HB_TAG('c', 'a', 'l', 't'), 1, unsigned(start + 1), unsigned(index)});
         }
     }
