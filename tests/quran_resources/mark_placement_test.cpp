@@ -1,8 +1,9 @@
 // Mark placement over the whole text, in both glyph sets: every mark the ayah view draws
-// lies where the shaper placed it relative to its letter (within 2 px at zoom 1), and no
-// two marks of one letter overlap. The shaper's placements come from the pipeline's run
-// (`quran_assets --placements`: the font's ink box of each mark, before any rounding or
-// record encoding); the drawn ones from the AyatView layout of each ayah at zoom 1.
+// lies where the shaper placed it relative to its letter (within 2 px at zoom 1), no two
+// marks of one letter overlap, and no pause sign overlaps another mark of its word. The
+// shaper's placements come from the pipeline's run (`quran_assets --placements`: each
+// mark's ink box as shaped, before any rounding or record encoding); the drawn ones from
+// the AyatView layout of each ayah at zoom 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,12 +30,13 @@ namespace {
 const fs::path kResources = VELMIRA_GENERATED_RESOURCES;
 constexpr float kEm = 60;       // sheet units per em
 constexpr float kBoxTop = 57;   // baseline below a letter box's top
-// The drawn mark's centre may differ from the font's by the rounding of the record's
+// The drawn mark's centre may differ from the shaper's by the rounding of the record's
 // offsets to whole units (0.5), the pixel grid of the mark's picture (0.5) and its even
 // padding (0.5): 1.5 at most; 2 is the reader's promise.
 constexpr float kPlacementTolerance = 2;
-// Two marks of one letter may share an edge pixel (their offsets are rounded separately),
-// not more: ink boxes meeting by more than 1 px in both directions overlap.
+// Marks overlap when their inks (pixels of at least half coverage) share more than 2 px:
+// strokes the font sets touching (a dagger alef against its fatha) may share one or two
+// once their offsets are rounded separately, a vowel drawn through a shadda shares 11.
 constexpr int kOverlapTolerance = 2;
 
 std::string readAll(const fs::path& p) {
@@ -152,9 +154,13 @@ std::map<int, Ink> MarkPlacement::ink;
 
 }  // namespace
 
-TEST_F(MarkPlacement, EveryMarkSitsWhereTheShaperPlacedItAndMarksOfALetterDoNotOverlap) {
+TEST_F(MarkPlacement, EveryMarkSitsWhereTheShaperPlacedItAndNoMarksOverlap) {
     QuranVariable* qv = QuranVariable::getInstance();
-    const int savedStyle = qv->mushafStyle;
+    struct Restore {
+        int& style;
+        int saved;
+        ~Restore() { style = saved; }
+    } restore{qv->mushafStyle, qv->mushafStyle};
     for (int set = 0; set < 2; ++set) {
         SCOPED_TRACE("glyph set " + std::to_string(set));
         qv->mushafStyle = set;
@@ -197,12 +203,12 @@ TEST_F(MarkPlacement, EveryMarkSitsWhereTheShaperPlacedItAndMarksOfALetterDoNotO
                         for (const NewTandaBaca& m : letter.marks) {
                             ve::Sprite* ms = view->glyphSprites->at(sprite++);
                             ASSERT_LT(mark, expected.size()) << where;
-                            const Box& font = expected[mark++];
+                            const Box& shapedInk = expected[mark++];
                             const ve::Size size = ms->getContentSize();
                             const float left = ms->getPositionX() - ms->getAnchorPoint().x * size.width;
                             const float bottom = ms->getPositionY() - ms->getAnchorPoint().y * size.height;
                             // The picture's centre as drawn against the centre of the shaper's ink box.
-                            const float ex = ox + font.cx() * unit, ey = oy + font.cy() * unit;
+                            const float ex = ox + shapedInk.cx() * unit, ey = oy + shapedInk.cy() * unit;
                             const float error = std::hypot(left + size.width / 2 - ex, bottom + size.height / 2 - ey);
                             worst = std::max(worst, error);
                             if (error > kPlacementTolerance && ++misplaced <= 5)
@@ -232,5 +238,4 @@ TEST_F(MarkPlacement, EveryMarkSitsWhereTheShaperPlacedItAndMarksOfALetterDoNotO
         EXPECT_EQ(misplaced, 0) << "of " << marks << " marks; the worst is " << worst << " px away";
         EXPECT_EQ(overlapping, 0) << "pairs of marks overlap, of " << marks << " marks";
     }
-    qv->mushafStyle = savedStyle;
 }
