@@ -12,6 +12,7 @@
 #include "quran/ArabicSpritePool.h"
 #include "quran/AyatView.h"
 #include "quran/QuranVariable.h"
+#include "resources_support.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ class AyatViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ve::AutoreleasePool scope;
-        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, VELMIRA_SOURCE_RESOURCES});
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("glyphspacker.plist"));
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("ReadQuranImage.plist"));
+        ASSERT_TRUE(quran_test::loadReaderSheets());
     }
     void SetUp() override {
         qv = QuranVariable::getInstance();

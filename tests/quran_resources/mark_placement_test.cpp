@@ -10,18 +10,15 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/geometry_text.h"
 #include "engine/base/plist.h"
 #include "engine/image/image.h"
-#include "engine/render/sprite_frame.h"
-#include "engine/services/file_utils.h"
 #include "quran/ArabicSpritePool.h"
 #include "quran/AyahModel.h"
 #include "quran/AyatView.h"
 #include "quran/QuranVariable.h"
+#include "resources_support.h"
 
 namespace fs = std::filesystem;
 
@@ -39,12 +36,7 @@ constexpr float kPlacementTolerance = 2;
 // once their offsets are rounded separately, a vowel drawn through a shadda shares 11.
 constexpr int kOverlapTolerance = 2;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using quran_test::readAll;
 
 struct Box {
     float left = 0, bottom = 0, right = 0, top = 0;  // y up
@@ -142,9 +134,7 @@ class MarkPlacement : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ve::AutoreleasePool scope;
-        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, VELMIRA_SOURCE_RESOURCES});
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("glyphspacker.plist"));
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("ReadQuranImage.plist"));
+        ASSERT_TRUE(quran_test::loadReaderSheets());
         ink = inkOfFrames();
         ASSERT_FALSE(ink.empty());
     }

@@ -19,6 +19,7 @@
 #include "engine/base/plist.h"
 #include "engine/image/image.h"
 #include "quran/AyahModel.h"
+#include "resources_support.h"
 #include "source.h"
 #include "support/temp_dir.h"
 
@@ -38,12 +39,7 @@ const int kHafsCounts[114] = {
 
 const std::vector<int> kWaqaf = {58, 71, 72, 74, 75, 76, 77, 78, 79, 80, 102, 103, 106, 107, 121, 123, 124, 125, 215, 126, 127};
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using quran_test::readAll;
 
 struct Mark { int code, colour, dx, dy; };
 struct Letter { int code, colour; std::vector<Mark> marks; };
