@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/base/geometry_text.h"
 #include "engine/base/plist.h"
 #include "engine/image/image.h"
-#include "quran/ArabicSpritePool.h"
 #include "quran/AyahModel.h"
 #include "quran/AyatView.h"
 #include "quran/QuranVariable.h"
