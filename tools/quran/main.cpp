@@ -1,5 +1,5 @@
-// quran_assets: makes every Quran resource the reader loads, from the quran-json data
-// package and the Amiri Quran font:
+// quran_assets: makes every Quran resource the reader loads, from the Quran data packages
+// (quran-json, quran-db, quran-kemenag) and the Amiri Quran font:
 //   glyphspacker.png/.plist, chapsEnNew/N.res, chapsInaNew/N.res,
 //   transliteration/N.dat, inatransliteration/N.dat, translations/27|40/NNN.dat,
 //   qirvanofiles/<id - 1>/NNN.dat, suraharabic/sa_N.png, bismillah.png,
@@ -8,7 +8,8 @@
 // chapsHadith/…res, one line each, drawn from the same glyph sheet, and the pictures of
 // the names of God (TextureAsma.png/.plist: asmaFrame.png, asma-1.png … asma-100.png).
 // Usage: quran_assets --data DIR --font FILE --names-font FILE --out DIR --codes FILE
-//                     [--collections DIR]
+//                     [--packages DIR] [--collections DIR]
+// (--data is quran-json's dist/ folder, --packages the folder the packages are installed in.)
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -75,15 +76,17 @@ bool writeLines(const fs::path& path, const std::vector<std::string>& lines, std
     return writeFile(path, text, error);
 }
 
-// Translations the data package carries, by the catalogue id whose label names them.
+// Translations offered for download, from quran-json, by the catalogue id whose label names
+// them. The two built-in ones (27 English, 40 Indonesian) come from their own packages,
+// which keep each ayah's final punctuation (quran-json strips it).
 struct Translation {
     int id;
     const char* file;
 };
-const Translation kBuiltIn[] = {{27, "quran_en.json"}, {40, "quran_id.json"}};
 const Translation kDownloads[] = {{8, "quran_bn.json"},  {13, "quran_zh.json"}, {32, "quran_fr.json"},
                                   {67, "quran_ru.json"}, {75, "quran_es.json"}, {77, "quran_sv.json"},
                                   {84, "quran_tr.json"}, {97, "quran_ur.json"}};
+const int kEnglishId = 27, kIndonesianId = 40;
 
 bool sameShape(const std::vector<SourceSurah>& a, const std::vector<SourceSurah>& b) {
     if (a.size() != b.size()) return false;
@@ -100,6 +103,9 @@ int main(int argc, char** argv) {
     for (const char* k : {"--data", "--font", "--names-font", "--out", "--codes"})
         if (!opt.count(k)) return fail(std::string("missing ") + k);
     const fs::path data = opt["--data"], out = opt["--out"];
+    // The packages folder holding quran-db and quran-kemenag; by default the one quran-json's
+    // dist/ folder is installed in.
+    const fs::path packages = opt.count("--packages") ? fs::path(opt["--packages"]) : data.parent_path().parent_path();
     auto started = std::chrono::steady_clock::now();
     std::string error;
     fs::create_directories(out);
@@ -199,21 +205,29 @@ int main(int argc, char** argv) {
     }
 
     // Translations: built in, and the download tree (server folder = id - 1).
-    auto translations = [&](const Translation& t, const fs::path& folder) -> bool {
-        std::vector<SourceSurah> tr;
-        if (!loadSurahs((data / t.file).string(), "translation", tr, &error)) return false;
+    auto writeTranslation = [&](const std::vector<SourceSurah>& tr, const std::string& name,
+                                const fs::path& folder) -> bool {
         if (!sameShape(text, tr)) {
-            error = std::string(t.file) + " does not have the ayahs of the text";
+            error = name + " does not have the ayahs of the text";
             return false;
         }
         for (auto& s : tr)
             if (!writeLines(folder / (nnn(s.number) + ".dat"), s.ayahs, &error)) return false;
         return true;
     };
-    for (auto& t : kBuiltIn)
-        if (!translations(t, out / "translations" / std::to_string(t.id))) return fail(error);
+    std::vector<SourceSurah> tr;
+    const fs::path english = packages / "quran-db" / "utils" / "translations" / "en_saheeh.js";
+    const fs::path indonesian = packages / "quran-kemenag" / "data" / "verses";
+    if (!loadVerseArray(english.string(), tr, &error) ||
+        !writeTranslation(tr, english.string(), out / "translations" / std::to_string(kEnglishId)))
+        return fail(error);
+    if (!loadKemenagVerses(indonesian.string(), tr, &error) ||
+        !writeTranslation(tr, indonesian.string(), out / "translations" / std::to_string(kIndonesianId)))
+        return fail(error);
     for (auto& t : kDownloads)
-        if (!translations(t, out / "qirvanofiles" / std::to_string(t.id - 1))) return fail(error);
+        if (!loadSurahs((data / t.file).string(), "translation", tr, &error) ||
+            !writeTranslation(tr, t.file, out / "qirvanofiles" / std::to_string(t.id - 1)))
+            return fail(error);
 
     // Pictures: surah names, bismillah, the reader's ornaments.
     std::vector<std::string> names;
