@@ -19,6 +19,20 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
+// Reads a JSON file whose top level must be an array; on failure says why, naming the file.
+bool readJsonArray(const std::string& path, const char* what, rapidjson::Document& doc, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return false;
+    };
+    std::string json;
+    if (!readFile(path, json)) return fail("cannot open");
+    doc.Parse(json.c_str(), json.size());
+    if (doc.HasParseError()) return fail(rapidjson::GetParseError_En(doc.GetParseError()));
+    if (!doc.IsArray()) return fail(std::string("not an array of ") + what);
+    return true;
+}
+
 bool isInt(const rapidjson::Value& v, const char* key) { return v.IsObject() && v.HasMember(key) && v[key].IsInt(); }
 
 bool isString(const rapidjson::Value& v, const char* key) {
@@ -43,12 +57,8 @@ bool loadSurahs(const std::string& path, const char* field, std::vector<SourceSu
         if (error) *error = path + ": " + why;
         return false;
     };
-    std::string json;
-    if (!readFile(path, json)) return fail("cannot open");
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) return fail(rapidjson::GetParseError_En(doc.GetParseError()));
-    if (!doc.IsArray()) return fail("not an array of surahs");
+    if (!readJsonArray(path, "surahs", doc, error)) return false;
     out.clear();
     for (auto& s : doc.GetArray()) {
         if (!s.IsObject() || !s.HasMember("id") || !s["id"].IsInt() || !s.HasMember("verses") || !s["verses"].IsArray())
@@ -106,12 +116,8 @@ bool loadKemenagVerses(const std::string& folder, std::vector<SourceSurah>& out,
             if (error) *error = path + ": " + why;
             return false;
         };
-        std::string json;
-        if (!readFile(path, json)) return fail("cannot open");
         rapidjson::Document doc;
-        doc.Parse(json.c_str(), json.size());
-        if (doc.HasParseError()) return fail(rapidjson::GetParseError_En(doc.GetParseError()));
-        if (!doc.IsArray()) return fail("not an array of verses");
+        if (!readJsonArray(path, "verses", doc, error)) return false;
         SourceSurah s{surah, {}, {}};
         for (auto& v : doc.GetArray()) {
             if (!isInt(v, "verse_number") || v["verse_number"].GetInt() != int(s.ayahs.size()) + 1)
