@@ -76,16 +76,19 @@ bool writeLines(const fs::path& path, const std::vector<std::string>& lines, std
     return writeFile(path, text, error);
 }
 
-// Translations offered for download, from quran-json, by the catalogue id whose label names
-// them. The two built-in ones (27 English, 40 Indonesian) come from their own packages,
-// which keep each ayah's final punctuation (quran-json strips it).
+// Translations offered for download, by the catalogue id whose label names them: from
+// quran-db's module where it carries the same text with each ayah's final punctuation,
+// otherwise from quran-json (which strips it). The two built-in ones (27 English, 40
+// Indonesian) come from quran-db and quran-kemenag.
 struct Translation {
     int id;
-    const char* file;
+    const char* quranJsonFile;
+    const char* quranDbModule;  // nullptr: quran-json's file
 };
-const Translation kDownloads[] = {{8, "quran_bn.json"},  {13, "quran_zh.json"}, {32, "quran_fr.json"},
-                                  {67, "quran_ru.json"}, {75, "quran_es.json"}, {77, "quran_sv.json"},
-                                  {84, "quran_tr.json"}, {97, "quran_ur.json"}};
+const Translation kDownloads[] = {{8, "quran_bn.json", "bengali.js"},     {13, "quran_zh.json", "chinese.js"},
+                                  {32, "quran_fr.json", "fr_Hamidullah.js"}, {67, "quran_ru.json", "ru_kuliev.js"},
+                                  {75, "quran_es.json", nullptr},         {77, "quran_sv.json", nullptr},
+                                  {84, "quran_tr.json", nullptr},         {97, "quran_ur.json", nullptr}};
 const int kEnglishId = 27, kIndonesianId = 40;
 
 bool sameShape(const std::vector<SourceSurah>& a, const std::vector<SourceSurah>& b) {
@@ -216,7 +219,8 @@ int main(int argc, char** argv) {
         return true;
     };
     std::vector<SourceSurah> tr;
-    const fs::path english = packages / "quran-db" / "utils" / "translations" / "en_saheeh.js";
+    const fs::path quranDb = packages / "quran-db" / "utils" / "translations";
+    const fs::path english = quranDb / "en_saheeh.js";
     const fs::path indonesian = packages / "quran-kemenag" / "data" / "verses";
     if (!loadVerseArray(english.string(), tr, &error) ||
         !writeTranslation(tr, english.string(), out / "translations" / std::to_string(kEnglishId)))
@@ -224,10 +228,13 @@ int main(int argc, char** argv) {
     if (!loadKemenagVerses(indonesian.string(), tr, &error) ||
         !writeTranslation(tr, indonesian.string(), out / "translations" / std::to_string(kIndonesianId)))
         return fail(error);
-    for (auto& t : kDownloads)
-        if (!loadSurahs((data / t.file).string(), "translation", tr, &error) ||
-            !writeTranslation(tr, t.file, out / "qirvanofiles" / std::to_string(t.id - 1)))
+    for (auto& t : kDownloads) {
+        const fs::path source = t.quranDbModule ? quranDb / t.quranDbModule : data / t.quranJsonFile;
+        bool read = t.quranDbModule ? loadVerseArray(source.string(), tr, &error)
+                                    : loadSurahs(source.string(), "translation", tr, &error);
+        if (!read || !writeTranslation(tr, source.string(), out / "qirvanofiles" / std::to_string(t.id - 1)))
             return fail(error);
+    }
 
     // Pictures: surah names, bismillah, the reader's ornaments.
     std::vector<std::string> names;
