@@ -127,23 +127,45 @@ void Shaper::stackMarks(const std::vector<Ink>& ink, const std::vector<int>& bas
     }
 }
 
-void Shaper::restPauseSigns(const std::vector<Ink>& ink, const std::vector<bool>& pause,
-                            const std::vector<double>& originX, std::vector<double>& originY) const {
+void Shaper::restPauseSigns(const std::vector<Ink>& ink, const std::vector<int>& base, const std::vector<bool>& pause,
+                            std::vector<double>& originX, std::vector<double>& originY) const {
     const int count = int(originX.size());
+    const double gap = kPauseGap * upem_;
     // In the text's order: a second sign on one letter rests on the first.
     for (int i = count - 1; i >= 0; --i) {
         if (!pause[i]) continue;
-        const Ink sign = placed(ink[i], originX[i], originY[i]);
-        double beneath = -1e9;  // the top of the highest ink under the sign
+        // Glyphs of the letters before the sign's own (to its right), and the top of the
+        // highest ink of some glyphs under a stretch of the line.
+        auto before = [&](int j) { return (base[j] >= 0 ? base[j] : j) > base[i]; };
+        auto highest = [&](double left, double right, auto&& counts) {
+            double top = -1e9;
+            for (int j = 0; j < count; ++j) {
+                if (j == i || (pause[j] && j < i) || !counts(j)) continue;  // unplaced signs wait
+                const Ink other = placed(ink[j], originX[j], originY[j]);
+                if (other.right > left && other.left < right) top = std::max(top, other.top);
+            }
+            return top;
+        };
+        Ink sign = placed(ink[i], originX[i], originY[i]);
+        // A taller stack on the letter before that the sign only grazes: the sign moves
+        // left off it rather than up over it, into the room the layout keeps after a letter
+        // with a pause sign (kPauseRoom).
+        const double own = highest(sign.left, sign.right, [&](int j) { return !before(j); });
+        double clear = sign.right;
         for (int j = 0; j < count; ++j) {
-            if (j == i || (pause[j] && j < i)) continue;
+            if (j == i || pause[j] || !before(j)) continue;
             const Ink other = placed(ink[j], originX[j], originY[j]);
-            if (other.right > sign.left && other.left < sign.right) beneath = std::max(beneath, other.top);
+            if (other.top > own + gap && other.right > sign.left && other.left < sign.right)
+                clear = std::min(clear, other.left - gap);
         }
+        if (clear < sign.right && clear - (sign.right - sign.left) >= originX[base[i]] - kPauseRoom * upem_) {
+            originX[i] -= sign.right - clear;
+            sign = placed(ink[i], originX[i], originY[i]);
+        }
+        const double beneath = highest(sign.left, sign.right, [](int) { return true; });
         // The lowest it goes: the full-size sign's bottom as the font sets it, less kPauseDrop.
         const double lowest = originY[i] + ink[i].bottom / kPauseScale - kPauseDrop * upem_;
-        const double rest = std::max(beneath + kPauseGap * upem_, lowest);
-        originY[i] += rest - sign.bottom;
+        originY[i] += std::max(beneath + gap, lowest) - sign.bottom;
     }
 }
 
@@ -216,7 +238,7 @@ ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
             pause[i] = isMark && isPauseSign(info[i].codepoint);
         }
         stackMarks(ink, base, pause, originX, originY);
-        restPauseSigns(ink, pause, originX, originY);
+        restPauseSigns(ink, base, pause, originX, originY);
     }
     ShapedWord out;
     hb_face_t* face = hb_font_get_face(font_);

@@ -67,6 +67,8 @@ public:
     // Pause signs sit no lower than this below the font's height for them (the bottom
     // of its full-size sign), so that they keep one line over plain letters.
     static constexpr double kPauseDrop = 1.0 / 3;
+    // The room the ayah view keeps after a letter with a pause sign (20 units), in ems.
+    static constexpr double kPauseRoom = 1.0 / 3;
     // Two marks of one letter are set over each other when their ink boxes meet in height
     // and share this much of the narrower one's width.
     static constexpr double kStackedShare = 0.6;
@@ -95,9 +97,10 @@ private:
     // above the word, for its own wide line spacing, where they would reach into the
     // line above and still meet a tall stack of marks. Each is set kPauseDrop below that
     // height, or higher where it must to rest kPauseGap above the highest ink under it
-    // (letters and marks of the word, once stacked).
-    void restPauseSigns(const std::vector<Ink>& ink, const std::vector<bool>& pause,
-                        const std::vector<double>& originX, std::vector<double>& originY) const;
+    // (letters and marks of the word, once stacked); where it only grazes a taller stack
+    // on the letter before its own, it first moves left off that stack.
+    void restPauseSigns(const std::vector<Ink>& ink, const std::vector<int>& base, const std::vector<bool>& pause,
+                        std::vector<double>& originX, std::vector<double>& originY) const;
     hb_font_t* parent_ = nullptr;
     hb_font_t* font_ = nullptr;
     int upem_ = 1000;
