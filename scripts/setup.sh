@@ -36,7 +36,7 @@ for lock in "$top"/tools/*/package-lock.json; do
   stamp="$dir/node_modules/.velmira-lock"
   if [ ! -f "$stamp" ] || ! cmp -s "$lock" "$stamp"; then
     echo "setup: installing npm packages of ${dir#$top/}"
-    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
     cp "$lock" "$stamp"
   fi
 done

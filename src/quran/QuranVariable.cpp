@@ -77,7 +77,11 @@ void QuranVariable::loadAllSetting() {
     reciterIndex = s.getInteger("reciter", 0);
     translationId = s.getInteger("translation", defaultTranslationId_);
     mushafStyle = s.getInteger("CHAPS_TYPE", 1);
-    transliterationStyle = s.getInteger("TRANS_TYPE", 1);
+    // With no stored style, English readers get the international transliteration and
+    // Indonesian (and Malay) readers the Ministry's spelling they learnt at school.
+    const int styleOfLanguage = GlobalVariables::getInstance()->language == 1 ? kInternationalTransliteration
+                                                                              : kKemenagTransliteration;
+    transliterationStyle = s.getInteger("TRANS_TYPE", styleOfLanguage);
     currentSurah = s.getInteger("lastsurah", 1);
     currentAyah = s.getInteger("lastayyah", 1);
     totalReadCount = s.getInteger("totalread", 0);

@@ -18,6 +18,10 @@
 #include "engine/base/ref.h"
 #include "quran/QuranEntities.h"
 
+// The two transliteration styles (TRANS_TYPE).
+constexpr int kInternationalTransliteration = 0;  // "transliteration/"
+constexpr int kKemenagTransliteration = 1;        // "inatransliteration/"
+
 class QuranVariable {
 public:
     static QuranVariable* getInstance();
@@ -81,7 +85,7 @@ public:
     int launchWidgetId = -1;
     bool openedFromWidget = false;
     int mushafStyle = 1;             // 1 "chapsInaNew/", 0 "chapsEnNew/"
-    int transliterationStyle = 1;    // 0 "transliteration/", otherwise "inatransliteration/"
+    int transliterationStyle = kKemenagTransliteration;  // kInternationalTransliteration or kKemenagTransliteration
     std::string transliterationFontPath;
     std::string transliterationAltFontPath;
     int bookmarkCount = 0;

@@ -14,6 +14,12 @@ class GeneratorTest : public QuranEnv {
 protected:
     QuranGenerator* g = QuranGenerator::getInstance();
 
+    // The fixture's line files are read in the Ministry's style unless a test says otherwise.
+    void SetUp() override {
+        QuranEnv::SetUp();
+        qv->transliterationStyle = kKemenagTransliteration;
+    }
+
     // A stream of n one-letter ayahs.
     static std::vector<int> oneLetterAyahs(int n) {
         std::vector<int> bytes;

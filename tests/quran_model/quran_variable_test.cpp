@@ -248,8 +248,27 @@ void expectSettings(const QuranVariable& q, const Settings& e) {
 
 TEST_F(QuranVariableTest, SettingsDefaultWhenNothingIsStored) {
     QuranVariable fresh;
-    // The tests run in an English locale: translation 27.
-    expectSettings(fresh, {true, true, 2, 0.7f, 0.7f, 0, 27, 1, 1, 1, 1, 0});
+    // The tests run in an English locale: translation 27, the international transliteration.
+    expectSettings(fresh, {true, true, 2, 0.7f, 0.7f, 0, 27, 1, 0, 1, 1, 0});
+}
+
+TEST_F(QuranVariableTest, DefaultTransliterationFollowsTheReadersLanguage) {
+    GlobalVariables* globals = GlobalVariables::getInstance();
+    const int language = globals->language;
+    const struct { int language, style; } cases[] = {
+        {0, kKemenagTransliteration}, {1, kInternationalTransliteration}, {2, kKemenagTransliteration}};
+    for (auto c : cases) {
+        globals->language = c.language;
+        qv->loadAllSetting();
+        EXPECT_EQ(qv->transliterationStyle, c.style) << c.language;
+    }
+    // A stored style wins over the language.
+    ve::UserDefault::instance().setInteger("TRANS_TYPE", kKemenagTransliteration);
+    globals->language = 1;
+    qv->loadAllSetting();
+    EXPECT_EQ(qv->transliterationStyle, kKemenagTransliteration);
+    globals->language = language;
+    globals->refreshLanguage();
 }
 
 // Sets an environment variable for the life of the object.

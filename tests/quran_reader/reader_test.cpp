@@ -252,7 +252,7 @@ TEST_F(ReaderTest, ShareSendsTheAyahToTwitterAndALinkToFacebook) {
         if (m.find("share_facebook") != std::string::npos) facebook = m;
     }
     // Quotation marks of the text travel as they are (the bridge quotes the message).
-    EXPECT_NE(twitter.find(R"(Say, \"He is Allah, [who is] One (112.Al-Ikhlāṣ:1) >>Shared via Velmira<<)"), std::string::npos)
+    EXPECT_NE(twitter.find(R"(Say, \"He is Allah, [who is] One, (112.Al-Ikhlāṣ:1) >>Shared via Velmira<<)"), std::string::npos)
         << twitter;
     // {"s":112,"a":1,"l":"id"} in base64, its padding percent-encoded.
     EXPECT_NE(facebook.find("https://share.example/Qirvano/?c=eyJzIjoxMTIsImEiOjEsImwiOiJpZCJ9"), std::string::npos)

@@ -20,6 +20,7 @@ TEST(QuranSearchFold, TakesCaseAccentsAndApostrophesOff) {
 }
 
 TEST_F(ReaderTest, SearchFindsSurahsReferencesAndWords) {
+    qv()->transliterationStyle = kKemenagTransliteration;  // "rabbil-'alamin" is the Ministry's spelling
     QuranSearch* search = QuranSearch::getInstance();
     search->ensureLoaded();
     struct Case { const char* query; QuranSearchHit::Kind kind; int surah, ayah; };

@@ -12,6 +12,7 @@
 #include "quran/ArabicSpritePool.h"
 #include "quran/AyatView.h"
 #include "quran/QuranVariable.h"
+#include "resources_support.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ class AyatViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ve::AutoreleasePool scope;
-        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, VELMIRA_SOURCE_RESOURCES});
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("glyphspacker.plist"));
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("ReadQuranImage.plist"));
+        ASSERT_TRUE(quran_test::loadReaderSheets());
     }
     void SetUp() override {
         qv = QuranVariable::getInstance();
@@ -57,8 +56,10 @@ protected:
 };
 
 // Letter codes of the sheet with a known role.
-constexpr int kAlefFinal = 62, kHamza = 164, kWaw = 175, kAlefWasla = 176, kRoundedZero = 244, kMadda = 251;
-constexpr int kBehInitial = 50, kPause = 74;
+// 164 is a letter that never follows a final alef (the medial beh): the layout's "no room
+// after alef + madda before 164" is kept as a rule but never fires on the text.
+constexpr int kAlefFinal = 62, kNoRoomAfterMadda = 164, kWaw = 175, kAlefWasla = 176, kRoundedZero = 244, kMadda = 251;
+constexpr int kBehInitial = 51, kPause = 74;
 
 }  // namespace
 
@@ -139,7 +140,7 @@ TEST_P(AyatViewPen, SpacingRules) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, AyatViewPen,
                          ::testing::Values(PenCase{"alef_with_madda", kAlefFinal, kMadda, kBehInitial, 10},
-                                           PenCase{"alef_with_madda_before_hamza", kAlefFinal, kMadda, kHamza, 0},
+                                           PenCase{"alef_with_madda_before_code_164", kAlefFinal, kMadda, kNoRoomAfterMadda, 0},
                                            PenCase{"wasla_code_with_madda", kAlefWasla, kMadda, kBehInitial, 10},
                                            PenCase{"waw_with_rounded_zero", kWaw, kRoundedZero, kBehInitial, 2},
                                            PenCase{"waw_with_madda", kWaw, kMadda, kBehInitial, 0},

@@ -19,6 +19,7 @@
 #include "engine/base/plist.h"
 #include "engine/image/image.h"
 #include "quran/AyahModel.h"
+#include "resources_support.h"
 #include "source.h"
 #include "support/temp_dir.h"
 
@@ -38,12 +39,7 @@ const int kHafsCounts[114] = {
 
 const std::vector<int> kWaqaf = {58, 71, 72, 74, 75, 76, 77, 78, 79, 80, 102, 103, 106, 107, 121, 123, 124, 125, 215, 126, 127};
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using quran_test::readAll;
 
 struct Mark { int code, colour, dx, dy; };
 struct Letter { int code, colour; std::vector<Mark> marks; };
@@ -317,8 +313,19 @@ TEST_F(QuranResources, LineFilesCarryTheExpectedTexts) {
     };
     EXPECT_EQ(line("inatransliteration/1.dat", 1), "Bismillāhir-raḥmānir-raḥīm");
     EXPECT_EQ(line("transliteration/1.dat", 1), "Bismi Allahi alrrahmani alrraheemi");
-    EXPECT_EQ(line("translations/27/001.dat", 2), "[All] praise is [due] to Allah, Lord of the worlds");
-    EXPECT_EQ(line("translations/40/001.dat", 1), "Dengan nama Allah Yang Maha Pengasih, Maha Penyayang");
+    // The translations keep their own punctuation: a quotation opened in 112:1 closes in 112:4,
+    // and no footnote number of the printed edition is left in the text.
+    const struct { const char* file; int ayah; const char* text; } translations[] = {
+        {"translations/27/001.dat", 2, "[All] praise is [due] to Allah, Lord of the worlds -"},
+        {"translations/27/112.dat", 1, "Say, \"He is Allah, [who is] One,"},
+        {"translations/27/112.dat", 4, "Nor is there to Him any equivalent.\""},
+        {"translations/40/001.dat", 1, "Dengan nama Allah Yang Maha Pengasih, Maha Penyayang."},
+        {"translations/40/112.dat", 1, "Katakanlah (Muhammad), “Dialah Allah, Yang Maha Esa."},
+        {"translations/40/112.dat", 4, "Dan tidak ada sesuatu yang setara dengan Dia.”"},
+    };
+    for (auto& t : translations) EXPECT_EQ(line(t.file, t.ayah), t.text) << t.file << " " << t.ayah;
+    const std::string kursi = line("translations/40/002.dat", 255);
+    EXPECT_NE(kursi.find("Kursi-Nya meliputi langit dan bumi."), std::string::npos) << kursi;
 }
 
 TEST_F(QuranResources, PicturesOfTheReaderExist) {

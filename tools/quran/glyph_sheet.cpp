@@ -29,7 +29,7 @@ const std::vector<std::pair<char32_t, int>> kPauseGlyphs = {
     {0x06D6, 58}, {0x06D7, 71}, {0x06D8, 72}, {0x06DA, 74}, {0x06DB, 75}, {0x06DC, 76}, {0x06D9, 77}};
 
 const std::vector<std::pair<std::string, int>> kFixedGlyphs = {
-    {"uni0627.fina", codes::AlefFinal}, {"uni0621", codes::Hamza},     {"uni0648", codes::WawIsolated},
+    {"uni0627.fina", codes::AlefFinal}, {"uni0628.medi", codes::NoRoomAfterMadda},     {"uni0648", codes::WawIsolated},
     {"uni0671", codes::AlefWasla},      {"uni06DF", codes::RoundedZero}, {"uni0653", codes::Maddah}};
 
 int formRank(const std::string& name) {
@@ -161,9 +161,10 @@ bool GlyphSheet::render(std::string* error) {
         if (error) *error = "FreeType cannot open " + shaper_.path();
         return false;
     }
-    FT_Set_Char_Size(face_, 0, GlyphScale::Em * 64, 72, 72);
     const double scale = double(GlyphScale::Em) / shaper_.unitsPerEm();
     for (auto& [g, info] : glyphs_) {
+        // Pause signs are drawn smaller than the font's size (Shaper::kPauseScale).
+        FT_Set_Char_Size(face_, 0, FT_F26Dot6(std::lround(GlyphScale::Em * 64 * shaper_.drawnScale(g))), 72, 72);
         if (FT_Load_Glyph(face_, g, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
             FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL)) {
             if (error) *error = "cannot draw glyph " + info.name;
@@ -201,10 +202,6 @@ void GlyphSheet::markOffset(const ShapedLetter& letter, const ShapedMark& mark, 
     double ay = set == 0 ? top - m.picture.height() / 2.0 : top - m.picture.height();
     dx = int(std::lround(cx - l.boxWidth));
     dy = int(std::lround(ay - GlyphScale::BoxTop));
-    // The font sets the pause signs high above the word for its own wide line spacing;
-    // in the reader's 130-unit lines they would float beside the line above, so they
-    // are brought down to just above the word.
-    if (isPauseMark(nominalChar(m.name))) dy -= GlyphScale::PauseDrop;
 }
 
 std::vector<const SheetGlyph*> GlyphSheet::byCode() const {

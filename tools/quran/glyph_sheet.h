@@ -21,13 +21,12 @@ struct GlyphScale {
     static constexpr int Em = 60;         // the font's em
     static constexpr int BoxTop = 57;     // baseline below the top of a letter's box
     static constexpr int BoxHeight = 96;  // a letter box's height
-    static constexpr int PauseDrop = 20;  // pause signs are drawn this much lower than the font sets them
 };
 
 // Codes with a meaning of their own.
 namespace codes {
 constexpr int AlefFinal = 62;       // ـا : with a madda the next letter keeps 10 units of room...
-constexpr int Hamza = 164;          // ... unless it is this low hamza
+constexpr int NoRoomAfterMadda = 164;  // ... unless it is this: a medial beh, which never follows a final alef
 constexpr int WawIsolated = 175;    // و with the rounded zero (244): 2 units of room after it
 constexpr int AlefWasla = 176;      // ٱ never carries a madda: the 10-unit rule never fires on it
 constexpr int RoundedZero = 244;

@@ -33,4 +33,26 @@ void GlyphStream::addAyah(const std::vector<ShapedWord>& words, std::string* pro
     }
 }
 
+MarkPlacements::MarkPlacements(const Shaper& shaper) : shaper_(shaper), bytes_{'V', 'M', 'P', '1'} {
+    put(shaper.unitsPerEm());
+}
+
+void MarkPlacements::put(int value) {
+    bytes_.push_back(uint8_t(value & 0xFF));
+    bytes_.push_back(uint8_t((value >> 8) & 0xFF));
+}
+
+void MarkPlacements::addAyah(const std::vector<ShapedWord>& words) {
+    int count = 0;
+    for (const ShapedWord& w : words)
+        for (const ShapedLetter& l : w) count += int(l.marks.size());
+    put(count);
+    for (const ShapedWord& w : words)
+        for (const ShapedLetter& l : w)
+            for (const ShapedMark& m : l.marks) {
+                InkBox box = shaper_.inkBox(m);
+                for (int v : {box.left, box.bottom, box.right, box.top}) put(std::clamp(v, -32768, 32767));
+            }
+}
+
 }  // namespace quran

@@ -22,4 +22,20 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
+// The shaper's own placement of the marks of a glyph stream, for the verifier: "VMP1",
+// the font's units per em (uint16), then for each ayah its mark count (uint16) and, for
+// each mark in the stream's order, its ink box relative to its letter's origin in font
+// units, y up (left, bottom, right, top; int16 each). All numbers little-endian.
+class MarkPlacements {
+public:
+    explicit MarkPlacements(const Shaper& shaper);
+    void addAyah(const std::vector<ShapedWord>& words);
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    void put(int value);
+    const Shaper& shaper_;
+    std::vector<uint8_t> bytes_;
+};
+
 }  // namespace quran

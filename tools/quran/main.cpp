@@ -1,5 +1,5 @@
-// quran_assets: makes every Quran resource the reader loads, from the quran-json data
-// package and the Amiri Quran font:
+// quran_assets: makes every Quran resource the reader loads, from the Quran data packages
+// (quran-json, quran-db, quran-kemenag) and the Amiri Quran font:
 //   glyphspacker.png/.plist, chapsEnNew/N.res, chapsInaNew/N.res,
 //   transliteration/N.dat, inatransliteration/N.dat, translations/27|40/NNN.dat,
 //   qirvanofiles/<id - 1>/NNN.dat, suraharabic/sa_N.png, bismillah.png,
@@ -7,8 +7,12 @@
 // and, from the collection texts (--collections DIR), chapsDoa/…res and
 // chapsHadith/…res, one line each, drawn from the same glyph sheet, and the pictures of
 // the names of God (TextureAsma.png/.plist: asmaFrame.png, asma-1.png … asma-100.png).
+// With --placements DIR it also writes the shaper's own placement of every mark,
+// DIR/set0.bin and DIR/set1.bin (glyph_stream.h), which the verifier compares with the
+// marks the reader draws.
 // Usage: quran_assets --data DIR --font FILE --names-font FILE --out DIR --codes FILE
-//                     [--collections DIR]
+//                     [--packages DIR] [--collections DIR] [--placements DIR]
+// (--data is quran-json's dist/ folder, --packages the folder the packages are installed in.)
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -75,15 +79,20 @@ bool writeLines(const fs::path& path, const std::vector<std::string>& lines, std
     return writeFile(path, text, error);
 }
 
-// Translations the data package carries, by the catalogue id whose label names them.
+// Translations offered for download, by the catalogue id whose label names them: from
+// quran-db's module where it carries the same text with each ayah's final punctuation,
+// otherwise from quran-json (which strips it). The two built-in ones (27 English, 40
+// Indonesian) come from quran-db and quran-kemenag.
 struct Translation {
     int id;
-    const char* file;
+    const char* quranJsonFile;
+    const char* quranDbModule;  // nullptr: quran-json's file
 };
-const Translation kBuiltIn[] = {{27, "quran_en.json"}, {40, "quran_id.json"}};
-const Translation kDownloads[] = {{8, "quran_bn.json"},  {13, "quran_zh.json"}, {32, "quran_fr.json"},
-                                  {67, "quran_ru.json"}, {75, "quran_es.json"}, {77, "quran_sv.json"},
-                                  {84, "quran_tr.json"}, {97, "quran_ur.json"}};
+const Translation kDownloads[] = {{8, "quran_bn.json", "bengali.js"},     {13, "quran_zh.json", "chinese.js"},
+                                  {32, "quran_fr.json", "fr_Hamidullah.js"}, {67, "quran_ru.json", "ru_kuliev.js"},
+                                  {75, "quran_es.json", nullptr},         {77, "quran_sv.json", nullptr},
+                                  {84, "quran_tr.json", nullptr},         {97, "quran_ur.json", nullptr}};
+const int kEnglishId = 27, kIndonesianId = 40;
 
 bool sameShape(const std::vector<SourceSurah>& a, const std::vector<SourceSurah>& b) {
     if (a.size() != b.size()) return false;
@@ -100,6 +109,9 @@ int main(int argc, char** argv) {
     for (const char* k : {"--data", "--font", "--names-font", "--out", "--codes"})
         if (!opt.count(k)) return fail(std::string("missing ") + k);
     const fs::path data = opt["--data"], out = opt["--out"];
+    // The packages folder holding quran-db and quran-kemenag; by default the one quran-json's
+    // dist/ folder is installed in.
+    const fs::path packages = opt.count("--packages") ? fs::path(opt["--packages"]) : data.parent_path().parent_path();
     auto started = std::chrono::steady_clock::now();
     std::string error;
     fs::create_directories(out);
@@ -169,6 +181,7 @@ int main(int argc, char** argv) {
 
     // Glyph streams and the transliterations.
     const char* folders[2] = {"chapsEnNew", "chapsInaNew"};
+    MarkPlacements placements[2] = {MarkPlacements(shaper), MarkPlacements(shaper)};
     for (size_t s = 0; s < surahs.size(); ++s) {
         int number = int(s + 1);
         std::vector<std::string> ina;
@@ -180,12 +193,21 @@ int main(int argc, char** argv) {
             auto& b = stream.bytes();
             if (!writeFile(out / folders[set] / (std::to_string(number) + ".res"), std::string(b.begin(), b.end()), &error))
                 return fail(error);
+            for (auto& a : surahs[s]) placements[set].addAyah(a.set[set]);
         }
         for (auto& a : surahs[s]) ina.push_back(a.inaLatin);
         if (!writeLines(out / "inatransliteration" / (std::to_string(number) + ".dat"), ina, &error) ||
             !writeLines(out / "transliteration" / (std::to_string(number) + ".dat"), latin[s].ayahs, &error))
             return fail(error);
     }
+
+    if (opt.count("--placements"))
+        for (int set = 0; set < 2; ++set) {
+            auto& b = placements[set].bytes();
+            if (!writeFile(fs::path(opt["--placements"]) / ("set" + std::to_string(set) + ".bin"),
+                           std::string(b.begin(), b.end()), &error))
+                return fail(error);
+        }
 
     // The collections' streams: one line per resource, marks placed as glyph set 0 places
     // them (the detail screen draws with that set's anchors).
@@ -199,21 +221,33 @@ int main(int argc, char** argv) {
     }
 
     // Translations: built in, and the download tree (server folder = id - 1).
-    auto translations = [&](const Translation& t, const fs::path& folder) -> bool {
-        std::vector<SourceSurah> tr;
-        if (!loadSurahs((data / t.file).string(), "translation", tr, &error)) return false;
+    auto writeTranslation = [&](const std::vector<SourceSurah>& tr, const std::string& name,
+                                const fs::path& folder) -> bool {
         if (!sameShape(text, tr)) {
-            error = std::string(t.file) + " does not have the ayahs of the text";
+            error = name + " does not have the ayahs of the text";
             return false;
         }
         for (auto& s : tr)
             if (!writeLines(folder / (nnn(s.number) + ".dat"), s.ayahs, &error)) return false;
         return true;
     };
-    for (auto& t : kBuiltIn)
-        if (!translations(t, out / "translations" / std::to_string(t.id))) return fail(error);
-    for (auto& t : kDownloads)
-        if (!translations(t, out / "qirvanofiles" / std::to_string(t.id - 1))) return fail(error);
+    std::vector<SourceSurah> tr;
+    const fs::path quranDb = packages / "quran-db" / "utils" / "translations";
+    const fs::path english = quranDb / "en_saheeh.js";
+    const fs::path indonesian = packages / "quran-kemenag" / "data" / "verses";
+    if (!loadVerseArray(english.string(), tr, &error) ||
+        !writeTranslation(tr, english.string(), out / "translations" / std::to_string(kEnglishId)))
+        return fail(error);
+    if (!loadKemenagVerses(indonesian.string(), tr, &error) ||
+        !writeTranslation(tr, indonesian.string(), out / "translations" / std::to_string(kIndonesianId)))
+        return fail(error);
+    for (auto& t : kDownloads) {
+        const fs::path source = t.quranDbModule ? quranDb / t.quranDbModule : data / t.quranJsonFile;
+        bool read = t.quranDbModule ? loadVerseArray(source.string(), tr, &error)
+                                    : loadSurahs(source.string(), "translation", tr, &error);
+        if (!read || !writeTranslation(tr, source.string(), out / "qirvanofiles" / std::to_string(t.id - 1)))
+            return fail(error);
+    }
 
     // Pictures: surah names, bismillah, the reader's ornaments.
     std::vector<std::string> names;

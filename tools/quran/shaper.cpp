@@ -4,6 +4,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace quran {
@@ -68,6 +69,106 @@ std::string Shaper::glyphName(unsigned glyph) const {
     return name;
 }
 
+double Shaper::drawnScale(unsigned glyph) const { return isPauseSign(glyph) ? kPauseScale : 1; }
+
+Shaper::Ink Shaper::inkOf(unsigned glyph) const {
+    hb_glyph_extents_t e{};
+    hb_font_get_glyph_extents(parent_, glyph, &e);
+    const double k = drawnScale(glyph);
+    return {k * e.x_bearing, k * (e.y_bearing + e.height), k * (e.x_bearing + e.width), k * e.y_bearing};
+}
+
+InkBox Shaper::inkBox(const ShapedMark& mark) const {
+    const Ink ink = inkOf(mark.glyph);
+    auto at = [](double v, double by) { return int(std::lround(v + by)); };
+    return {at(ink.left, mark.x), at(ink.bottom, mark.y), at(ink.right, mark.x), at(ink.top, mark.y)};
+}
+
+bool Shaper::isPauseSign(unsigned glyph) const {
+    auto [it, fresh] = pauseSigns_.try_emplace(glyph, false);
+    if (fresh) it->second = isPauseMark(nominalChar(glyphName(glyph)));
+    return it->second;
+}
+
+namespace {
+
+Shaper::Ink placed(const Shaper::Ink& ink, double x, double y) {
+    return {ink.left + x, ink.bottom + y, ink.right + x, ink.top + y};
+}
+
+}  // namespace
+
+void Shaper::stackMarks(const std::vector<Ink>& ink, const std::vector<int>& base, const std::vector<bool>& pause,
+                        const std::vector<double>& originX, std::vector<double>& originY) const {
+    const int count = int(base.size());
+    const double gap = kMarkGap * upem_;
+    // Moving one mark may bring it onto a third: a few rounds settle every letter.
+    for (int round = 0; round < 4; ++round) {
+        bool moved = false;
+        for (int outer = 0; outer < count; ++outer) {
+            if (base[outer] < 0 || pause[outer]) continue;
+            // Marks nearer the letter come later in the buffer (it runs opposite to the text).
+            for (int inner = outer + 1; inner < count; ++inner) {
+                if (base[inner] != base[outer] || pause[inner]) continue;
+                const Ink a = placed(ink[outer], originX[outer], originY[outer]);
+                const Ink b = placed(ink[inner], originX[inner], originY[inner]);
+                const double w = std::min(a.right, b.right) - std::max(a.left, b.left);
+                const double h = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
+                const double narrower = std::min(a.right - a.left, b.right - b.left);
+                if (h <= 0 || w < kStackedShare * narrower) continue;
+                const int l = base[outer];
+                const Ink letter = placed(ink[l], originX[l], originY[l]);
+                const bool above = (b.top + b.bottom) / 2 > (letter.top + letter.bottom) / 2;
+                originY[outer] += above ? b.top + gap - a.bottom : b.bottom - gap - a.top;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+}
+
+void Shaper::restPauseSigns(const std::vector<Ink>& ink, const std::vector<int>& base, const std::vector<bool>& pause,
+                            std::vector<double>& originX, std::vector<double>& originY) const {
+    const int count = int(originX.size());
+    const double gap = kPauseGap * upem_;
+    // In the text's order: a second sign on one letter rests on the first.
+    for (int i = count - 1; i >= 0; --i) {
+        if (!pause[i]) continue;
+        // Glyphs of the letters before the sign's own (to its right), and the top of the
+        // highest ink of some glyphs under a stretch of the line.
+        auto before = [&](int j) { return (base[j] >= 0 ? base[j] : j) > base[i]; };
+        auto highest = [&](double left, double right, auto&& counts) {
+            double top = -1e9;
+            for (int j = 0; j < count; ++j) {
+                if (j == i || (pause[j] && j < i) || !counts(j)) continue;  // unplaced signs wait
+                const Ink other = placed(ink[j], originX[j], originY[j]);
+                if (other.right > left && other.left < right) top = std::max(top, other.top);
+            }
+            return top;
+        };
+        Ink sign = placed(ink[i], originX[i], originY[i]);
+        // A taller stack on the letter before that the sign only grazes: the sign moves
+        // left off it rather than up over it, into the room the layout keeps after a letter
+        // with a pause sign (kPauseRoom).
+        const double own = highest(sign.left, sign.right, [&](int j) { return !before(j); });
+        double clear = sign.right;
+        for (int j = 0; j < count; ++j) {
+            if (j == i || pause[j] || !before(j)) continue;
+            const Ink other = placed(ink[j], originX[j], originY[j]);
+            if (other.top > own + gap && other.right > sign.left && other.left < sign.right)
+                clear = std::min(clear, other.left - gap);
+        }
+        if (clear < sign.right && clear - (sign.right - sign.left) >= originX[base[i]] - kPauseRoom * upem_) {
+            originX[i] -= sign.right - clear;
+            sign = placed(ink[i], originX[i], originY[i]);
+        }
+        const double beneath = highest(sign.left, sign.right, [](int) { return true; });
+        // The lowest it goes: the full-size sign's bottom as the font sets it, less kPauseDrop.
+        const double lowest = originY[i] + ink[i].bottom / kPauseScale - kPauseDrop * upem_;
+        originY[i] += std::max(beneath + gap, lowest) - sign.bottom;
+    }
+}
+
 ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
     // Flatten the word, remembering which letter or mark each code point is.
     struct Source { int letter; int mark; };
@@ -94,6 +195,12 @@ ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
                 unsigned end = unsigned(index + 1 + word[l + 1].marks.size());
                 features.push_back({HB_TAG('c', 'a', 'l', 't'), 1, unsigned(start), end});
             }
+            // The marks of a letter that carries more than one take the font's contextual
+            // forms: a vowel on a shadda becomes the small vowel the font stacks above it
+            // (a full vowel would be drawn through the shadda). Letters keep their fixed
+            // forms; a letter with one mark needs none (and shapes faster without).
+            if (word[l].marks.size() > 1)
+                features.push_back({HB_TAG('c', 'a', 'l', 't'), 1, unsigned(start + 1), unsigned(index)});
         }
     }
     hb_buffer_t* buffer = hb_buffer_create();
@@ -114,6 +221,24 @@ ShapedWord Shaper::shape(const Word& word, std::string* problem) const {
         originX[i] = pen + pos[i].x_offset;
         originY[i] = pos[i].y_offset;
         pen += pos[i].x_advance;
+    }
+    {
+        // Each glyph's ink, each mark's letter (the glyph the mark follows in the text),
+        // and the pause signs.
+        std::vector<Ink> ink(count);
+        std::vector<int> base(count, -1);
+        std::vector<bool> pause(count, false);
+        int letter = -1;
+        for (int i = int(count) - 1; i >= 0; --i) {
+            ink[i] = inkOf(info[i].codepoint);
+            bool isMark = hb_ot_layout_get_glyph_class(hb_font_get_face(font_), info[i].codepoint) ==
+                          HB_OT_LAYOUT_GLYPH_CLASS_MARK;
+            if (isMark) base[i] = letter;
+            else letter = i;
+            pause[i] = isMark && isPauseSign(info[i].codepoint);
+        }
+        stackMarks(ink, base, pause, originX, originY);
+        restPauseSigns(ink, base, pause, originX, originY);
     }
     ShapedWord out;
     hb_face_t* face = hb_font_get_face(font_);
