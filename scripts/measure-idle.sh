@@ -48,8 +48,18 @@ cd "$data"
 DISPLAY="$display" VELMIRA_LOCATION_POSITION="-6.175,106.827" LD_PRELOAD="$data/first-present.so" \
   VELMIRA_PRESENT_COUNT_FILE="$data/presented" "$program" --data-dir "$data" >/dev/null 2>"$data/log" &
 app=$!  # velmira replaces itself with velmira-app: the same process
-sleep 8  # the splash, the location look-up and the home screen's entrance
 pid="$app"
+logged() {  # text seconds: waits until the program's log has the text; false when it never comes
+  local i
+  for ((i = 0; i < $2 * 10; ++i)); do
+    grep -q "$1" "$data/velmira.log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The splash, the location look-up, then the home screen's countdown and its entrance.
+logged "scountDownPrayer" 60 || { echo "the home screen did not come: not measured"; exit 1; }
+sleep 3
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 presented() { cat "$data/presented" 2>/dev/null || echo 0; }
 measure() {  # what: CPU % of one core and frames presented over $seconds
@@ -74,6 +84,6 @@ read -r x y < <(awk -v w="$width" -v h="$height" 'BEGIN {
   s = w / 614 < h / 1024 ? w / 614 : h / 1024
   printf "%d %d\n", (w - 614 * s) / 2 + 52 * s, (h - 1024 * s) / 2 + 56 * s }')
 DISPLAY="$display" xdotool mousemove --window "$window" "$x" "$y" click 1
+logged "KIBLAT =" 10 || { echo "the Qibla panel did not open: not measured"; exit 1; }
 sleep 3  # the panel slides in and the needle turns to the Qibla
-grep -q "KIBLAT =" "$data/velmira.log" || { echo "the Qibla panel did not open: not measured"; exit 1; }
 measure "Qibla panel, the compass still"
