@@ -121,6 +121,11 @@ Node* Node::findByName(const std::string& name) {
     return nullptr;
 }
 
+void Node::forEachInTree(const std::function<void(Node*)>& f) {
+    f(this);
+    for (Node* c : children_) c->forEachInTree(f);
+}
+
 bool Node::isAncestorOf(const Node* other) const {
     for (const Node* p = other ? other->parent_ : nullptr; p; p = p->parent_) if (p == this) return true;
     return false;

@@ -56,6 +56,8 @@ public:
     Node* getChildByName(const std::string& name) const;
     // Depth-first search of the whole subtree (this node included), in drawing order.
     Node* findByName(const std::string& name);
+    // Calls f on every node of the subtree (this node included), depth first in drawing order.
+    void forEachInTree(const std::function<void(Node*)>& f);
     bool isAncestorOf(const Node* other) const;
 
     // ---- properties

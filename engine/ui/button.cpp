@@ -104,4 +104,14 @@ void Button::copyProperties(const Widget* from) {
     }
 }
 
+void wireButtons(Node* root, const std::string& font, const Widget::TouchListener& listener) {
+    if (!root) return;
+    root->forEachInTree([&](Node* n) {
+        auto* b = dynamic_cast<Button*>(n);
+        if (!b) return;
+        if (!b->getTitleText().empty()) b->setTitleFontName(font);
+        b->addTouchEventListener(listener);
+    });
+}
+
 }  // namespace ve::ui

@@ -59,4 +59,8 @@ protected:
     Color3B titleColor_{255, 255, 255};
 };
 
+// Every button in the tree under root (root included) reports its touches to listener;
+// those with a title take the font.
+void wireButtons(Node* root, const std::string& font, const Widget::TouchListener& listener);
+
 }  // namespace ve::ui

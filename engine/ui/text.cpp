@@ -57,14 +57,10 @@ void Text::copyProperties(const Widget* from) {
 }
 
 void setFontOfLabels(Node* root, const std::string& font) {
-    std::vector<Node*> stack{root};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (!n) continue;
+    if (!root) return;
+    root->forEachInTree([&](Node* n) {
         if (auto* t = dynamic_cast<Text*>(n)) t->setFontName(font);
-        for (Node* c : n->getChildren()) stack.push_back(c);
-    }
+    });
 }
 
 }  // namespace ve::ui

@@ -134,17 +134,9 @@ MainScene::MainScene() {
     if (layout) {
         layoutGroup->addWidget(layout);
         // Every label takes the application font; every button reports to buttonEventListener.
-        std::vector<Node*> stack{layout};
-        while (!stack.empty()) {
-            Node* n = stack.back();
-            stack.pop_back();
-            if (auto* t = dynamic_cast<ui::Text*>(n)) t->setFontName(settings->fontName);
-            if (auto* b = dynamic_cast<ui::Button*>(n)) {
-                if (!b->getTitleText().empty()) b->setTitleFontName(settings->fontName);
-                b->addTouchEventListener([this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });
-            }
-            for (Node* c : n->getChildren()) stack.push_back(c);
-        }
+        ui::setFontOfLabels(layout, settings->fontName);
+        ui::wireButtons(layout, settings->fontName,
+                        [this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });
         for (int i = 0; i < 5; ++i) {
             checkBoxes_[i] = layout->find<ui::CheckBox>(kPrayers[i].checkBox);
             if (checkBoxes_[i])

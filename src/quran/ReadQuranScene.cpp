@@ -83,16 +83,8 @@ ReadQuranScene::ReadQuranScene() {
     layout = ui::loadLayout("Quran.ExportJson");
     if (layout) {
         layoutGroup->addWidget(layout);
-        std::vector<Node*> stack{layout};
-        while (!stack.empty()) {
-            Node* n = stack.back();
-            stack.pop_back();
-            if (auto* b = dynamic_cast<ui::Button*>(n)) {
-                if (!b->getTitleText().empty()) b->setTitleFontName(settings->fontName);
-                b->addTouchEventListener([this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });
-            }
-            for (Node* c : n->getChildren()) stack.push_back(c);
-        }
+        ui::wireButtons(layout, settings->fontName,
+                        [this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });
     }
 
     menuDelegate = std::make_unique<MenuQuranDelegate>(this);

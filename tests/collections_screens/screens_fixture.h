@@ -155,14 +155,14 @@ public:
     }
     // The text of the toast on the stage, "" when none shows.
     std::string toastText() {
-        std::vector<ve::Node*> stack{stage()};
-        while (!stack.empty()) {
-            ve::Node* n = stack.back();
-            stack.pop_back();
-            if (auto* t = dynamic_cast<Toast*>(n)) return t->label ? t->label->getString() : std::string();
-            for (ve::Node* c : n->getChildren()) stack.push_back(c);
-        }
-        return {};
+        std::string text;
+        bool found = false;
+        stage()->forEachInTree([&](ve::Node* n) {
+            auto* t = dynamic_cast<Toast*>(n);
+            if (t && !found && t->label) text = t->label->getString();
+            found = found || t;
+        });
+        return text;
     }
 
     testing_support::LoopbackServer server;
