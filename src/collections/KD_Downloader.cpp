@@ -17,12 +17,6 @@ namespace {
 
 const char* const kFolder = "ORV_RizAvedoz";
 
-// "%s" in a localized text replaced by the value.
-std::string fill(const std::string& text, const std::string& value) {
-    size_t at = text.find("%s");
-    return at == std::string::npos ? text + " " + value : text.substr(0, at) + value + text.substr(at + 2);
-}
-
 // The body is a whole MP3: an MPEG audio stream (behind an ID3 tag or not) whose frames
 // the duration reader can walk. A web page, an error text or a cut file is not.
 bool isMp3(const std::vector<char>& body) {
@@ -48,8 +42,8 @@ std::string KD_Downloader::urlFor(int contentKind, const std::string& file) {
 bool KD_Downloader::serverConfigured(Layer* toastLayer) {
     if (!AppSettings::collectionBase().empty()) return true;
     DialogUtils::getInstance()->showToast(toastLayer, 3, GlobalVariables::getInstance()->fontName,
-                                          fill(GlobalVariables::getString("no_recitation_server"),
-                                               "download.collection_base"),
+                                          ORV_Function::replace(GlobalVariables::getString("no_recitation_server"), "%s",
+                                                                "download.collection_base"),
                                           26);
     return false;
 }
