@@ -3,53 +3,25 @@
 // one frame of the detail — drawn by the headless software renderer.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
+#include "bench/support/bench_stage.h"
 #include "collections/KD_DoaDetail2.h"
 #include "collections/KD_GlobalVariables.h"
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
-#include "engine/render/software_renderer.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "engine/services/audio_engine.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/user_default.h"
-#include "host/recording_host.h"
-#include "orvlib/ORV_Bridge.h"
 
 using namespace ve;
 
 namespace {
 
-struct Stage {
-    Stage() : dir(std::filesystem::temp_directory_path() / ("velmira-collections-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir);
-        const std::string source = withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
-        FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
-        FileUtils::instance().setWritablePath(dir.string());
-        UserDefault::resetInstance();
-        UserDefault::instance().setBool("firstRun", false);
+struct Stage : bench_support::Stage {
+    Stage() : bench_support::Stage("collections", "2026-03-05T10:00:00") {
         AudioEngine::getInstance().useNullBackend();
-        ORV_Bridge::getInstance();
         GlobalVariables::getInstance()->loadSetting();
-        Director& d = Director::instance();
-        d.reset();
-        d.setDesignResolutionSize(614, 1024);
-        d.setFrameSize(614, 1024);
-        d.setRenderer(&renderer);
         SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
     }
-    ~Stage() {
-        Director::instance().reset();
-        Director::instance().setRenderer(nullptr);
-        UserDefault::resetInstance();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    SoftwareRenderer renderer{614, 1024};
-    host::RecordingHost host;
 };
 
 // The menu of the collection (kind) with the catalog's list set as the menu sets it.
