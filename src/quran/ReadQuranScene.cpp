@@ -44,8 +44,6 @@ constexpr int kSpinnerTag = 77;
 constexpr int kTitleFadeTag = 78;
 constexpr int kBookmarkListDialog = 2;
 
-const Rect kMenuRect(0, 47, 614, 809);
-const Rect kMenuRectWithStatus(0, 47, 614, 729);
 const Rect kReadingRect(0, 46, 614, 734);
 const Rect kReadingRectWithAudio(0, 46, 614, 670);
 
