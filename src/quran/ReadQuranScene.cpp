@@ -164,13 +164,10 @@ ReadQuranScene::ReadQuranScene() {
     qv->downloadInProgress = Downloader::getInstance()->isBusy();
     if (qv->downloadInProgress) showDownloadingStatus();
 
+    // Which translations are on the device is looked up each time the choice opens
+    // ("btnPilihTerjemah"), not here.
     translationChoices = Array<DialogListViewEntity>::create();
-    for (TranslationEntity* t : qv->translations) {
-        t->available = Downloader::getInstance()->checkTranslationFileAvailable(t->id);
-        DialogListViewEntity* e = DialogListViewEntity::create(t->id, t->label, t);
-        e->active = t->available;
-        translationChoices->push(e);
-    }
+    for (TranslationEntity* t : qv->translations) translationChoices->push(DialogListViewEntity::create(t->id, t->label, t));
     log("FINISH CREATE READ QURAN");
     qv->mushafStyle = 0;
     showGlyphSet();
