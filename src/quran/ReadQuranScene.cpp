@@ -322,14 +322,18 @@ void ReadQuranScene::showMenuBeneath(bool on) {
 
 // Shows the overlay with its spinner and generates the surah after the spinner's time.
 void ReadQuranScene::regenerate() {
+    showSpinner();
+    elapsed = 0;
+    schedule(&ReadQuranScene::threadGenerateContent);
+    updateListTouch();
+}
+
+void ReadQuranScene::showSpinner() {
     overlay->setVisible(true);
     spinner->stopActionByTag(kSpinnerTag);
     Action* spin = RepeatForever::create(RotateBy::create(0.2f, 360));
     spin->setTag(kSpinnerTag);
     spinner->runAction(spin);
-    elapsed = 0;
-    schedule(&ReadQuranScene::threadGenerateContent);
-    updateListTouch();
 }
 
 void ReadQuranScene::threadGenerateContent(float dt) {
@@ -408,11 +412,7 @@ void ReadQuranScene::changeSurah(int surah) {
     qv->currentAyah = 1;
     unscheduleAllCallbacks();
     setTouchEnabled(false);
-    overlay->setVisible(true);
-    Action* spin = RepeatForever::create(RotateBy::create(0.2f, 360));
-    spin->setTag(kSpinnerTag);
-    spinner->stopActionByTag(kSpinnerTag);
-    spinner->runAction(spin);
+    showSpinner();
     // The time already waited counts: the new surah comes at the next frame.
     schedule(&ReadQuranScene::threadGenerateContent);
     updateListTouch();

@@ -206,6 +206,8 @@ private:
     void refreshSettingTexts();
     void refreshSurahInfo();
     void regenerate();
+    // Shows the overlay with its turning spinner while a surah is generated.
+    void showSpinner();
     void setButtonPicture(ve::ui::Button* b, const std::string& frame, int tag);
     void setRepeatPicture();
     void refreshBookmarkButton();
