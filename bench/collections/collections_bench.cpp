@@ -18,38 +18,19 @@
 #include "engine/services/user_default.h"
 #include "host/recording_host.h"
 #include "orvlib/ORV_Bridge.h"
+#include "bench/support/bench_stage.h"
 
 using namespace ve;
 
 namespace {
 
-struct Stage {
-    Stage() : dir(std::filesystem::temp_directory_path() / ("velmira-collections-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir);
-        const std::string source = withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
-        FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
-        FileUtils::instance().setWritablePath(dir.string());
-        UserDefault::resetInstance();
-        UserDefault::instance().setBool("firstRun", false);
+// The shared stage with silent audio, the settings loaded and the home sheet.
+struct Stage : bench_support::Stage {
+    Stage() : bench_support::Stage("collections", "2026-03-05T10:00:00") {
         AudioEngine::getInstance().useNullBackend();
-        ORV_Bridge::getInstance();
         GlobalVariables::getInstance()->loadSetting();
-        Director& d = Director::instance();
-        d.reset();
-        d.setDesignResolutionSize(614, 1024);
-        d.setFrameSize(614, 1024);
-        d.setRenderer(&renderer);
         SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
     }
-    ~Stage() {
-        Director::instance().reset();
-        Director::instance().setRenderer(nullptr);
-        UserDefault::resetInstance();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    SoftwareRenderer renderer{614, 1024};
-    host::RecordingHost host;
 };
 
 // The menu of the collection (kind) with the catalog's list set as the menu sets it.

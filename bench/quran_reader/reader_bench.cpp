@@ -25,6 +25,7 @@
 #include "engine/services/user_default.h"
 #include "host/recording_host.h"
 #include "orvlib/ORV_Bridge.h"
+#include "bench/support/bench_stage.h"
 #include "quran/QuranSearch.h"
 #include "quran/QuranVariable.h"
 #include "quran/ReadQuranScene.h"
@@ -35,33 +36,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct Stage {
-    Stage() : dir(std::filesystem::temp_directory_path() / ("velmira-reader-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir / "external");
-        const std::string source = withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
-        FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
-        FileUtils::instance().setWritablePath(dir.string() + "/");
-        FileUtils::instance().setExternalPath((dir / "external").string() + "/");
-        UserDefault::resetInstance();
-        UserDefault::instance().setInteger("language", 1);
-        Clock::instance().pin({*Clock::parseLocalDateTime("2026-03-05T10:00:00"), 0});
-        ORV_Bridge::getInstance();
-        QuranVariable::getInstance()->loadAllSetting();
-        Director& d = Director::instance();
-        d.reset();
-        d.setDesignResolutionSize(614, 1024);
-        d.setFrameSize(614, 1024);
-        d.setRenderer(&renderer);
-    }
-    ~Stage() {
-        Director::instance().reset();
-        Director::instance().setRenderer(nullptr);
-        UserDefault::resetInstance();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    SoftwareRenderer renderer{614, 1024};
-    host::RecordingHost host;
+// The shared stage with an English reader's settings loaded.
+struct Stage : bench_support::Stage {
+    Stage() : bench_support::Stage("reader", "2026-03-05T10:00:00", 1) { QuranVariable::getInstance()->loadAllSetting(); }
 };
 
 ReadQuranScene* reader() {
