@@ -3,19 +3,28 @@
 // one frame of the detail — drawn by the headless software renderer.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/bench_stage.h"
+#include <filesystem>
+#include <string>
+
 #include "collections/KD_DoaDetail2.h"
 #include "collections/KD_GlobalVariables.h"
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
+#include "engine/render/software_renderer.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "engine/services/audio_engine.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/user_default.h"
+#include "host/recording_host.h"
+#include "orvlib/ORV_Bridge.h"
+#include "bench/support/bench_stage.h"
 
 using namespace ve;
 
 namespace {
 
+// The shared stage with silent audio, the settings loaded and the home sheet.
 struct Stage : bench_support::Stage {
     Stage() : bench_support::Stage("collections", "2026-03-05T10:00:00") {
         AudioEngine::getInstance().useNullBackend();

@@ -18,10 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/bench_stage.h"
+#include "engine/render/software_renderer.h"
 #include "engine/scene/director.h"
+#include "engine/services/clock.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
+#include "host/recording_host.h"
+#include "orvlib/ORV_Bridge.h"
+#include "bench/support/bench_stage.h"
 #include "quran/QuranSearch.h"
 #include "quran/QuranVariable.h"
 #include "quran/ReadQuranScene.h"
@@ -32,15 +36,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// The reader in English, with an external folder for the downloads.
+// The shared stage with an English reader's settings loaded.
 struct Stage : bench_support::Stage {
-    Stage() : bench_support::Stage("reader", "2026-03-05T10:00:00") {
-        std::filesystem::create_directories(dir / "external");
-        FileUtils::instance().setExternalPath((dir / "external").string());
-        UserDefault::instance().setInteger("language", 1);
-        UserDefault::instance().flush();
-        QuranVariable::getInstance()->loadAllSetting();
-    }
+    Stage() : bench_support::Stage("reader", "2026-03-05T10:00:00", 1) { QuranVariable::getInstance()->loadAllSetting(); }
 };
 
 ReadQuranScene* reader() {

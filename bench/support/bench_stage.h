@@ -1,7 +1,8 @@
 #pragma once
 // The stage of the screen benchmarks: the resources, a fresh store of a returning user
-// of the Indonesian interface in a temporary folder, the clock pinned at a local time of
-// Asia/Jakarta, the recording host, and the headless software renderer on the director.
+// of the interface language (0 Indonesian, 1 English) in a temporary folder with its
+// external storage, the clock pinned at a local time of Asia/Jakarta, the recording host,
+// and the headless software renderer on the director.
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,15 +19,16 @@
 namespace bench_support {
 
 struct Stage {
-    Stage(const std::string& name, const std::string& localTime)
+    Stage(const std::string& name, const std::string& localTime, int language = 0)
         : dir(std::filesystem::temp_directory_path() / ("velmira-" + name + "-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(dir);
+        std::filesystem::create_directories(dir / "external");
         const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
         ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
-        ve::FileUtils::instance().setWritablePath(dir.string());
+        ve::FileUtils::instance().setWritablePath(dir.string() + "/");
+        ve::FileUtils::instance().setExternalPath((dir / "external").string() + "/");
         ve::UserDefault::resetInstance();
         ve::UserDefault::instance().setBool("firstRun", false);
-        ve::UserDefault::instance().setInteger("language", 0);
+        ve::UserDefault::instance().setInteger("language", language);
         ve::UserDefault::instance().flush();
         ve::Clock::setTimeZone("Asia/Jakarta");
         ve::Clock::instance().pin({*ve::Clock::parseLocalDateTime(localTime), 0});

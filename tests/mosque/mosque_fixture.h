@@ -25,6 +25,7 @@
 #include "mosque/MasjidListItem.h"
 #include "orvlib/AppSettings.h"
 #include "orvlib/ORV_Bridge.h"
+#include "support/app_stage.h"
 #include "support/loopback_server.h"
 #include "support/pump.h"
 #include "support/settings_sandbox.h"
@@ -77,19 +78,7 @@ inline std::string answerFile(const std::string& name) {
 class MosqueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousPaths_ = ve::FileUtils::instance().searchPaths();
-        const std::string source = ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES);
-        ve::FileUtils::instance().setSearchPaths({VELMIRA_GENERATED_RESOURCES, source, source + "layouts/"});
-        sandbox_ = std::make_unique<testing_support::SettingsSandbox>();
-        ve::Director& d = ve::Director::instance();
-        d.reset();
-        d.setDesignResolutionSize(614, 1024);
-        d.setFrameSize(614, 1024);
-        d.setAnimationInterval(1.0 / 60);
-        ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist"));
-        ORV_Bridge::getInstance();
-        host_ = std::make_unique<host::RecordingHost>();
-        AppSettings::define();
+        stage_ = std::make_unique<testing_support::AppStage>();
         store().setBool("firstRun", false);
         store().setInteger("language", 0);
         // The hint has been seen, unless a test counts it.
@@ -107,9 +96,7 @@ protected:
         GlobalVariables::getInstance()->refreshLanguage();
         for (auto* k : {"service.place_search", "service.place_search_key", "service.overpass"})
             ve::Config::instance().clear(k);
-        host_.reset();
-        sandbox_.reset();
-        ve::FileUtils::instance().setSearchPaths(previousPaths_);
+        stage_.reset();
         pool_.drain();
     }
 
@@ -222,14 +209,12 @@ protected:
     size_t searches() const { return server.requests().size(); }
 
     ve::UserDefault& store() { return ve::UserDefault::instance(); }
-    host::RecordingHost& host() { return *host_; }
+    host::RecordingHost& host() { return stage_->host(); }
 
     testing_support::LoopbackServer server;
 
 private:
-    std::vector<std::string> previousPaths_;
-    std::unique_ptr<testing_support::SettingsSandbox> sandbox_;
-    std::unique_ptr<host::RecordingHost> host_;
+    std::unique_ptr<testing_support::AppStage> stage_;
     ve::AutoreleasePool pool_;
 };
 
