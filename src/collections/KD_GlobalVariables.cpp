@@ -2,7 +2,6 @@
 
 #include "collections/CollectionContent.h"
 #include "core/GlobalVariables.h"
-#include "core/i18n.h"
 #include "engine/base/log.h"
 #include "engine/services/file_utils.h"
 #include "orvlib/ORV_ApplicationVariable.h"
@@ -167,12 +166,7 @@ std::string KD_GlobalVariables::getDoaFilenameByIndex(int index) {
 }
 std::string KD_GlobalVariables::getHadithFilenameByIndex(int index) { return getDoaFilenameByIndex(index); }
 
-void KD_GlobalVariables::loadStringData() {
-    i18n* tables = i18n::getInstance();
-    tables->reset();
-    tables->setLanguage(language() != 0 ? "en" : "ina");
-    tables->loadProperty("string");
-}
+void KD_GlobalVariables::loadStringData() { GlobalVariables::getInstance()->refreshLanguage(); }
 
 AyatList KD_GlobalVariables::generateArabicBrutal(std::string path) {
     std::vector<uint8_t> bytes = ve::FileUtils::instance().getData(path).value_or(std::vector<uint8_t>());

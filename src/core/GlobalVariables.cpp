@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/services/file_utils.h"
 #include "engine/services/time_zone.h"
 #include "engine/services/native_host.h"
 #include "engine/services/system_locale.h"
@@ -127,10 +128,13 @@ void GlobalVariables::saveSetting() {
 }
 
 void GlobalVariables::refreshLanguage() {
-    const char* code = language == 0 ? "ina" : language == 2 ? "may" : "en";
+    const std::string code = language == 0 ? "ina" : language == 2 ? "may" : "en";
     i18n* tables = strings ? strings : i18n::getInstance();
-    tables->setLanguage(code);
+    if (tables->getLanguage() != code) tables->reset();
+    const bool ownTable = ve::FileUtils::instance().isFileExist("string_" + code + ".plist");
+    tables->setLanguage(ownTable ? code : "en");
     tables->loadProperty("string");
+    tables->setLanguage(code);
 }
 
 std::string GlobalVariables::getString(const std::string& key) { return i18n::getInstance()->getString(key); }

@@ -23,8 +23,9 @@ public:
 
     void loadSetting();
     void saveSetting();
-    // Points the string tables at the language of `language` ("ina", "en", "may")
-    // and merges the "string" table.
+    // Points the string tables at the language of `language` ("ina", "en", "may") and
+    // merges its "string" table; a change of language first drops the other one's texts.
+    // Malay has no table of its own: its readers get the English texts.
     void refreshLanguage();
 
     static std::string getString(const std::string& key);

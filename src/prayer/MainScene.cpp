@@ -660,12 +660,7 @@ void MainScene::loadSetting() {
 }
 
 void MainScene::setLanguage() {
-    GlobalVariables* s = GlobalVariables::getInstance();
-    i18n* strings = i18n::getInstance();
-    strings->reset();
-    strings->setLanguage(s->language == 0 ? "ina" : "en");
-    strings->loadProperty("string");
-    s->refreshLanguage();
+    GlobalVariables::getInstance()->refreshLanguage();
     refreshLanguageAll();
 }
 

@@ -207,11 +207,23 @@ TEST_F(Settings, ANegativeStoredLanguageReadsAsIndonesian) {
     EXPECT_EQ(i18n::getInstance()->languageCode, "ina");
 }
 
-TEST_F(Settings, LanguageTwoSelectsTheMalayTableName) {
+TEST_F(Settings, LanguageTwoIsMalayWithTheEnglishTexts) {
     sandbox_.store().setInteger("language", 2);
     GlobalVariables settings;
     EXPECT_EQ(i18n::getInstance()->languageCode, "may");
-    EXPECT_EQ(GlobalVariables::getString("fajr"), "") << "no Malay table: labels show nothing";
+    EXPECT_EQ(GlobalVariables::getString("fajr"), "Fajr") << "no Malay table: the English one";
+}
+
+TEST_F(Settings, ALanguageSwitchDropsTheOtherLanguagesTexts) {
+    desktopLanguage("en_US.UTF-8");
+    GlobalVariables settings;
+    const std::string english = GlobalVariables::getString("fajr");
+    for (int language : {0, 1, 0, 1}) {
+        settings.language = language;
+        settings.refreshLanguage();
+        if (language == 1) EXPECT_EQ(GlobalVariables::getString("fajr"), english);
+        else EXPECT_NE(GlobalVariables::getString("fajr"), english);
+    }
 }
 
 TEST_F(Settings, PrayerLabelsFollowTheOrderOfTheLine) {
