@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -283,16 +282,12 @@ bool Config::loadFile(const std::string& path) {
             problems.push_back(printable(name) + " is given twice in " + printable(path) + " (lines " +
                                std::to_string(first->second) + " and " + std::to_string(number) +
                                "); the default is used");
+            values.erase(name);
             sound = false;
             continue;
         }
         firstLine[name] = number;
         values[name] = value;
-    }
-    for (const auto& entry : firstLine) {
-        const std::string twice = printable(entry.first) + " is given twice";
-        if (std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.rfind(twice, 0) == 0; }))
-            values.erase(entry.first);
     }
     std::lock_guard<std::mutex> lock(mutex_);
     fileProblems_ = std::move(problems);
