@@ -8,6 +8,7 @@
 
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
+#include "engine/base/json_text.h"
 #include "engine/services/clock.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
@@ -44,19 +45,6 @@ std::string offsetText(long seconds) {
     long m = std::labs(seconds) / 60;
     std::snprintf(text, sizeof text, "%c%02ld:%02ld", seconds < 0 ? '-' : '+', m / 60, m % 60);
     return text;
-}
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') out += '\\', out += static_cast<char>(c);
-        else if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else out += static_cast<char>(c);
-    }
-    return out + "\"";
 }
 
 // The rows of the table and the JSON answer: imsak, the seven times but sunset.
@@ -104,7 +92,7 @@ std::string jsonOf(const PrayerPlace& place, const CivilDate& date, const Prayer
                   "{\"date\":\"%04d-%02d-%02d\",\"latitude\":%.6f,\"longitude\":%.6f,\"zone\":%s,\"method\":%d,"
                   "\"juristic\":%d,",
                   date.year, date.month, date.day, place.latitude, place.longitude,
-                  jsonString(zoneOf(place).name()).c_str(), place.method, place.juristic);
+                  ve::jsonQuote(zoneOf(place).name()).c_str(), place.method, place.juristic);
     std::string times = "\"times\":{", instants = "\"utc\":{";
     bool first = true;
     for (const Row& row : kRows) {
