@@ -3,22 +3,14 @@
 // one frame of the detail — drawn by the headless software renderer.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
+#include "bench/support/bench_stage.h"
 #include "collections/KD_DoaDetail2.h"
 #include "collections/KD_GlobalVariables.h"
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
-#include "engine/render/software_renderer.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "engine/services/audio_engine.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/user_default.h"
-#include "host/recording_host.h"
-#include "orvlib/ORV_Bridge.h"
-#include "bench/support/bench_stage.h"
 
 using namespace ve;
 

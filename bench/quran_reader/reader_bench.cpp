@@ -13,19 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/render/software_renderer.h"
-#include "engine/scene/director.h"
-#include "engine/services/clock.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/user_default.h"
-#include "host/recording_host.h"
-#include "orvlib/ORV_Bridge.h"
 #include "bench/support/bench_stage.h"
+#include "engine/scene/director.h"
 #include "quran/QuranSearch.h"
 #include "quran/QuranVariable.h"
 #include "quran/ReadQuranScene.h"

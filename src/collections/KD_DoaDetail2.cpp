@@ -177,9 +177,10 @@ KD_DoaDetail2::KD_DoaDetail2() {
         if (auto* header = dynamic_cast<ui::Text*>(widget("txtHeader")))
             header->setString(GlobalVariables::getString(kHeaders[kind]));
         if (auto* logo = dynamic_cast<ui::ImageView*>(widget("Image_31"))) logo->loadTexture(kLogos[kind]);
-        if (auto* sound = dynamic_cast<ui::Button*>(widget("buttonSound"))) {
-            sound->setTag(1);
-            sound->loadTextureNormal("button_play.png");
+        soundButton = dynamic_cast<ui::Button*>(widget("buttonSound"));
+        if (soundButton) {
+            soundButton->setTag(1);
+            soundButton->loadTextureNormal("button_play.png");
         }
         if (auto* title = dynamic_cast<ui::Text*>(widget("title"))) {
             title->setFontSize(34);
@@ -347,7 +348,7 @@ void KD_DoaDetail2::scrollPage(float distance) {
 // ---------------------------------------------------------------- playback
 
 void KD_DoaDetail2::pausePlayAudio() {
-    auto* sound = dynamic_cast<ui::Button*>(widget("buttonSound"));
+    ui::Button* sound = soundButton;
     if (!sound || contentKind() == 2) return;
     if (sound->getTag() == 1) {
         if (paused) {
@@ -372,7 +373,7 @@ void KD_DoaDetail2::pausePlayAudio() {
 void KD_DoaDetail2::stopAudio() {
     ORV_Function::stopBackgroundMusic();
     paused = false;
-    if (auto* sound = dynamic_cast<ui::Button*>(widget("buttonSound"))) {
+    if (ui::Button* sound = soundButton) {
         sound->setTag(1);
         sound->loadTextureNormal("button_play.png");
     }
@@ -380,7 +381,7 @@ void KD_DoaDetail2::stopAudio() {
 }
 
 void KD_DoaDetail2::updateAudioSequence(float) {
-    auto* sound = dynamic_cast<ui::Button*>(widget("buttonSound"));
+    ui::Button* sound = soundButton;
     if (!sound) return;
     if (ORV_Function::isBackgroundMusicPlaying()) {
         if (sound->getTag() == 1) {
@@ -548,7 +549,7 @@ void KD_DoaDetail2::showFinished() {
 // ---------------------------------------------------------------- downloads
 
 void KD_DoaDetail2::showDownloadButton(bool missing) {
-    if (ui::Widget* sound = widget("buttonSound")) {
+    if (ui::Button* sound = soundButton) {
         sound->setVisible(!missing);
         sound->setEnabled(!missing);
     }

@@ -127,6 +127,8 @@ public:
     ve::RefPtr<ve::ui::Armature> globe;
     ve::RefPtr<ve::ui::Armature> downloadingAnimation;
     ve::ui::Widget* layout = nullptr;
+    // The layout's play / pause button, found once: the per-frame playback step sets it.
+    ve::ui::Button* soundButton = nullptr;
 
 private:
     void showReference();

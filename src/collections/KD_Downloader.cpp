@@ -1,15 +1,12 @@
 #include "collections/KD_Downloader.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "collections/KD_GlobalVariables.h"
 #include "core/DialogUtils.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/scene/layer.h"
 #include "engine/services/audio/duration.h"
+#include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
 #include "orvlib/AppSettings.h"
 #include "orvlib/ORV_Function.h"
@@ -20,44 +17,12 @@ namespace {
 
 const char* const kFolder = "ORV_RizAvedoz";
 
-// "%s" in a localized text replaced by the value.
-std::string fill(const std::string& text, const std::string& value) {
-    size_t at = text.find("%s");
-    return at == std::string::npos ? text + " " + value : text.substr(0, at) + value + text.substr(at + 2);
-}
-
 // The body is a whole MP3: an MPEG audio stream (behind an ID3 tag or not) whose frames
 // the duration reader can walk. A web page, an error text or a cut file is not.
 bool isMp3(const std::vector<char>& body) {
     std::vector<uint8_t> bytes(body.begin(), body.end());
     auto seconds = ve::audio::mp3Duration(bytes);
     return seconds && *seconds > 0;
-}
-
-// Writes the body beside the target and renames it into place; false (and nothing left
-// behind) when the file cannot be written.
-bool writeWhole(const std::string& target, const std::vector<char>& body) {
-    namespace fs = std::filesystem;
-    const std::string part = target + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(body.data(), static_cast<std::streamsize>(body.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(part, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(part, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -77,8 +42,8 @@ std::string KD_Downloader::urlFor(int contentKind, const std::string& file) {
 bool KD_Downloader::serverConfigured(Layer* toastLayer) {
     if (!AppSettings::collectionBase().empty()) return true;
     DialogUtils::getInstance()->showToast(toastLayer, 3, GlobalVariables::getInstance()->fontName,
-                                          fill(GlobalVariables::getString("no_recitation_server"),
-                                               "download.collection_base"),
+                                          ORV_Function::replace(GlobalVariables::getString("no_recitation_server"), "%s",
+                                                                "download.collection_base"),
                                           26);
     return false;
 }
@@ -125,12 +90,13 @@ void KD_Downloader::downloadCallback(HttpClient*, HttpResponse* response, const 
     const std::string target = KD_GlobalVariables::recitationPath(requestedFile);
     log("FUll Path : %s", target.c_str());
     log("fileName : %s", requestedFile.c_str());
-    if (target.empty() || !writeWhole(target, response->getResponseData())) {
+    const std::vector<char>& body = response->getResponseData();
+    if (target.empty() || !FileUtils::instance().writeFile(target, body.data(), body.size())) {
         log("downloadCallback Failed cannot write %s", target.c_str());
         reportError();
         return;
     }
-    log("file open for writing : %i", static_cast<int>(response->getResponseData().size()));
+    log("file open for writing : %i", static_cast<int>(body.size()));
     if (delegate) delegate->downloadFinish(0);
 }
 

@@ -31,6 +31,7 @@ void addBlock(ListMenuEntity& record, int kind, bool framed, int size, std::stri
 int language() { return GlobalVariables::getInstance()->language; }
 
 std::string hadithCaption(int number) { return "Hadith " + std::to_string(number); }
+std::string hadithAudio(int number) { return "hadis" + std::to_string(number) + ".mp3"; }
 
 // The recitation of the row at index, or of the first row with the id.
 std::string fileOf(const KD_DoaMenuItem* row, bool fullPath) {
@@ -71,7 +72,7 @@ ve::RefPtr<ve::Array<KD_DoaMenuItem>> KD_GlobalVariables::getHadithList() {
     for (const auto& h : collections::hadith()) {
         const std::string caption = hadithCaption(h.number);
         addRow(*list, h.number - 1, "arabic/" + std::to_string(h.number) + ".png", caption, caption, caption,
-               "hadis" + std::to_string(h.number) + ".mp3");
+               hadithAudio(h.number));
     }
     return list;
 }
@@ -116,7 +117,7 @@ ve::RefPtr<ListMenuEntity> KD_GlobalVariables::getHadithEntityById(int id) {
     for (const auto& h : collections::hadith()) {
         if (h.number - 1 != id) continue;
         record->titles.push_back(hadithCaption(h.number));
-        record->audioFiles.push_back("hadis" + std::to_string(h.number) + ".mp3");
+        record->audioFiles.push_back(hadithAudio(h.number));
         for (const auto& resource : h.resources)
             addBlock(*record, ListMenuEntityType::ArabicGlyphs, false, 0, resource, "", "");
         addBlock(*record, ListMenuEntityType::Text, true, kTextSize, language() == 0 ? h.indonesian : h.english, "",

@@ -11,7 +11,10 @@
 #include "quran/QuranVariable.h"
 #include "quran/ReadQuranScene.h"
 
-MenuQuranDelegate::MenuQuranDelegate(ReadQuranScene* scene) : scene(scene) { refreshFileAvailable(); }
+MenuQuranDelegate::MenuQuranDelegate(ReadQuranScene* scene) : scene(scene) {
+    refreshFileAvailable();
+    QuranVariable::getInstance()->loadBookmark();  // sets the count the rows follow
+}
 
 void MenuQuranDelegate::refreshFileAvailable() {
     Downloader* d = Downloader::getInstance();
@@ -25,7 +28,9 @@ bool MenuQuranDelegate::buttonsShown() const { return !(scene && scene->menuPlay
 
 unsigned int MenuQuranDelegate::numberOfItems(ORV_ListView*) {
     if (searching) return static_cast<unsigned int>(hits.size());
-    bookmarkCount = static_cast<int>(QuranVariable::getInstance()->loadBookmark()->count());
+    // The list asks for its length several times a frame while it moves: the count kept
+    // by loading and saving the bookmarks, not the stored list parsed again.
+    bookmarkCount = QuranVariable::getInstance()->bookmarkCount;
     return 115 + (bookmarkCount > 0 ? 1 : 0);
 }
 

@@ -35,5 +35,5 @@ public:
 
     std::array<bool, 114> recitationAvailable{};
     ReadQuranScene* scene = nullptr;  // not owned
-    int bookmarkCount = 0;            // refreshed with every list reset
+    int bookmarkCount = 0;            // QuranVariable's, taken with the list's length
 };

@@ -167,6 +167,7 @@ void QuranVariable::saveBookmark(const ve::Array<BookmarkEntity>* bookmarks) {
     ve::log("JSON = %s", text.c_str());
     store().setString("bookmark", text);
     store().flush();
+    bookmarkCount = bookmarks ? static_cast<int>(bookmarks->count()) : 0;
 }
 
 bool QuranVariable::isInBookmark(int surah, int ayah) {

@@ -46,6 +46,7 @@ public:
     // The bookmarks of a stored text, without the store.
     static ve::RefPtr<ve::Array<BookmarkEntity>> parseBookmarks(const std::string& text);
     // Stores the list in its fixed text form (see docs/quran-metadata.md) and flushes.
+    // Sets bookmarkCount.
     void saveBookmark(const ve::Array<BookmarkEntity>* bookmarks);
     bool isInBookmark(int surah, int ayah);
 
@@ -88,7 +89,7 @@ public:
     int transliterationStyle = kKemenagTransliteration;  // kInternationalTransliteration or kKemenagTransliteration
     std::string transliterationFontPath;
     std::string transliterationAltFontPath;
-    int bookmarkCount = 0;
+    int bookmarkCount = 0;  // the stored list's length as last loaded or saved
     std::string shareName;
 
 private:

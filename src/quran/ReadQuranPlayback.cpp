@@ -19,8 +19,6 @@ using namespace ve;
 
 namespace {
 
-const Rect kMenuRect(0, 47, 614, 809);
-const Rect kMenuRectWithStatus(0, 47, 614, 729);
 const Vec2 kStatusShown(0, 777), kStatusHidden(0, -100);
 
 bool isFirstWithoutBismillah(const NewAyat* a) { return a && a->ayah == 1 && (a->surah == 1 || a->surah == 9); }

@@ -44,8 +44,6 @@ constexpr int kSpinnerTag = 77;
 constexpr int kTitleFadeTag = 78;
 constexpr int kBookmarkListDialog = 2;
 
-const Rect kMenuRect(0, 47, 614, 809);
-const Rect kMenuRectWithStatus(0, 47, 614, 729);
 const Rect kReadingRect(0, 46, 614, 734);
 const Rect kReadingRectWithAudio(0, 46, 614, 670);
 
@@ -166,13 +164,10 @@ ReadQuranScene::ReadQuranScene() {
     qv->downloadInProgress = Downloader::getInstance()->isBusy();
     if (qv->downloadInProgress) showDownloadingStatus();
 
+    // Which translations are on the device is looked up each time the choice opens
+    // ("btnPilihTerjemah"), not here.
     translationChoices = Array<DialogListViewEntity>::create();
-    for (TranslationEntity* t : qv->translations) {
-        t->available = Downloader::getInstance()->checkTranslationFileAvailable(t->id);
-        DialogListViewEntity* e = DialogListViewEntity::create(t->id, t->label, t);
-        e->active = t->available;
-        translationChoices->push(e);
-    }
+    for (TranslationEntity* t : qv->translations) translationChoices->push(DialogListViewEntity::create(t->id, t->label, t));
     log("FINISH CREATE READ QURAN");
     qv->mushafStyle = 0;
     showGlyphSet();
@@ -327,14 +322,18 @@ void ReadQuranScene::showMenuBeneath(bool on) {
 
 // Shows the overlay with its spinner and generates the surah after the spinner's time.
 void ReadQuranScene::regenerate() {
+    showSpinner();
+    elapsed = 0;
+    schedule(&ReadQuranScene::threadGenerateContent);
+    updateListTouch();
+}
+
+void ReadQuranScene::showSpinner() {
     overlay->setVisible(true);
     spinner->stopActionByTag(kSpinnerTag);
     Action* spin = RepeatForever::create(RotateBy::create(0.2f, 360));
     spin->setTag(kSpinnerTag);
     spinner->runAction(spin);
-    elapsed = 0;
-    schedule(&ReadQuranScene::threadGenerateContent);
-    updateListTouch();
 }
 
 void ReadQuranScene::threadGenerateContent(float dt) {
@@ -413,11 +412,7 @@ void ReadQuranScene::changeSurah(int surah) {
     qv->currentAyah = 1;
     unscheduleAllCallbacks();
     setTouchEnabled(false);
-    overlay->setVisible(true);
-    Action* spin = RepeatForever::create(RotateBy::create(0.2f, 360));
-    spin->setTag(kSpinnerTag);
-    spinner->stopActionByTag(kSpinnerTag);
-    spinner->runAction(spin);
+    showSpinner();
     // The time already waited counts: the new surah comes at the next frame.
     schedule(&ReadQuranScene::threadGenerateContent);
     updateListTouch();

@@ -56,6 +56,9 @@ public:
     static constexpr float kKeyZoomStep = 0.1f;
     static constexpr float kWheelScroll = 60;  // points per wheel notch
     static constexpr float kKeyScroll = 60;    // points per arrow key
+    // The surah menu's area, without and with the status bar under it.
+    static constexpr ve::Rect kMenuRect{0, 47, 614, 809};
+    static constexpr ve::Rect kMenuRectWithStatus{0, 47, 614, 729};
 
     // A new scene holding one new reader layer (tag kLayerTag).
     static ve::Scene* scene();
@@ -203,6 +206,8 @@ private:
     void refreshSettingTexts();
     void refreshSurahInfo();
     void regenerate();
+    // Shows the overlay with its turning spinner while a surah is generated.
+    void showSpinner();
     void setButtonPicture(ve::ui::Button* b, const std::string& frame, int tag);
     void setRepeatPicture();
     void refreshBookmarkButton();

@@ -2,6 +2,8 @@
 // the download's animation and the question before a second one; the faults of the
 // recitation server with nothing partial left; no server configured.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/ui/image_view.h"
 #include "prayer/MainScene.h"
@@ -18,6 +20,17 @@ std::string textOf(ve::ui::Widget* w) {
     return t ? t->getString() : "";
 }
 bool shows(ve::ui::Widget* w) { return w && w->isVisible() && w->isEnabled() && w->getOpacity() == 255; }
+// The files beside `target` whose names begin with its name (a temporary copy left behind).
+std::vector<std::string> leftBeside(const std::string& target) {
+    std::vector<std::string> left;
+    const fs::path t(target);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(t.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name != t.filename().string() && name.rfind(t.filename().string(), 0) == 0) left.push_back(name);
+    }
+    return left;
+}
 
 }  // namespace
 
@@ -70,7 +83,7 @@ TEST_F(ScreensTest, ADownloadFromTheMenuWritesTheFileAndShowsThePlayButton) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(server.requests(), std::vector<std::string>{"/rizavedoz/doa-banguntidur.mp3"});
     EXPECT_TRUE(fs::exists(recitation("doa-banguntidur.mp3")));
-    EXPECT_FALSE(fs::exists(recitation("doa-banguntidur.mp3.part")));
+    EXPECT_TRUE(leftBeside(recitation("doa-banguntidur.mp3")).empty());
     EXPECT_FALSE(m->downloading);
     EXPECT_EQ(m->downloadingAnimation->getParent(), nullptr);
     EXPECT_TRUE(shows(child(m->row(1), "btnSound")));
@@ -140,7 +153,7 @@ TEST_F(ScreensTest, ServerFaultsLeaveNoFileAndTheDownloadButtonBack) {
         frames(1);
         EXPECT_FALSE(m->downloading);
         EXPECT_FALSE(fs::exists(recitation("doa-banguntidur.mp3")));
-        EXPECT_FALSE(fs::exists(recitation("doa-banguntidur.mp3.part")));
+        EXPECT_TRUE(leftBeside(recitation("doa-banguntidur.mp3")).empty());
         EXPECT_TRUE(shows(child(m->row(1), "btnDownload")));
         EXPECT_FALSE(shows(child(m->row(1), "btnSound")));
         EXPECT_EQ(m->downloadingAnimation->getParent(), nullptr);
@@ -156,7 +169,7 @@ TEST_F(ScreensTest, ATargetThatCannotBeCreatedIsAFailedDownload) {
     ASSERT_TRUE(settle());
     EXPECT_FALSE(m->downloading);
     EXPECT_TRUE(fs::is_directory(recitation("doa-banguntidur.mp3")));
-    EXPECT_FALSE(fs::exists(recitation("doa-banguntidur.mp3.part")));
+    EXPECT_TRUE(leftBeside(recitation("doa-banguntidur.mp3")).empty());
     EXPECT_TRUE(shows(child(m->row(1), "btnDownload")));
 }
 

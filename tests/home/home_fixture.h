@@ -83,13 +83,7 @@ protected:
         MainScene* h = home();
         return h && h->layout ? h->layout->findWidget(name) : nullptr;
     }
-    std::string textOf(const std::string& name) const {
-        ve::ui::Widget* w = widget(name);
-        if (auto* t = dynamic_cast<ve::ui::Text*>(w)) return t->getString();
-        if (auto* b = dynamic_cast<ve::ui::Button*>(w)) return b->getTitleText();
-        ADD_FAILURE() << "no label or button named " << name;
-        return {};
-    }
+    std::string textOf(const std::string& name) const { return testing_support::textOf(widget(name), name); }
     bool shown(const std::string& name) const {
         ve::ui::Widget* w = widget(name);
         return w && w->isVisibleInTree();

@@ -186,13 +186,7 @@ protected:
     }
 
     ve::ui::Widget* widget(const std::string& name) const { return reader() ? reader()->widget(name) : nullptr; }
-    std::string textOf(const std::string& name) const {
-        ve::ui::Widget* w = widget(name);
-        if (auto* t = dynamic_cast<ve::ui::Text*>(w)) return t->getString();
-        if (auto* b = dynamic_cast<ve::ui::Button*>(w)) return b->getTitleText();
-        ADD_FAILURE() << "no label or button named " << name;
-        return {};
-    }
+    std::string textOf(const std::string& name) const { return testing_support::textOf(widget(name), name); }
     void touch(ve::TouchPhase phase, std::vector<std::pair<int, ve::Point>> at) {
         ve::Director& d = ve::Director::instance();
         std::vector<std::pair<int, ve::Vec2>> view;

@@ -229,11 +229,13 @@ TEST_F(ReaderTest, BookmarkButtonTogglesTheSelectedAyah) {
     EXPECT_EQ(toasts(), std::vector<std::string>{"Tap an ayah first."});
     r->listItemClickedWithPoint(r->readingList, rows()[1], {300, 500});
     tap("Button_Bookmark");
+    EXPECT_EQ(r->menuDelegate->numberOfItems(r->menuList), 116u) << "the menu gains its bookmarks row";
     ASSERT_EQ(qv()->loadBookmark()->count(), 1u);
     EXPECT_EQ((*qv()->loadBookmark())[0]->ayah, 2);
     EXPECT_TRUE(r->ayahs[1]->isBookmarked);
     EXPECT_EQ(toasts().back(), "Ayah bookmarked.");
     tap("Button_Bookmark");
+    EXPECT_EQ(r->menuDelegate->numberOfItems(r->menuList), 115u) << "and loses it";
     EXPECT_EQ(qv()->loadBookmark()->count(), 0u);
     EXPECT_EQ(toasts().back(), "Bookmark removed.");
 }

@@ -1,5 +1,8 @@
 #pragma once
-// What the scene tests read off a screen: the toasts it shows and the list dialog open.
+// What the scene tests read off a screen: the toasts it shows, a widget's text and the
+// list dialog open.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +10,9 @@
 #include "core/DialogUtils.h"
 #include "core/Toast.h"
 #include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 
 namespace testing_support {
 
@@ -17,6 +23,16 @@ inline std::vector<std::string> toastsOn(const ve::Node* screen) {
     for (ve::Node* n : screen->getChildren())
         if (auto* t = dynamic_cast<Toast*>(n)) out.push_back(t->label->getString());
     return out;
+}
+
+// The text a label, a button's title or a text field shows; a failure naming the widget
+// when it is none of them.
+inline std::string textOf(ve::ui::Widget* w, const std::string& name) {
+    if (auto* t = dynamic_cast<ve::ui::Text*>(w)) return t->getString();
+    if (auto* b = dynamic_cast<ve::ui::Button*>(w)) return b->getTitleText();
+    if (auto* f = dynamic_cast<ve::ui::TextField*>(w)) return f->getText();
+    ADD_FAILURE() << "no label, button or text field named " << name;
+    return {};
 }
 
 // The list dialog open now, or null.

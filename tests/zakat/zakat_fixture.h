@@ -140,14 +140,7 @@ public:
         KalkulatorZakat* z = calculator();
         return z && z->layout ? z->layout->findWidget(name) : nullptr;
     }
-    std::string textOf(const std::string& name) const {
-        ve::ui::Widget* w = widget(name);
-        if (auto* t = dynamic_cast<ve::ui::Text*>(w)) return t->getString();
-        if (auto* b = dynamic_cast<ve::ui::Button*>(w)) return b->getTitleText();
-        if (auto* f = dynamic_cast<ve::ui::TextField*>(w)) return f->getText();
-        ADD_FAILURE() << "no text widget named " << name;
-        return {};
-    }
+    std::string textOf(const std::string& name) const { return testing_support::textOf(widget(name), name); }
     ve::ui::TextField* goldField() const { return dynamic_cast<ve::ui::TextField*>(widget("TextField_EmasRupiah")); }
 
     // A tap on the centre of a widget of the layout.
