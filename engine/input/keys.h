@@ -26,7 +26,6 @@ public:
         return false;
     }
     size_t size() const { size_t n = 0; for (auto* e : items_) n += e != nullptr; return n; }
-    // Calls f on each receiver, in registration order; ones added meanwhile wait for the next walk.
     // Asks receivers newest first until one answers true; whether one did.
     template <class F>
     bool untilClaimedNewestFirst(F&& f) {
@@ -36,6 +35,7 @@ public:
         if (--walking_ == 0) compact();
         return claimed;
     }
+    // Calls f on each receiver, in registration order; ones added meanwhile wait for the next walk.
     template <class F>
     void forEach(F&& f) {
         ++walking_;

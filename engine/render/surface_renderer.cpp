@@ -12,7 +12,9 @@ namespace {
 SDL_Surface* surfaceOf(SDL_Window* window) {
     // The driver's own framebuffer, not one emulated through an OpenGL texture (which
     // would bring the graphics stack back); a user's SDL_FRAMEBUFFER_ACCELERATION wins.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Set once, before the first surface is asked for, not with every frame shown.
+    static const bool hinted = SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    (void)hinted;
     return SDL_GetWindowSurface(window);
 }
 }  // namespace

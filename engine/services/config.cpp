@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -160,20 +159,27 @@ std::string Config::where(const std::string& name, Source source) const {
     }
 }
 
+template <class F>
+void Config::forEachUnfit(const std::string& name, F&& report) const {
+    const SettingSpec& spec = specs_.at(name);
+    auto check = [&](Source source, const std::string& value) {
+        std::string why = unfit(spec, value);
+        if (!why.empty()) report(source, value, why);
+    };
+    if (auto p = program_.find(name); p != program_.end()) check(Source::Program, p->second);
+    if (const char* e = std::getenv(environmentName(name).c_str())) check(Source::Environment, e);
+    if (auto f = file_.find(name); f != file_.end()) check(Source::File, f->second);
+}
+
 std::vector<std::string> Config::problems() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> out = fileProblems_;
     for (const auto& name : order_) {
         const SettingSpec& spec = specs_.at(name);
-        auto check = [&](Source source, const std::string& value) {
-            std::string why = unfit(spec, value);
-            if (why.empty()) return;
+        forEachUnfit(name, [&](Source source, const std::string& value, const std::string& why) {
             out.push_back(name + " = " + (spec.secret ? "***" : printable(value)) + " (" + where(name, source) +
                           "): " + why + "; the default " + spec.defaultValue + " is used");
-        };
-        if (auto p = program_.find(name); p != program_.end()) check(Source::Program, p->second);
-        if (const char* e = std::getenv(environmentName(name).c_str())) check(Source::Environment, e);
-        if (auto f = file_.find(name); f != file_.end()) check(Source::File, f->second);
+        });
     }
     return out;
 }
@@ -283,16 +289,12 @@ bool Config::loadFile(const std::string& path) {
             problems.push_back(printable(name) + " is given twice in " + printable(path) + " (lines " +
                                std::to_string(first->second) + " and " + std::to_string(number) +
                                "); the default is used");
+            values.erase(name);
             sound = false;
             continue;
         }
         firstLine[name] = number;
         values[name] = value;
-    }
-    for (const auto& entry : firstLine) {
-        const std::string twice = printable(entry.first) + " is given twice";
-        if (std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.rfind(twice, 0) == 0; }))
-            values.erase(entry.first);
     }
     std::lock_guard<std::mutex> lock(mutex_);
     fileProblems_ = std::move(problems);
@@ -317,16 +319,10 @@ std::string Config::describe() const {
         if (source == Source::Environment) out << " " << environmentName(name);
         out << ")\n";
         // A value given but not used: where it was and why.
-        const SettingSpec& spec = specs_.at(name);
-        auto mark = [&](Source given, const std::string& value) {
-            std::string why = unfit(spec, value);
-            if (!why.empty())
-                out << "  ! " << (secret ? "***" : printable(value)) << " from " << where(name, given) << ": " << why
-                    << "\n";
-        };
-        if (auto p = program_.find(name); p != program_.end()) mark(Source::Program, p->second);
-        if (const char* e = std::getenv(environmentName(name).c_str())) mark(Source::Environment, e);
-        if (auto f = file_.find(name); f != file_.end()) mark(Source::File, f->second);
+        forEachUnfit(name, [&](Source given, const std::string& value, const std::string& why) {
+            out << "  ! " << (secret ? "***" : printable(value)) << " from " << where(name, given) << ": " << why
+                << "\n";
+        });
     }
     for (const auto& p : fileProblems_) out << "! " << p << "\n";
     return out.str();

@@ -91,6 +91,10 @@ private:
     // Why the value given for a setting is not used; empty when it fits its kind.
     std::string unfit(const SettingSpec& spec, const std::string& value) const;
     std::string where(const std::string& name, Source source) const;
+    // Calls report(source, value, why) for each value given for the setting (set, in the
+    // environment, in the file) that does not fit it.
+    template <class F>
+    void forEachUnfit(const std::string& name, F&& report) const;
 
     mutable std::mutex mutex_;
     std::map<std::string, SettingSpec> specs_;

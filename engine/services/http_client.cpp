@@ -338,6 +338,15 @@ struct HttpClient::Worker {
         }
     }
 
+    // Moves the transfers on and completes those that are done.
+    void performAndComplete() {
+        int running = 0, left = 0;
+        curl->multi_perform(multi, &running);
+        while (CURLMsg* m = curl->multi_info_read(multi, &left)) {
+            if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
+        }
+    }
+
     void run() {
         while (!stop) {
             std::deque<std::shared_ptr<Job>> batch;
@@ -347,22 +356,14 @@ struct HttpClient::Worker {
             }
             for (auto& j : batch) start(std::move(j));
             dropCancelled();
-            int running = 0;
-            curl->multi_perform(multi, &running);
-            int left = 0;
-            while (CURLMsg* m = curl->multi_info_read(multi, &left)) {
-                if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
-            }
+            performAndComplete();
             // A chain goes on at once (a file:// or built-in link may already be done).
             while (!chained.empty()) {
                 auto j = std::move(chained.front());
                 chained.pop_front();
                 start(std::move(j));
             }
-            curl->multi_perform(multi, &running);
-            while (CURLMsg* m = curl->multi_info_read(multi, &left)) {
-                if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
-            }
+            performAndComplete();
             if (chained.empty()) curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& t : active) {

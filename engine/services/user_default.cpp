@@ -19,6 +19,8 @@ std::unique_ptr<UserDefault>& sharedStore() {
     static std::unique_ptr<UserDefault> store;
     return store;
 }
+// The one read of a key, in both modes.
+const char* const kSelectSql = "SELECT kind, value FROM settings WHERE key = ?1";
 bool& sharedReadOnly() {
     static bool readOnly = false;
     return readOnly;
@@ -50,7 +52,7 @@ UserDefault::UserDefault(const std::string& path, Mode mode) : path_(path), mode
     if (mode_ == Mode::ReadOnly) {
         // No busy wait, no check that reads every page, no table made: only reads.
         if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-            !(getStmt_ = prepare("SELECT kind, value FROM settings WHERE key = ?1"))) {
+            !(getStmt_ = prepare(kSelectSql))) {
             sqlite3_close(db_);
             db_ = nullptr;
         }
@@ -146,7 +148,7 @@ bool UserDefault::open() {
         }
         if (problem.empty()) {
             sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-            getStmt_ = prepare("SELECT kind, value FROM settings WHERE key = ?1");
+            getStmt_ = prepare(kSelectSql);
             putStmt_ = prepare("INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
             delStmt_ = prepare("DELETE FROM settings WHERE key = ?1");
             // A file or folder the user may not write opens read-only: say so now, once.

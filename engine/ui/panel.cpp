@@ -18,6 +18,7 @@ Panel* Panel::create(const Size& size) {
 }
 
 void Panel::setBackgroundColor(const Color3B& c) {
+    if (bgColorOn_ && c == bgColor_) return;
     changed();
     bgColor_ = c;
     bgColorOn_ = true;

@@ -20,7 +20,7 @@ public:
     const Color3B& getBackgroundColor() const { return bgColor_; }
     void setBackgroundColorOpacity(uint8_t o) { bgOpacity_ = o; }
     uint8_t getBackgroundColorOpacity() const { return bgOpacity_; }
-    void setBackgroundColorEnabled(bool on) { bgColorOn_ = on; }
+    void setBackgroundColorEnabled(bool on) { if (on != bgColorOn_) { bgColorOn_ = on; changed(); } }
     bool isBackgroundColorEnabled() const { return bgColorOn_; }
 
     // A picture stretched over the box; false (and no picture) when it cannot be found.

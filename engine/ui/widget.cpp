@@ -10,8 +10,8 @@ Widget::~Widget() = default;
 Widget* Widget::create() { return makeAutoreleased<Widget>(); }
 
 void Widget::setEnabled(bool enabled) {
-    changed();
     if (enabled_ == enabled) return;
+    changed();
     enabled_ = enabled;
     if (!enabled && highlighted_) { highlighted_ = false; onHighlightChanged(); }
     Node::setVisible(wantVisible_ && enabled_);

@@ -30,18 +30,14 @@ void SceneController::showGiftCardScene() { ve::Director::instance().replaceScen
 void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
 void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }
 
+namespace {
 // The menu shows the collection `contentKind` names.
-void SceneController::showDoaScene() {
-    GlobalVariables::getInstance()->contentKind = 0;
+void showCollectionMenu(int kind) {
+    GlobalVariables::getInstance()->contentKind = kind;
     ve::Director::instance().replaceScene(KD_SceneMenu::scene());
 }
+}  // namespace
 
-void SceneController::showHadithScene() {
-    GlobalVariables::getInstance()->contentKind = 1;
-    ve::Director::instance().replaceScene(KD_SceneMenu::scene());
-}
-
-void SceneController::showAsmaScene() {
-    GlobalVariables::getInstance()->contentKind = 2;
-    ve::Director::instance().replaceScene(KD_SceneMenu::scene());
-}
+void SceneController::showDoaScene() { showCollectionMenu(0); }
+void SceneController::showHadithScene() { showCollectionMenu(1); }
+void SceneController::showAsmaScene() { showCollectionMenu(2); }

@@ -119,7 +119,8 @@ void DialogListView::build(const std::string& title, bool searchable) {
         addChild(searchField);
     }
     Layer::setTouchEnabled(true);
-    scheduleUpdate();
+    // Only a search field is followed frame by frame; a plain list leaves an idle window asleep.
+    if (searchField) scheduleUpdate();
 }
 
 void DialogListView::setEntities(Array<DialogListViewEntity>* rows) {

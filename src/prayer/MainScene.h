@@ -23,7 +23,6 @@
 #include "engine/ui/text.h"
 #include "orvlib/ORV_ClickSprite.h"
 #include "orvlib/ORV_ParentLayer.h"
-#include "alarms/AlarmTexts.h"
 #include "prayer/FunctionDaily.h"
 #include "prayer/PlaceEntities.h"
 
@@ -229,7 +228,7 @@ private:
     ve::RefPtr<ve::ui::Text> counterText_;
     bool dialogOpen_ = false;
     DialogListView* listDialog_ = nullptr;
-    float untilNewDay_ = 86400;
-    int adjustingPrayer_ = 0;
-    std::vector<velmira::alarms::SoundChoice> soundChoices_;  // the sound list's rows  // the prayer whose minutes list is open (0 Fajr .. 4 Isha)  // seconds until the place's midnight, counted by the tick
+    float untilNewDay_ = 86400;  // seconds until the place's midnight, counted by the tick
+    int adjustingPrayer_ = 0;    // the prayer whose minutes list is open (0 Fajr .. 4 Isha)
+    std::vector<velmira::alarms::SoundChoice> soundChoices_;  // the sound list's rows
 };

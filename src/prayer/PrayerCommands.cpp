@@ -8,6 +8,7 @@
 
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
+#include "engine/base/json_text.h"
 #include "engine/services/clock.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
@@ -19,44 +20,10 @@ namespace velmira {
 
 namespace {
 
-const ve::TimeZone& zoneOf(const PrayerPlace& place) {
-    static const auto utc = ve::TimeZone::fixed(0);
-    return place.zone ? *place.zone : *utc;
-}
-
 std::string formatDate(const CivilDate& d) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
     return text;
-}
-
-std::string utcStamp(int64_t seconds, const char* format) {
-    std::tm tm{};
-    std::time_t t = static_cast<std::time_t>(seconds);
-    gmtime_r(&t, &tm);
-    char text[40];
-    std::strftime(text, sizeof text, format, &tm);
-    return text;
-}
-
-std::string offsetText(long seconds) {
-    char text[48];
-    long m = std::labs(seconds) / 60;
-    std::snprintf(text, sizeof text, "%c%02ld:%02ld", seconds < 0 ? '-' : '+', m / 60, m % 60);
-    return text;
-}
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') out += '\\', out += static_cast<char>(c);
-        else if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else out += static_cast<char>(c);
-    }
-    return out + "\"";
 }
 
 // The rows of the table and the JSON answer: imsak, the seven times but sunset.
@@ -82,7 +49,7 @@ int64_t rowInstant(const PrayerDay& day, const Row& row) {
 
 std::string tableOf(const PrayerPlace& place, const CivilDate& date, const PrayerDay& day) {
     const std::string offset = "UTC" + offsetText(day.offsets[PrayerTimes::Dhuhr]);
-    const std::string& name = zoneOf(place).name();
+    const std::string& name = place.clockZone().name();
     const std::string zone = name == offset ? name : name + " (" + offset + ")";
     char head[200];
     std::snprintf(head, sizeof head, "%04d-%02d-%02d  %.4f, %.4f  %s  %s, %s\n", date.year, date.month, date.day,
@@ -104,7 +71,7 @@ std::string jsonOf(const PrayerPlace& place, const CivilDate& date, const Prayer
                   "{\"date\":\"%04d-%02d-%02d\",\"latitude\":%.6f,\"longitude\":%.6f,\"zone\":%s,\"method\":%d,"
                   "\"juristic\":%d,",
                   date.year, date.month, date.day, place.latitude, place.longitude,
-                  jsonString(zoneOf(place).name()).c_str(), place.method, place.juristic);
+                  ve::jsonQuote(place.clockZone().name()).c_str(), place.method, place.juristic);
     std::string times = "\"times\":{", instants = "\"utc\":{";
     bool first = true;
     for (const Row& row : kRows) {
@@ -113,19 +80,47 @@ std::string jsonOf(const PrayerPlace& place, const CivilDate& date, const Prayer
         first = false;
         times += sep + "\"" + row.key + "\":" + (t.empty() ? "null" : "\"" + t + "\"");
         instants += sep + "\"" + row.key + "\":" +
-                    (t.empty() ? "null" : "\"" + utcStamp(rowInstant(day, row), "%Y-%m-%dT%H:%M:%SZ") + "\"");
+                    (t.empty() ? "null" : "\"" + calendarText(rowInstant(day, row), "%Y-%m-%dT%H:%M:%SZ") + "\"");
     }
     return std::string(head) + times + "}," + instants + "}}\n";
 }
 
 }  // namespace
 
+const ve::TimeZone& PrayerPlace::clockZone() const {
+    static const auto utc = ve::TimeZone::fixed(0);
+    return zone ? *zone : *utc;
+}
+
+CivilDate PrayerPlace::dateAt(int64_t utcSeconds) const {
+    std::tm local{};
+    std::time_t t = static_cast<std::time_t>(utcSeconds + clockZone().offsetAt(utcSeconds));
+    gmtime_r(&t, &local);
+    return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::string calendarText(int64_t seconds, const char* format) {
+    std::tm tm{};
+    std::time_t t = static_cast<std::time_t>(seconds);
+    gmtime_r(&t, &tm);
+    char text[40];
+    std::strftime(text, sizeof text, format, &tm);
+    return text;
+}
+
+std::string offsetText(long seconds) {
+    char text[48];
+    long m = std::labs(seconds) / 60;
+    std::snprintf(text, sizeof text, "%c%02ld:%02ld", seconds < 0 ? '-' : '+', m / 60, m % 60);
+    return text;
+}
+
 PrayerDay prayerDay(const PrayerPlace& place, const CivilDate& date) {
     PrayerTimes calculator =
         FunctionDaily::calculatorFor(place.method, place.juristic, place.highLatitude, place.adjustments);
     return FunctionDaily::computeDay(calculator, date.year, date.month, date.day,
                                      static_cast<double>(place.latitude), static_cast<double>(place.longitude),
-                                     zoneOf(place));
+                                     place.clockZone());
 }
 
 std::string prayerTimesLine(const PrayerPlace& place, const CivilDate& date) {
@@ -137,7 +132,7 @@ std::string prayerTimesCalendar(const PrayerPlace& place, const CivilDate& first
         {PrayerTimes::Fajr, "Fajr", "fajr"},          {PrayerTimes::Dhuhr, "Dhuhr", "dhuhr"},
         {PrayerTimes::Asr, "Asr", "asr"},             {PrayerTimes::Maghrib, "Maghrib", "maghrib"},
         {PrayerTimes::Isha, "Isha", "isha"}};
-    const std::string stampText = utcStamp(stampUtc, "%Y%m%dT%H%M%SZ");
+    const std::string stampText = calendarText(stampUtc, "%Y%m%dT%H%M%SZ");
     char geo[64], placeTag[64];
     std::snprintf(geo, sizeof geo, "%.6f;%.6f", place.latitude, place.longitude);
     std::snprintf(placeTag, sizeof placeTag, "%.4f_%.4f", place.latitude, place.longitude);
@@ -148,7 +143,7 @@ std::string prayerTimesCalendar(const PrayerPlace& place, const CivilDate& first
     line("VERSION:2.0");
     line("PRODID:-//Velmira//Prayer times//EN");
     line("CALSCALE:GREGORIAN");
-    line("X-WR-TIMEZONE:" + zoneOf(place).name());
+    line("X-WR-TIMEZONE:" + place.clockZone().name());
     for (int i = 0; i < days; ++i) {
         CivilDate day = addDays(first, i);
         PrayerDay times = prayerDay(place, day);
@@ -157,7 +152,7 @@ std::string prayerTimesCalendar(const PrayerPlace& place, const CivilDate& first
             line("BEGIN:VEVENT");
             line("UID:" + formatDate(day) + "-" + prayer.key + "-" + placeTag + "@velmira");
             line("DTSTAMP:" + stampText);
-            line("DTSTART:" + utcStamp(times.utc[prayer.id], "%Y%m%dT%H%M%SZ"));
+            line("DTSTART:" + calendarText(times.utc[prayer.id], "%Y%m%dT%H%M%SZ"));
             line(std::string("SUMMARY:") + prayer.name);
             line(std::string("GEO:") + geo);
             line("TRANSP:TRANSPARENT");
@@ -243,13 +238,7 @@ int runTimesCommand(const std::vector<std::string>& args) {
     if (zone) place.zone = zone;
     if (method) place.method = *method;
     if (juristic) place.juristic = *juristic;
-    CivilDate day = date ? *date : [&] {
-        std::tm local{};
-        std::time_t now = static_cast<std::time_t>(ve::Clock::instance().nowSeconds() +
-                                                   zoneOf(place).offsetAt(ve::Clock::instance().nowSeconds()));
-        gmtime_r(&now, &local);
-        return CivilDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-    }();
+    CivilDate day = date ? *date : place.dateAt(ve::Clock::instance().nowSeconds());
 
     if (!options->has("ics")) {
         PrayerDay times = prayerDay(place, day);

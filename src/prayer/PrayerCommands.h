@@ -22,7 +22,18 @@ struct PrayerPlace {
     int juristic = 0;
     int highLatitude = 1;
     int adjustments[5] = {0, 0, 0, 0, 0};
+
+    // The zone whose clock the place follows (UTC when none is set).
+    const ve::TimeZone& clockZone() const;
+    // The place's calendar date at an instant.
+    CivilDate dateAt(int64_t utcSeconds) const;
 };
+
+// Seconds counted like Unix time as a calendar time without zone (a UTC instant, or a
+// place's local seconds), in a strftime format.
+std::string calendarText(int64_t seconds, const char* format);
+// An offset east of UTC as "+07:00" / "-03:30".
+std::string offsetText(long seconds);
 
 // The day's times, built as FunctionDaily::getPrayersTime builds them.
 PrayerDay prayerDay(const PrayerPlace& place, const CivilDate& date);
