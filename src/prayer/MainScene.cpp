@@ -177,8 +177,6 @@ MainScene::MainScene() {
 
     firstPlacePending = settings->firstRun;
     setLanguage();
-    refreshLanguageAll();
-    loadSetting();
 
     if (settings->firstRun) {
         log("First Run");
@@ -662,6 +660,7 @@ void MainScene::loadSetting() {
 void MainScene::setLanguage() {
     GlobalVariables::getInstance()->refreshLanguage();
     refreshLanguageAll();
+    loadSetting();  // the settings rows' values are words of the language too
 }
 
 void MainScene::refreshLanguageAll() {

@@ -246,6 +246,8 @@ TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
         {"countryLabel", "Negara", "Country"},
         {"notifShalatButton", "Sentuh untuk mengubah", "Tap to change"},
         {"koreksiButton", "0 hari", "0 days"},
+        {"lintangButton", "Tengah malam", "Middle of the night"},
+        {"penyesuaianButton", "Tidak ada", "None"},
         {"dayLabel", "hari", "day"},  // one day to Nuzul al-Quran
         {"hariLabel", "Kamis", "Thursday"},
         {"subuhNotifLabel", "Subuh", "Fajr"},
