@@ -266,43 +266,47 @@ void KartuUcapan::keyBackClicked() {
     else SceneController::getInstance()->showDavazuRiruveScene();
 }
 
-void KartuUcapan::keyPressed(KeyCode key, bool) {
-    if (animating) return;
+bool KartuUcapan::onKeyEvent(const KeyEvent& e) {
+    if (!e.down() || animating) return false;
     if (editorOpen) {
         // Tab and Shift+Tab take the keyboard to the other field; Enter with no field
         // attached gives it back to the greeting.
-        if ((key == KeyCode::Tab || key == KeyCode::BackTab) && fieldMessage && fieldSender) {
+        if (e.code == key::Tab && fieldMessage && fieldSender) {
             (fieldMessage->isAttached() ? fieldSender : fieldMessage)->attachWithIME();
-        } else if (key == KeyCode::Enter && fieldMessage && !fieldMessage->isAttached() &&
-                   !(fieldSender && fieldSender->isAttached())) {
-            fieldMessage->attachWithIME();
+            return true;
         }
-        return;
+        if (e.code == key::Enter && fieldMessage && !fieldMessage->isAttached() &&
+            !(fieldSender && fieldSender->isAttached())) {
+            fieldMessage->attachWithIME();
+            return true;
+        }
+        return false;
     }
     const int count = static_cast<int>(KU_GlobalVariables::getInstance()->giftCards.size());
-    if (count == 0) return;
+    if (count == 0) return false;
     const int row = focusedRow;
-    switch (key) {
-        case KeyCode::Up: focusRow(row < 0 ? 0 : row - 1); break;
-        case KeyCode::Down: focusRow(row < 0 ? 0 : row + 1); break;
-        case KeyCode::PageUp: focusRow(row - 3); break;
-        case KeyCode::PageDown: focusRow(row < 0 ? 2 : row + 3); break;
-        case KeyCode::Home: focusRow(0); break;
-        case KeyCode::End: focusRow(count - 1); break;
-        case KeyCode::Enter:
+    switch (e.code) {
+        case key::Up: focusRow(row < 0 ? 0 : row - 1); return true;
+        case key::Down: focusRow(row < 0 ? 0 : row + 1); return true;
+        case key::PageUp: focusRow(row - 3); return true;
+        case key::PageDown: focusRow(row < 0 ? 2 : row + 3); return true;
+        case key::Home: focusRow(0); return true;
+        case key::End: focusRow(count - 1); return true;
+        case key::Enter:
             if (row < 0) focusRow(0);
             selectGiftCard(KU_GlobalVariables::getInstance()->giftCards[focusedRow]->id);
-            break;
-        default: break;
+            return true;
+        default: return false;
     }
 }
 
 // A notch of the wheel moves one design, away from the user toward the first.
-void KartuUcapan::mouseWheel(float lines) {
-    if (animating || editorOpen || lines == 0) return;
-    const int notches = std::max(1, static_cast<int>(std::lround(std::abs(lines))));
+bool KartuUcapan::onMouseWheel(const WheelEvent& e) {
+    if (animating || editorOpen || e.dy == 0) return false;
+    const int notches = std::max(1, static_cast<int>(std::lround(std::abs(e.dy))));
     if (focusedRow < 0) focusRow(0);
-    else focusRow(focusedRow + (lines > 0 ? -notches : notches));
+    else focusRow(focusedRow + (e.dy > 0 ? -notches : notches));
+    return true;
 }
 
 void KartuUcapan::focusRow(int row) {

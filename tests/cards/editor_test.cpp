@@ -49,7 +49,7 @@ TEST_F(CardEditor, TypingUpdatesTheCardAtEveryKeystroke) {
     EXPECT_EQ(card()->headerLabel->getString(), "M");
     type("o");
     EXPECT_EQ(card()->headerLabel->getString(), "Mo");
-    key(ve::KeyCode::Tab);
+    key(ve::key::Tab);
     ASSERT_TRUE(screen()->fieldSender->isAttached());
     const char* keys[] = {"Z", "o", "\xC3\xAB"};  // Zoë
     const char* lines[] = {"Dari: Z", "Dari: Zo", "Dari: Zo\xC3\xAB"};
@@ -224,13 +224,13 @@ TEST_F(CardEditor, InputWaitsForTheOpeningSoTheTitleBarArrives) {
     testing_support::SettingsSandbox::pinLocal("2026-03-05T10:00:00");
     ve::Director::instance().runWithScene(KartuUcapan::scene());
     frames(1);
-    key(ve::KeyCode::Enter);  // during the opening: ignored
+    key(ve::key::Enter);  // during the opening: ignored
     back();
     seconds(0.5);
     ASSERT_NE(screen(), nullptr);
     EXPECT_FALSE(screen()->editorOpen);
     EXPECT_EQ(widget("header")->getPosition(), ve::Point(0, 924));
-    key(ve::KeyCode::Enter);
+    key(ve::key::Enter);
     seconds(0.5);
     EXPECT_TRUE(screen()->editorOpen);
     EXPECT_EQ(screen()->currentCard->id, 1);
@@ -251,29 +251,29 @@ TEST_F(CardEditor, TheHomeScreensButtonOpensTheCardMaker) {
 
 TEST_F(CardEditor, ArrowsAndWheelMoveThroughTheDesignsAndEnterOpensOne) {
     start();
-    key(ve::KeyCode::Down);  // the first key points at the first design
+    key(ve::key::Down);  // the first key points at the first design
     EXPECT_EQ(screen()->focusedRow, 0);
     wheel(-1);  // toward the user: the next design
-    key(ve::KeyCode::Down);
+    key(ve::key::Down);
     EXPECT_EQ(screen()->focusedRow, 2);
     wheel(2);
     EXPECT_EQ(screen()->focusedRow, 0);
-    key(ve::KeyCode::Down);
-    key(ve::KeyCode::Down);
-    key(ve::KeyCode::Up);
+    key(ve::key::Down);
+    key(ve::key::Down);
+    key(ve::key::Up);
     EXPECT_EQ(screen()->focusedRow, 1);
-    key(ve::KeyCode::End);
+    key(ve::key::End);
     EXPECT_EQ(screen()->focusedRow, 15);
-    key(ve::KeyCode::Down);
+    key(ve::key::Down);
     EXPECT_EQ(screen()->focusedRow, 15);
-    key(ve::KeyCode::Home);
-    key(ve::KeyCode::PageDown);
+    key(ve::key::Home);
+    key(ve::key::PageDown);
     EXPECT_EQ(screen()->focusedRow, 3);
-    key(ve::KeyCode::Enter);
+    key(ve::key::Enter);
     seconds(0.5);
     ASSERT_TRUE(screen()->editorOpen);
     EXPECT_EQ(screen()->currentCard->id, 4);
-    key(ve::KeyCode::Down);  // the list keys rest while the editor is open
+    key(ve::key::Down);  // the list keys rest while the editor is open
     EXPECT_EQ(screen()->focusedRow, 3);
 }
 
