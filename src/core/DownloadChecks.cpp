@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/base/utf8_check.h"
 #include "engine/services/audio/duration.h"
 
 namespace download_checks {
@@ -61,6 +62,7 @@ std::string translationProblem(const std::vector<char>& body, long long declared
         }
     }
     if (!seenText) return "the answer is not a translation text (only white space)";
+    if (!ve::isValidUtf8(std::string_view(body.data(), body.size()))) return "the answer is not UTF-8 text";
     if (inLine && declaredLength < 0) return "an answer without a length whose last line is not ended";
     lines += inLine;
     if (lines != ayahCount)

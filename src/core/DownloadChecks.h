@@ -16,8 +16,8 @@ namespace download_checks {
 // audio frame header) and holds audio; without one, it is whole.
 std::string recitationProblem(const std::vector<char>& body, long long declaredLength);
 
-// A translation of one surah: text of lines (no NUL byte, not a web page) with one
-// non-empty line per ayah, as the reader reads it.
+// A translation of one surah: UTF-8 text of lines (no NUL byte, not a web page) with
+// one non-empty line per ayah, as the reader reads it.
 std::string translationProblem(const std::vector<char>& body, long long declaredLength, int ayahCount);
 
 }  // namespace download_checks
