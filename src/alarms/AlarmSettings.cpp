@@ -8,6 +8,7 @@
 
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
+#include "engine/base/utf8_check.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/time_zone.h"
 #include "engine/services/user_default.h"
@@ -92,7 +93,7 @@ bool applyHandOver(AlarmSettings& s, const std::string& json) {
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = store.FindMember(key);
         if (it == store.MemberEnd() || !it->value.IsString()) return std::nullopt;
-        return std::string(it->value.GetString(), it->value.GetStringLength());
+        return ve::validUtf8(std::string_view(it->value.GetString(), it->value.GetStringLength()));
     };
     auto lat = number("latitude", -90, 90), lon = number("longitude", -180, 180);
     if (lat && lon) {
