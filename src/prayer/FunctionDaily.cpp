@@ -23,8 +23,12 @@ PrayerTimes FunctionDaily::calculatorFor(int storedMethod, int storedJuristic, i
     if (storedHighLatitude >= PrayerTimes::MidNight && storedHighLatitude <= PrayerTimes::AngleBased)
         calculator.adjust_high_lats = static_cast<PrayerTimes::AdjustingMethod>(storedHighLatitude);
     const PrayerTimes::MethodAdjustments& official = PrayerTimes::method_adjustments(calculator.calc_method);
-    for (int i = 0; i < PrayerTimes::TimesCount; ++i) calculator.minutes_added[i] = official.minutes[i];
+    for (int i = 0; i < PrayerTimes::TimesCount; ++i) {
+        calculator.minutes_added[i] = official.minutes[i];
+        calculator.rounding[i] = official.rounding[i];
+    }
     calculator.imsak_minutes = official.imsak_minutes;
+    calculator.elevation_table = official.elevation_table;
     if (userMinutes) {
         static const PrayerTimes::TimeID kFive[] = {PrayerTimes::Fajr, PrayerTimes::Dhuhr, PrayerTimes::Asr,
                                                     PrayerTimes::Maghrib, PrayerTimes::Isha};
