@@ -10,6 +10,7 @@
 #include "engine/services/time_zone.h"
 #include "engine/services/user_default.h"
 #include "orvlib/ORV_FileUtils.h"
+#include "prayer/CalculationMethods.h"
 #include "prayer/PlaceFiles.h"
 
 PrayerTimes FunctionDaily::calculatorFor(int storedMethod, int storedJuristic, int storedHighLatitude,
@@ -102,7 +103,7 @@ std::tm FunctionDaily::placeLocalTime(int64_t utcSeconds) {
 
 PrayerDay FunctionDaily::settingsDay(int offsetSeconds) {
     ve::UserDefault& store = ve::UserDefault::instance();
-    int method = store.getInteger("calculationMethod", 5);
+    int method = storedMethodInForce();
     int juristic = store.getInteger("juristicMethod", 0);
     GlobalVariables* settings = GlobalVariables::getInstance();
     ve::log(" Timezone1 = %d, lat %.6f lon %.6f, calc %d", settings->timeZone, settings->latitude, settings->longitude,

@@ -234,7 +234,7 @@ int runTimesCommand(const std::vector<std::string>& args) {
         place.zone = FunctionDaily::placeZone();
         place.highLatitude = settings->highLatitudeRule;
         std::copy(std::begin(settings->prayerAdjustments), std::end(settings->prayerAdjustments), place.adjustments);
-        place.method = ve::UserDefault::instance().getInteger("calculationMethod", 5);
+        place.method = storedMethodInForce();
         place.juristic = ve::UserDefault::instance().getInteger("juristicMethod", 0);
     }
     if (lat) {
