@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/DialogUtils.h"
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/scene/action.h"
@@ -58,7 +57,7 @@ DialogListView* DialogListView::create(int dialogId, const std::string& title, b
 
 DialogListView::~DialogListView() {
     Director::instance().keyboardDispatcher().removeDelegate(this);
-    DialogUtils::getInstance()->forget(this);
+    if (onGone) onGone(this);
     if (entities) entities->release();
 }
 
@@ -282,7 +281,7 @@ void DialogListView::hideDialog() {
     runAction(Sequence::create(MoveTo::create(0.3f, Point(x, Director::instance().getWinSize().height + 100)),
                                CallFunc::create([this] {
                                    RefPtr<DialogListView> keep(this);
-                                   DialogUtils::getInstance()->forget(this);
+                                   if (onGone) onGone(this);
                                    if (delegate) delegate->dialogListViewClosed(this);
                                    removeAllChildren(true);
                                    listView = nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/image_view.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "screens_fixture.h"
 
 using namespace screens_test;

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/SplashScene.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "quran_reader/reader_fixture.h"
 
 namespace reader_test {

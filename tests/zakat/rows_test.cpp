@@ -1,6 +1,6 @@
 // The calculation panel: the rows, the input filter, the sections and their tabs, an
 // edit in progress, leaving, and the home screen's button.
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "zakat_fixture.h"
 
 namespace zakat_test {
