@@ -111,4 +111,27 @@ TEST_F(Package, TheManualPageListsEverySubCommandAndOptionOfTheHelp) {
     for (const auto& o : options) EXPECT_NE(manual.find(".B " + roff(o)), std::string::npos) << o;
 }
 
+// The software centres' entry and the desktop entries, as installed, pass their
+// validators (skipped where those are missing).
+TEST_F(Package, TheAppStreamEntryAndTheDesktopEntriesValidate) {
+    const std::string metainfo = "/usr/share/metainfo/" VELMIRA_APPSTREAM_ID ".metainfo.xml";
+    testing_support::TempDir tree;
+    ASSERT_EQ(std::system(("dpkg-deb -x " + deb_ + " " + tree.path()).c_str()), 0);
+    const std::string text = member(metainfo);
+    for (const char* part : {"<launchable type=\"desktop-id\">velmira.desktop</launchable>",
+                             "<content_rating type=\"oars-1.1\"/>", "<release version=\"" VELMIRA_VERSION "\"",
+                             "<summary xml:lang=\"id\">", "<caption xml:lang=\"id\">"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    if (std::system("command -v appstreamcli >/dev/null") != 0) {
+        GTEST_SKIP() << "appstreamcli is not installed (Debian's appstream)";
+    }
+    const std::string validated = output("appstreamcli validate --no-net " + tree.path() + metainfo + " 2>&1; echo status $?");
+    EXPECT_NE(validated.find("status 0"), std::string::npos) << validated;
+    if (std::system("command -v desktop-file-validate >/dev/null") != 0)
+        GTEST_SKIP() << "desktop-file-validate is not installed (Debian's desktop-file-utils)";
+    const std::string desktop = output("desktop-file-validate " + tree.path() + "/usr/share/applications/velmira.desktop " +
+                                       tree.path() + "/usr/share/velmira/resources/desktop/velmira-alarms.desktop 2>&1");
+    EXPECT_EQ(desktop, "");
+}
+
 }  // namespace
