@@ -330,6 +330,7 @@ void Downloader::finish(int kind) {
     requests_.clear();
     if (kind == kFinishTranslation) {
         quran()->translationId = translationId;
+        quran()->translationChosen = true;  // the reader asked for it
         quran()->saveAllSetting();
     }
     if (delegate) delegate->downloadFinish(kind);
