@@ -45,7 +45,7 @@ namespace {
 constexpr float kTitleHeight = 96;
 constexpr float kSearchHeight = 84;
 constexpr double kTypeAheadSeconds = 1.0;
-const Color4B kHeadingColor{29, 51, 0, 245};  // the application's dark green
+const Color4B kHeadingColor{29, 51, 0, 255};  // the application's dark green, opaque: nothing shows through
 }  // namespace
 
 DialogListView* DialogListView::create(int dialogId, const std::string& title, bool searchable) {
