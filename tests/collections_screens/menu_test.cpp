@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/image_view.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "screens_fixture.h"
 
 using namespace screens_test;
@@ -141,6 +141,7 @@ TEST_F(ScreensTest, ServerFaultsLeaveNoFileAndTheDownloadButtonBack) {
     struct Case { const char* what; testing_support::Route route; };
     const Case cases[] = {
         {"cut body", testing_support::Route(200, mp3Body()).cut()},
+        {"cut body without a length (inside a frame)", testing_support::Route(200, mp3Body(41)).withoutLength().cut()},
         {"error status", testing_support::Route(500, mp3Body())},
         {"web page with 200", testing_support::Route(200, "<!DOCTYPE html><html><body>Not found</body></html>")},
         {"stall inside the body", testing_support::Route(200, mp3Body()).stallInsideBody(3)},
