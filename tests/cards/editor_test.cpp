@@ -17,9 +17,11 @@ TEST_F(CardEditor, BothFieldsEmptyShowTheDefaultLines) {
     const std::string greeting = "Selamat Hari Raya Idul Fitri 1447 H";
     EXPECT_EQ(screen()->fieldMessage->getPlaceHolder(), greeting);
 
-    open(3);  // no "from" label: the sender line says "Dari: "
+    EXPECT_EQ(screen()->fieldSender->getPlaceHolder(), "Nama Anda") << "a hint, not a name nobody chose";
+
+    open(3);  // no "from" label, and no sender typed: no sender line at all
     EXPECT_EQ(card()->headerLabel->getString(), greeting);
-    EXPECT_EQ(card()->senderLabel->getString(), "Dari: Quillnest");
+    EXPECT_FALSE(card()->senderLabel->isVisible());
     EXPECT_FALSE(card()->fromLabel->isVisible());
     EXPECT_EQ(card()->headerLabel->getPosition(), ve::Point(0, -54));
     EXPECT_EQ(card()->cardImage->getScale(), GiftCard_Sprite::kPreviewScale);
@@ -27,13 +29,30 @@ TEST_F(CardEditor, BothFieldsEmptyShowTheDefaultLines) {
 
     back();
     seconds(0.5);
-    open(1);  // its own "from" label, the name alone under it
+    open(1);  // its own "from" label, shown with a name: the name alone under it
+    EXPECT_FALSE(card()->fromLabel->isVisible());
+    EXPECT_FALSE(card()->senderLabel->isVisible());
+    key(ve::KeyCode::Tab);
+    type("Zo\xC3\xAB");
     EXPECT_TRUE(card()->fromLabel->isVisible());
     EXPECT_EQ(card()->fromLabel->getString(), "Dari : ");
     EXPECT_EQ(card()->fromLabel->getPosition(), ve::Point(157, -150));
-    EXPECT_EQ(card()->senderLabel->getString(), "Quillnest");
+    EXPECT_EQ(card()->senderLabel->getString(), "Zo\xC3\xAB");
     EXPECT_EQ(card()->senderLabel->getPosition(), ve::Point(157, -170));
     EXPECT_EQ(card()->headerLabel->getString(), greeting);
+    EXPECT_EQ(screen()->layout->find<ve::ui::Text>("labelSenderCount")->getString(), "sisa 57")
+        << "the field's room left, in characters";
+}
+
+TEST_F(CardEditor, TheDefaultGreetingIsInTheInterfacesLanguage) {
+    ve::UserDefault::instance().setInteger("language", 1);
+    start("2026-03-05T10:00:00");
+    EXPECT_EQ(screen()->fieldMessage->getPlaceHolder(), "Happy Eid al-Fitr 1447 AH");
+    EXPECT_EQ(screen()->fieldSender->getPlaceHolder(), "Your name");
+    open(3);
+    key(ve::KeyCode::Tab);
+    type("Zo\xC3\xAB");
+    EXPECT_EQ(card()->senderLabel->getString(), "From: Zo\xC3\xAB");
 }
 
 TEST_F(CardEditor, AfterShawwalTheGreetingNamesNextYearsEid) {
@@ -67,7 +86,7 @@ TEST_F(CardEditor, TypingUpdatesTheCardAtEveryKeystroke) {
     ve::Director::instance().queueDeleteBackward();
     ve::Director::instance().queueDeleteBackward();
     frames(1);
-    EXPECT_EQ(card()->senderLabel->getString(), "Dari: Quillnest");
+    EXPECT_FALSE(card()->senderLabel->isVisible()) << "an emptied sender leaves no line";
 
     // The text carries over to the next design and survives the editor's closing.
     back();
@@ -76,7 +95,7 @@ TEST_F(CardEditor, TypingUpdatesTheCardAtEveryKeystroke) {
     ASSERT_FALSE(screen()->editorOpen);
     open(1);
     EXPECT_EQ(card()->headerLabel->getString(), "Mo");
-    EXPECT_EQ(card()->senderLabel->getString(), "Quillnest");
+    EXPECT_FALSE(card()->senderLabel->isVisible());
 }
 
 TEST_F(CardEditor, ALongGreetingWrapsWithinItsWidthAndStaysOnTheCard) {
@@ -205,7 +224,7 @@ TEST_F(CardEditor, ADesignButtonOpensItAndTheListIsShutMeanwhile) {
     auto* button = second->find<ve::ui::Button>("gcButton");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getTag(), 2);
-    EXPECT_EQ(button->getTitleText(), "Edit");
+    EXPECT_EQ(button->getTitleText(), "Ubah");
     tapCentre(button);
     EXPECT_TRUE(screen()->animating);
     seconds(0.5);
