@@ -32,7 +32,7 @@ TEST_F(CardEditor, BothFieldsEmptyShowTheDefaultLines) {
     open(1);  // its own "from" label, shown with a name: the name alone under it
     EXPECT_FALSE(card()->fromLabel->isVisible());
     EXPECT_FALSE(card()->senderLabel->isVisible());
-    key(ve::KeyCode::Tab);
+    key(ve::key::Tab);
     type("Zo\xC3\xAB");
     EXPECT_TRUE(card()->fromLabel->isVisible());
     EXPECT_EQ(card()->fromLabel->getString(), "Dari : ");
@@ -50,7 +50,7 @@ TEST_F(CardEditor, TheDefaultGreetingIsInTheInterfacesLanguage) {
     EXPECT_EQ(screen()->fieldMessage->getPlaceHolder(), "Happy Eid al-Fitr 1447 AH");
     EXPECT_EQ(screen()->fieldSender->getPlaceHolder(), "Your name");
     open(3);
-    key(ve::KeyCode::Tab);
+    key(ve::key::Tab);
     type("Zo\xC3\xAB");
     EXPECT_EQ(card()->senderLabel->getString(), "From: Zo\xC3\xAB");
 }
