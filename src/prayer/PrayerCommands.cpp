@@ -268,7 +268,7 @@ int runTimesCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "velmira times: cannot write %s\n", file.c_str());
         return 1;
     }
-    std::printf("Wrote the prayer times of %d days to %s\n", *days, file.c_str());
+    std::printf("Wrote the prayer times of %d day%s to %s\n", *days, *days == 1 ? "" : "s", file.c_str());
     return 0;
 }
 

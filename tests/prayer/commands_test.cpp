@@ -121,6 +121,10 @@ TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {
              {"hijri --lang fr", "--lang fr is not id or en"},
              {"render-ayah --bogus 1 out.png", "unknown option --bogus"},
              {"hijri --date 0600-01-01", "before 1 Muharram 1"},
+             {"times --lat 0x10 --lon 10", "--lat takes a decimal number, not \"0x10\""},
+             {"qibla --lat inf --lon 10", "--lat takes a decimal number"},
+             {"times --lat 12abc --lon 10", "--lat takes a decimal number"},
+             {"times --days 0x10 --ics out.ics", "--days takes a whole number"},
          }) {
         Outcome r = velmira(c.args);
         EXPECT_NE(r.status, 0) << c.args;
@@ -150,6 +154,9 @@ TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
     std::string file = dir.file("prayers.ics");
     Outcome r = velmira("times --ics " + file + " --days 3 --date 2024-06-20 --lat 51.5 --lon -0.12 --tz 1 --method 3");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Wrote the prayer times of 3 days to " + file + "\n");
+    EXPECT_EQ(velmira("times --ics " + dir.file("one.ics") + " --days 1 --lat 51.5 --lon -0.12 --tz 1").out,
+              "Wrote the prayer times of 1 day to " + dir.file("one.ics") + "\n");
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
