@@ -73,6 +73,7 @@ protected:
     TextVAlignment vAlign_ = TextVAlignment::Top;
     RefPtr<Texture> texture_;
     size_t lines_ = 0;
+    int headroom_ = 0;  // rows of the picture above the box
     bool building_ = false;
 };
 

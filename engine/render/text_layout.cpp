@@ -292,16 +292,24 @@ int TextLayout::width(const std::string& utf8) const {
 
 int TextLayout::lineHeight() const { return fonts_.empty() ? 0 : TTF_FontLineSkip(fonts_[0]); }
 
-Image TextLayout::render(const TextLine& line) const {
+Image TextLayout::render(const TextLine& line, int* above) const {
+    *above = 0;
     if (line.runs.empty()) return {};
     if (line.runs.size() == 1 && line.runs[0].font == 0) return drawRun(fonts_[0], line.runs[0]);
     const int ascent = TTF_FontAscent(fonts_[0]);
-    Image img(std::max(1, line.width), std::max(1, TTF_FontHeight(fonts_[0])));
-    int x = 0;
+    std::vector<Image> pieces;
+    int height = TTF_FontHeight(fonts_[0]);
     for (const TextRun& run : line.runs) {
         TTF_Font* font = fonts_[run.font];
-        const Image piece = drawRun(font, run);
-        const int top = ascent - TTF_FontAscent(font);
+        pieces.push_back(drawRun(font, run));
+        *above = std::max(*above, TTF_FontAscent(font) - ascent);
+        height = std::max(height, ascent - TTF_FontAscent(font) + pieces.back().height());
+    }
+    Image img(std::max(1, line.width), std::max(1, *above + height));
+    int x = 0;
+    for (size_t r = 0; r < line.runs.size(); ++r) {
+        const Image& piece = pieces[r];
+        const int top = *above + ascent - TTF_FontAscent(fonts_[line.runs[r].font]);
         for (int y = 0; y < piece.height(); ++y) {
             const int yy = top + y;
             if (yy < 0 || yy >= img.height()) continue;
@@ -313,7 +321,7 @@ Image TextLayout::render(const TextLine& line) const {
                 d[3] = std::max(d[3], piece.pixel(px, y)[3]);
             }
         }
-        x += run.width;
+        x += line.runs[r].width;
     }
     return img;
 }

@@ -45,9 +45,10 @@ public:
     std::vector<TextLine> layout(const std::string& utf8, float width) const;
     // The width of the text laid out on one line.
     int width(const std::string& utf8) const;
-    // One line in white with coverage as alpha, as tall as the label's font, its baseline
-    // at that font's ascent (runs of other fonts sit on the same baseline).
-    Image render(const TextLine& line) const;
+    // One line in white with coverage as alpha, its baseline at the label font's ascent
+    // plus `*above`: the rows added on top for runs of fallback fonts that reach higher
+    // (stacked Vietnamese accents); 0 for text in the label's font alone.
+    Image render(const TextLine& line, int* above) const;
     int lineHeight() const;
 
 private:

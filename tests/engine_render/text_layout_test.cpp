@@ -143,6 +143,25 @@ TEST_F(TextLayoutTest, ATransliterationKeepsItsLettersInPlace) {
     EXPECT_EQ(l->getContentSize().width, Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥah"));
 }
 
+TEST_F(TextLayoutTest, StackedAccentsOfATallerFallbackFontAreNotCut) {
+    // "ồ" comes from a font that reaches higher than the label's font: its grave above
+    // the circumflex stands higher than the top of "ô" (drawn in the label's font).
+    auto topInk = [&](const char* text) {
+        Label* l = Label::create(text, "Gothic", 24);
+        l->setAnchorPoint({0, 0});
+        l->setPosition(4, 4);
+        scene()->addChild(l);
+        const Image& f = draw();
+        int top = f.height();
+        for (int y = 0; y < f.height() && top == f.height(); ++y)
+            for (int x = 0; x < f.width(); ++x)
+                if (f.pixel(x, y)[0] > 100) { top = y; break; }
+        l->removeFromParent();
+        return top;
+    };
+    EXPECT_LT(topInk("\u1ED3"), topInk("\u00F4") - 2);
+}
+
 TEST_F(TextLayoutTest, ParagraphDirectionComesFromTheFirstStrongLetter) {
     struct Case { const char* text; bool rightToLeft; };
     const Case cases[] = {
