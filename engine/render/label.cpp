@@ -126,6 +126,7 @@ void Label::rebuild() {
     changed();
     const std::vector<TTF_Font*>& fonts = Fonts::instance().chain(font_, fontSize_);
     texture_ = nullptr;
+    colourTexture_ = nullptr;
     headroom_ = 0;
     if (fonts.empty()) { lines_ = 0; setContentSize(dimensions_); return; }
     const TextLayout layout(fonts);
@@ -145,16 +146,19 @@ void Label::rebuild() {
     else if (vAlign_ == TextVAlignment::Bottom) top = static_cast<int>(std::floor(boxH - textH));
     // Each line's picture and its row in the box; a line with letters of a taller fallback
     // font starts higher, and the picture gets rows above the box for it (headroom_).
-    std::vector<Image> pictures(lines.size());
+    std::vector<Image> pictures(lines.size()), colours(lines.size());
     std::vector<int> rows(lines.size());
+    bool anyColour = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         int above = 0;
-        pictures[i] = layout.render(lines[i], &above);
+        pictures[i] = layout.render(lines[i], &above, &colours[i]);
+        anyColour = anyColour || !colours[i].empty();
         const int row = top + static_cast<int>(i) * lineH;
         rows[i] = row - above;
         if (above > 0 && row >= 0) headroom_ = std::max(headroom_, above - row);
     }
     Image img(imgW, imgH + headroom_);
+    Image colour = anyColour ? Image(imgW, imgH + headroom_) : Image();
     for (size_t i = 0; i < lines.size(); ++i) {
         const Image& line = pictures[i];
         if (line.empty()) continue;
@@ -174,9 +178,15 @@ void Label::rebuild() {
                 uint8_t a = line.pixel(lx, ly)[3];
                 d[0] = d[1] = d[2] = 255;
                 if (a > d[3]) d[3] = a;
+                if (!colours[i].empty()) {
+                    const uint8_t* c = colours[i].pixel(lx, ly);
+                    uint8_t* e = colour.pixel(xx, yy);
+                    if (c[3] > e[3]) std::copy(c, c + 4, e);
+                }
             }
         }
     }
+    if (anyColour) colourTexture_ = RefPtr<Texture>::adopt(new Texture(std::move(colour)));
     texture_ = RefPtr<Texture>::adopt(new Texture(std::move(img)));
 }
 
@@ -187,6 +197,11 @@ void Label::draw(Renderer& renderer, const AffineTransform& m, uint8_t opacity) 
     Rect local(0, size_.height - tex.size.height + headroom_, tex.size.width, tex.size.height);
     Quad q = quadFor(m, local, tex, Color4B(color_, opacity));
     renderer.drawQuads(texture_.get(), &q, 1);
+    // Emoji in their own colours, untinted.
+    if (colourTexture_) {
+        Quad c = quadFor(m, local, tex, Color4B(Color3B(255, 255, 255), opacity));
+        renderer.drawQuads(colourTexture_.get(), &c, 1);
+    }
 }
 
 }  // namespace ve
