@@ -55,6 +55,8 @@ public:
     // when there are none.
     Image render(const TextLine& line, int* above, Image* colour) const;
     int lineHeight() const;
+    // The label font's ascent in pixels.
+    int ascent() const { return fonts_.empty() ? 0 : ascent(0); }
 
 private:
     struct Paragraph;
