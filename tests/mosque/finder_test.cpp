@@ -7,7 +7,7 @@
 #include "host/desktop_host.h"
 #include "host/web_pages.h"
 #include "mosque_fixture.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 
 using namespace mosque_test;
 using testing_support::Route;
