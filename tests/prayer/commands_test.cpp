@@ -12,34 +12,13 @@
 
 #include "engine/services/time_zone.h"
 #include "prayer/PrayerCommands.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs the program with an empty store of its own (XDG_DATA_HOME in a temp folder).
-Outcome velmira(const std::string& args) {
-    testing_support::TempDir home;
-    std::string errFile = home.file("stderr");
-    std::string command = "XDG_DATA_HOME=" + home.path() + " " VELMIRA_PROGRAM " " + args + " 2>" + errFile;
-    Outcome run{-1, {}, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile);
-    std::stringstream text;
-    text << err.rdbuf();
-    run.err = text.str();
-    return run;
-}
+using Outcome = testing_support::ProgramOutcome;
+Outcome velmira(const std::string& args) { return testing_support::runProgram(args); }
 
 TEST(TimesCommand, PrintsTheLineOfTheDayAndNothingElse) {
     Outcome r = velmira("times --date 2024-03-11 --lat -6.2 --lon 106.8 --tz 7 --method 3 --juristic 1");
