@@ -14,7 +14,8 @@ const std::vector<Command>& commands() {
                   "                 [--juristic J] [--format line|table|json] [--ics FILE --days N]\n"
                   "                 a day's prayer times, or a calendar file of N days (times --help: the methods)",
          runTimesCommand},
-        {"hijri", "hijri [--date YYYY-MM-DD] [--correction N] [--lang id|en]   the Hijri date and the next holiday",
+        {"hijri", "hijri [--date YYYY-MM-DD] [--calendar tabular|ummalqura|mabims|khgt] [--correction N]\n"
+                  "                 [--lang id|en]   the Hijri date and the next holiday (hijri --help: the calendars)",
          runHijriCommand},
         {"qibla", "qibla --lat L --lon L   the direction of the Kaaba in degrees from north", runQiblaCommand},
         {"settings", "settings [--sample]   the settings with their values and sources, or a sample file",
