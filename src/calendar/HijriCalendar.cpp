@@ -1,5 +1,7 @@
 #include "calendar/HijriCalendar.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -72,12 +74,72 @@ private:
     std::vector<int> starts_;
 };
 
-// Month starts already computed, by calendar and territory.
-std::mutex cacheMutex;
-std::map<std::tuple<std::string, int, int>, int>& startCache() {
-    static std::map<std::tuple<std::string, int, int>, int> cache;
-    return cache;
-}
+// Month starts already computed, by calendar and territory, kept for the process and in
+// a file of the writable folder, so that a later start does not compute them again. The
+// file's first line names the program's version: another version's file is dropped.
+class StartCache {
+public:
+    static StartCache& instance() {
+        static StartCache cache;
+        return cache;
+    }
+    std::optional<int> find(const std::string& key, int year, int month) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        load();
+        auto it = starts_.find({key, year, month});
+        if (it == starts_.end()) return std::nullopt;
+        return it->second;
+    }
+    void add(const std::string& key, int year, int month, int start) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        load();
+        starts_[{key, year, month}] = start;
+        if (path_.empty()) return;
+        bool fresh = !ve::FileUtils::instance().isFileExist(path_) || !fileCurrent_;
+        std::FILE* f = std::fopen(path_.c_str(), fresh ? "w" : "a");
+        if (!f) return;
+        if (fresh) std::fprintf(f, "%s\n", header().c_str());
+        std::fprintf(f, "%s %d %d %d\n", key.c_str(), year, month, start);
+        std::fclose(f);
+        fileCurrent_ = true;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        starts_.clear();
+        loadedFrom_ = "-";  // forgotten: the file is not read again
+    }
+
+private:
+    static std::string header() { return std::string("# velmira month starts 1 ") + VELMIRA_VERSION; }
+    void load() {
+        const std::string& dir = ve::FileUtils::instance().writablePath();
+        std::string path = dir.empty() ? "" : dir + "hijri-month-starts.txt";
+        if (loadedFrom_ == path || loadedFrom_ == "-") return;
+        loadedFrom_ = path;
+        path_ = path;
+        fileCurrent_ = false;
+        if (path.empty()) return;
+        auto text = ve::FileUtils::instance().getString(path);
+        if (!text) return;
+        std::istringstream in(*text);
+        std::string line;
+        if (!std::getline(in, line) || line != header()) return;
+        fileCurrent_ = true;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string key;
+            int y = 0, m = 0, start = 0;
+            // Every calendar's 1st lies within a few days of the tabular one.
+            if (fields >> key >> y >> m >> start && y >= 1 && m >= 1 && m <= 12 &&
+                std::abs(start - tabularStart(y, m)) <= 3)
+                starts_[{key, y, m}] = start;
+        }
+    }
+    std::mutex mutex_;
+    std::map<std::tuple<std::string, int, int>, int> starts_;
+    std::string loadedFrom_, path_;
+    bool fileCurrent_ = false;
+};
 
 }  // namespace
 
@@ -133,15 +195,9 @@ int HijriCalendar::monthStart(int year, int month) const {
     if (kind_ == HijriCalendarKind::UmmAlQura) {
         if (auto s = UmmAlQuraTable::instance().start(year, month)) return *s;
     }
-    auto key = std::make_tuple(cacheKey_, year, month);
-    {
-        std::lock_guard<std::mutex> lock(cacheMutex);
-        auto it = startCache().find(key);
-        if (it != startCache().end()) return it->second;
-    }
+    if (auto kept = StartCache::instance().find(cacheKey_, year, month)) return *kept;
     int start = computedStart(year, month);
-    std::lock_guard<std::mutex> lock(cacheMutex);
-    startCache()[key] = start;
+    StartCache::instance().add(cacheKey_, year, month, start);
     return start;
 }
 
@@ -186,6 +242,8 @@ int HijriCalendar::computedStart(int year, int month) const {
     }
     return tabularStart(year, month);
 }
+
+void HijriCalendar::forgetMonthStarts() { StartCache::instance().clear(); }
 
 HijriMonth HijriCalendar::monthOf(int year, int month) const {
     HijriMonth m;

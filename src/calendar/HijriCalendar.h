@@ -66,6 +66,9 @@ public:
     // computed date is a forecast until then.
     bool awaitsIsbat(int year, int month, int today) const;
 
+    // Drops the month starts kept so far (for measurements).
+    static void forgetMonthStarts();
+
 private:
     int computedStart(int year, int month) const;
     HijriCalendarKind kind_;

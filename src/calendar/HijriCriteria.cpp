@@ -94,16 +94,31 @@ bool moonSetsAfterSunAnywhere(const std::vector<GeoPoint>& points, int evening, 
 namespace {
 constexpr double kKhgtAltitude = 5.0, kKhgtElongation = 8.0;
 
-// Whether the 5°/8° pair is met at a sunset of the civil date `evening` on a grid over
-// the given longitudes, with the sunset before `before` (JD UT; 0 for no limit).
+// The instant the geocentric elongation reaches `degrees` after the conjunction (it
+// grows about 12° a day from there).
+double elongationReached(double conjunction, double degrees) {
+    double t = conjunction;
+    for (int i = 0; i < 6; ++i) {
+        double step = (degrees - astro::elongationAt(t)) / 12.2;
+        t += step;
+        if (std::fabs(step) < 1e-4) break;
+    }
+    return t;
+}
+
+// Whether the 5°/8° pair is met at a sunset of the civil date `evening` on a 5° grid over
+// the given longitudes and latitudes, with the sunset after `from` and before `before`
+// (JD UT; 0 for no limit). Columns whose sunsets all fall before `from` are skipped.
 bool khgtMetOnGrid(int evening, double conjunction, double lonFrom, double lonTo, double latFrom, double latTo,
-                   double before) {
+                   double from, double before) {
     CivilDay d = civilDayOf(evening);
+    double sixPm = kAbsDayEpochJd + evening + 0.75;
     for (double lon = lonFrom; lon <= lonTo; lon += 5.0) {
+        double localSixPm = sixPm - lon / 360.0;  // sunsets within about four hours of it up to 60°
+        if (localSixPm + 0.18 < from || (before > 0 && localSixPm - 0.18 >= before)) continue;
         for (double lat = latFrom; lat <= latTo; lat += 5.0) {
             auto c = astro::crescentAtSunset(d.year, d.month, d.day, lat, lon, conjunction, false);
-            if (!c || c->ageHours <= 0) continue;
-            if (before > 0 && c->sunset >= before) continue;
+            if (!c || c->sunset < from || (before > 0 && c->sunset >= before)) continue;
             if (c->apparentAltitude >= kKhgtAltitude && c->elongation >= kKhgtElongation) return true;
         }
     }
@@ -114,14 +129,15 @@ bool khgtMetOnGrid(int evening, double conjunction, double lonFrom, double lonTo
 bool khgtMet(int evening, double conjunction) {
     double midnight = kAbsDayEpochJd + evening + 1.0;  // 24:00 UTC of the evening's date
     // Elongation grows from the conjunction on: until it reaches 8° nowhere can qualify.
-    if (astro::elongationAt(midnight + 0.5) < kKhgtElongation) return false;
-    if (khgtMetOnGrid(evening, conjunction, -180.0, 180.0, -60.0, 60.0, midnight)) return true;
+    double reached = elongationReached(conjunction, kKhgtElongation);
+    if (reached > midnight + 0.6) return false;
+    if (khgtMetOnGrid(evening, conjunction, -180.0, 180.0, -60.0, 60.0, reached, midnight)) return true;
     // The exception: met on the American mainland after 24:00 UTC, with the conjunction
     // before dawn (the Sun 18° below the horizon) in New Zealand on the new day.
     CivilDay next = civilDayOf(evening + 1);
     auto dawn = astro::sunCrossing(next.year, next.month, next.day, -41.2866, 174.7756, -18.0, true);
     if (!dawn || conjunction >= *dawn) return false;
-    return khgtMetOnGrid(evening, conjunction, -170.0, -35.0, -55.0, 60.0, 0.0);
+    return khgtMetOnGrid(evening, conjunction, -170.0, -35.0, -55.0, 60.0, reached, 0.0);
 }
 
 }  // namespace velmira

@@ -191,6 +191,25 @@ TEST_F(HijriCalendars, AStartStillToComeAwaitsTheIsbat) {
     EXPECT_FALSE(indonesia(HijriCalendarKind::UmmAlQura).awaitsIsbat(1447, 9, today));
 }
 
+TEST_F(HijriCalendars, ComputedStartsAreKeptInTheWritableFolder) {
+    testing_support::SettingsSandbox sandbox;
+    HijriCalendar mabims = indonesia(HijriCalendarKind::Mabims);
+    int start = mabims.monthStart(1449, 1);  // a month no other test asks for
+    auto kept = ve::FileUtils::instance().getString(sandbox.dir().file("hijri-month-starts.txt"));
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->find("mabims:ID 1449 1 " + std::to_string(start) + "\n"), std::string::npos);
+    // Another version's file is not believed, nor a start no calendar could give.
+    std::string header = kept->substr(0, kept->find('\n'));
+    testing_support::SettingsSandbox older;
+    ve::FileUtils::instance().writeFile(older.dir().file("hijri-month-starts.txt"),
+                                        "# velmira month starts 1 0.0.1\nmabims:ID 1448 9 " +
+                                            std::to_string(absOf(2027, 2, 7)) + "\n");
+    EXPECT_EQ(mabims.monthStart(1448, 9), absOf(2027, 2, 8));
+    testing_support::SettingsSandbox damaged;
+    ve::FileUtils::instance().writeFile(damaged.dir().file("hijri-month-starts.txt"), header + "\nmabims:ID 1448 10 5\n");
+    EXPECT_NEAR(mabims.monthStart(1448, 10), HijriCalendar(HijriCalendarKind::Tabular, {}).monthStart(1448, 10), 3);
+}
+
 TEST(HijriSetting, CountryDefaultsAndTheKeptChoice) {
     using velmira::hijriCalendarInForce;
     for (const char* c : {"ID", "MY", "BN", "SG"}) EXPECT_EQ(hijriCalendarInForce("", c), HijriCalendarKind::Mabims) << c;
