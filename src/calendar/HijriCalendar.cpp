@@ -278,6 +278,27 @@ IslamicDate HijriCalendar::dateOf(int absDay, int correction) const {
     return d;
 }
 
+HijriMonthOutlook HijriCalendar::outlook(int year, int month, int today) const {
+    while (month > 12) month -= 12, ++year;
+    while (month < 1) month += 12, --year;
+    HijriMonthOutlook o;
+    o.year = year;
+    o.month = month;
+    o.firstDay = monthStart(year, month);
+    o.awaitsIsbat = awaitsIsbat(year, month, today);
+    o.conjunction = astro::conjunctionNear(kAbsDayEpochJd + tabularStart(year, month) - 1.0);
+    o.evening = monthStart(month == 1 ? year - 1 : year, month == 1 ? 12 : month - 1) + 28;
+    CivilDay d = civilDayOf(o.evening);
+    o.moon = astro::crescentAtSunset(d.year, d.month, d.day, place_.latitude, place_.longitude, o.conjunction);
+    const std::vector<GeoPoint>& own = territoryPoints(place_.countryCode);
+    const std::vector<GeoPoint> here = {{"", place_.latitude, place_.longitude}};
+    o.mabims = mabimsMetAnywhere(own.empty() ? here : own, o.evening, o.conjunction, mabimsThresholds(year, month));
+    o.khgt = year >= 1447 ? khgtMet(o.evening, o.conjunction)
+                          : moonSetsAfterSunAnywhere(territoryPoints("ID"), o.evening, o.conjunction);
+    o.ummAlQura = moonSetsAfterSun(makkah(), o.evening, o.conjunction);
+    return o;
+}
+
 int HijriCalendar::absDayOf(int year, int month, int day) const { return monthStart(year, month) + day - 1; }
 
 bool HijriCalendar::awaitsIsbat(int year, int month, int today) const {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "calendar/IslamicDate.h"
+#include "prayer/Astronomy.h"
 
 class GlobalVariables;
 
@@ -44,6 +45,19 @@ struct HijriMonth {
     int length = 0;    // 29 or 30
 };
 
+// What is known before a month begins: the conjunction, the Moon at the place at sunset
+// on the 29th of the month before, and each calendar's own verdict on that evening
+// (MABIMS over the territory, KHGT over the Earth, Umm al-Qura at Makkah).
+struct HijriMonthOutlook {
+    int year = 0, month = 0;  // the month that begins
+    int firstDay = 0;         // its 1st in this calendar (absolute day)
+    double conjunction = 0;   // JD UT
+    int evening = 0;          // the 29th of the month before (absolute day)
+    std::optional<astronomy::CrescentAtSunset> moon;
+    bool mabims = false, khgt = false, ummAlQura = false;
+    bool awaitsIsbat = false;
+};
+
 class HijriCalendar {
 public:
     HijriCalendar(HijriCalendarKind kind, HijriPlace place);
@@ -65,6 +79,10 @@ public:
     // government fixes after its isbat (1 Ramadan, 1 Shawwal, 1 Dhul-Hijjah): the
     // computed date is a forecast until then.
     bool awaitsIsbat(int year, int month, int today) const;
+
+    // The outlook for the start of (year, month), with `today` (absolute day) deciding
+    // whether it awaits the isbat.
+    HijriMonthOutlook outlook(int year, int month, int today) const;
 
     // Drops the month starts kept so far (for measurements).
     static void forgetMonthStarts();
