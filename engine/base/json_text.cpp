@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/base/utf8_text.h"
+#include "engine/base/utf8_check.h"
 
 namespace ve {
 

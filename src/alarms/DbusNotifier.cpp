@@ -3,7 +3,7 @@
 #include <dbus/dbus.h>
 
 #include "engine/base/log.h"
-#include "engine/base/utf8_text.h"
+#include "engine/base/utf8_check.h"
 
 namespace velmira::alarms {
 
@@ -32,7 +32,7 @@ void appendHint(DBusMessageIter* dict, const char* key, int type, const void* va
 // libdbus refuses (and asserts on) strings that are not well-formed UTF-8: every text
 // passes through here on its way to the bus.
 void appendText(DBusMessageIter* iter, const std::string& text) {
-    const std::string checked = ve::wellFormedUtf8(text);
+    const std::string checked = ve::validUtf8(text);
     const char* chars = checked.c_str();
     dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &chars);
 }

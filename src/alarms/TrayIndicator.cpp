@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/base/log.h"
-#include "engine/base/utf8_text.h"
+#include "engine/base/utf8_check.h"
 
 namespace velmira::alarms {
 
@@ -61,7 +61,7 @@ const char* const kMenuXml =
 
 // Every text handed to libdbus is well-formed UTF-8 (it aborts on anything else).
 void appendString(DBusMessageIter* iter, const std::string& text) {
-    const std::string checked = ve::wellFormedUtf8(text);
+    const std::string checked = ve::validUtf8(text);
     const char* chars = checked.c_str();
     dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &chars);
 }

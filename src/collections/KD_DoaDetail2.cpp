@@ -94,6 +94,23 @@ void KD_ListItem::buildContent() {
                 bg->addChild(text);
                 content->addChild(bg);
                 y -= h + 10;
+            } else if (block->kind == ListMenuEntityType::Transliteration) {
+                // On the white of the Arabic block above it, joined to it, in the deep green.
+                if (block->source.empty()) continue;
+                Label* text = Label::create(block->source, block->font, static_cast<float>(block->fontSize),
+                                            Size(W - 60, 0), TextHAlignment::Center);
+                text->setColor(Color3B(12, 96, 26));
+                const float h = text->getContentSize().height + 24;
+                Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrameName("ayyah_netral.png");
+                if (!bg) continue;
+                y += 14;  // closes the gap left after the Arabic block
+                bg->setPreferredSize(Size(W - 20, h));
+                bg->setAnchorPoint({0.5f, 1});
+                bg->setPosition(W / 2, y);
+                text->setPosition((W - 20) / 2, h / 2);
+                bg->addChild(text);
+                content->addChild(bg);
+                y -= h + 10;
             } else if (block->kind == ListMenuEntityType::Image) {
                 Sprite* picture = Sprite::createWithSpriteFrameName(block->source);
                 Sprite* shown = picture;

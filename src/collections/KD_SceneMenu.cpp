@@ -46,7 +46,7 @@ KD_SceneMenu::KD_SceneMenu() {
     ORV_Function::analyticsSendScreenName(kind == 0 ? "doa_menu_screen" : kind == 1 ? "hadith_menu_screen" : "asma_menu_screen");
     setKeypadEnabled(true);
     SpriteFrameCache& frames = SpriteFrameCache::instance();
-    if (!frames.hasSpriteFrame("dl_0.png")) frames.addSpriteFramesWithFile("RizAvedoz0.plist");
+    if (!frames.hasSpriteFrame("btn_book.png")) frames.addSpriteFramesWithFile("RizAvedoz0.plist");
 
     layoutGroup_ = ui::TouchGroup::create();
     addChild(layoutGroup_);

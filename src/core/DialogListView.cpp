@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/DialogUtils.h"
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/scene/action.h"
@@ -46,7 +45,7 @@ namespace {
 constexpr float kTitleHeight = 96;
 constexpr float kSearchHeight = 84;
 constexpr double kTypeAheadSeconds = 1.0;
-const Color4B kHeadingColor{29, 51, 0, 245};  // the application's dark green
+const Color4B kHeadingColor{29, 51, 0, 255};  // the application's dark green, opaque: nothing shows through
 }  // namespace
 
 DialogListView* DialogListView::create(int dialogId, const std::string& title, bool searchable) {
@@ -58,7 +57,7 @@ DialogListView* DialogListView::create(int dialogId, const std::string& title, b
 
 DialogListView::~DialogListView() {
     Director::instance().keyboardDispatcher().removeDelegate(this);
-    DialogUtils::getInstance()->forget(this);
+    if (onGone) onGone(this);
     if (entities) entities->release();
 }
 
@@ -282,7 +281,7 @@ void DialogListView::hideDialog() {
     runAction(Sequence::create(MoveTo::create(0.3f, Point(x, Director::instance().getWinSize().height + 100)),
                                CallFunc::create([this] {
                                    RefPtr<DialogListView> keep(this);
-                                   DialogUtils::getInstance()->forget(this);
+                                   if (onGone) onGone(this);
                                    if (delegate) delegate->dialogListViewClosed(this);
                                    removeAllChildren(true);
                                    listView = nullptr;

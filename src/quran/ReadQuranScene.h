@@ -109,6 +109,8 @@ public:
     void buttonEventListener(ve::ui::Widget* sender, ve::ui::TouchEventType type);
     void showAudioAndNav();
     void hidingAudioAndNav();
+    // Closes the settings and share sheets and the audio bar without animation.
+    void closeSheets();
     // Opens the reading panel on currentSurah at currentAyah (the menu's row taps).
     void openReader();
     // Opens the reader on an ayah, selected unless `select` is false (bookmarks, search hits).

@@ -12,6 +12,11 @@
 #include "alarms/DbusNotifier.h"
 #include "alarms/alarms_fixture.h"
 #include "alarms/bus_process.h"
+#include "engine/services/http_client.h"
+#include "prayer/LocationLookups.h"
+#include "support/loopback_server.h"
+#include "support/pump.h"
+#include "support/temp_dir.h"
 
 namespace alarms_test {
 namespace {
@@ -162,6 +167,76 @@ TEST(DbusNotifier, WithoutABusNothingIsShownAndTheCallerIsTold) {
     text.summary = "a";
     EXPECT_EQ(notifier.notify(text), 0u);
     EXPECT_TRUE(notifier.dispatch({}));
+}
+
+// The place name as the home screen's automatic look-up keeps it: the reverse-geocoding
+// answer fetched from its service and read.
+std::string placeNameFromTheGeocoder(const std::string& answer) {
+    testing_support::LoopbackServer web;
+    web.route("/maps/api/geocode/json", testing_support::Route(200, answer));
+    std::string name = "(no answer)";
+    auto request = ve::make<ve::HttpRequest>();
+    request->setUrl(location_lookups::placeNameUrl(web.url(""), -6.595f, 106.816f));
+    request->setResponseCallback([&](ve::HttpClient*, ve::HttpResponse* response) {
+        if (!response->isSucceed() ||
+            location_lookups::placeName(response->getResponseDataString(), &name) != location_lookups::PlaceNameResult::Found)
+            name = "(not found)";
+    });
+    ve::HttpClient::getInstance().send(request.get());
+    testing_support::pumpUntil([] { return ve::HttpClient::getInstance().pendingCount() == 0; });
+    return name;
+}
+
+// A place name that is not UTF-8 (a reverse-geocoding answer in another encoding, or a
+// store written by another program) reaches the desktop's notification mended: the
+// alarm command runs to its end on a session bus instead of aborting in the bus library.
+TEST(BrokenPlaceName, ReachesTheNotificationMendedAndTheCommandDoesNotAbort) {
+    if (!BusProcess::available()) GTEST_SKIP() << "dbus-run-session or python3-dbus is not installed";
+    const std::string answer = "{\"results\":[{\"address_components\":[{\"short_name\":\"Bogor \xE9\xFF\xC3(\","
+                               "\"types\":[\"locality\"]}]}],\"status\":\"OK\"}";
+    struct Case {
+        const char* what;
+        std::string stored;  // the bytes the store holds as location_name
+    };
+    const Case cases[] = {
+        {"from the reverse-geocoding answer", placeNameFromTheGeocoder(answer)},
+        {"already in the store", "Bogor \xE9\xFF\xC3("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir home;
+        {
+            const std::string previous = ve::FileUtils::instance().writablePath();
+            ve::FileUtils::instance().setWritablePath(home.file("data/velmira/"));
+            ve::UserDefault::resetInstance();
+            auto& store = ve::UserDefault::instance();
+            store.setFloat("latitude", -6.595f);
+            store.setFloat("longitude", 106.816f);
+            store.setString("timeZoneId", "Asia/Jakarta");
+            store.setInteger("timeZone", 7);
+            store.setString("location_name", c.stored);
+            store.setInteger("adhanSound", Silent);  // the command ends with the notification
+            ASSERT_TRUE(store.flush());
+            ve::UserDefault::resetInstance();
+            ve::FileUtils::instance().setWritablePath(previous);
+        }
+        BusProcess server(VELMIRA_NOTIFICATION_SERVER, {"--caps", "body"});
+        const std::string address = server.address();
+        ASSERT_FALSE(address.empty());
+        const std::string command = "env DBUS_SESSION_BUS_ADDRESS='" + address + "' XDG_DATA_HOME=" + home.file("data") +
+                                    " XDG_CONFIG_HOME=" + home.file("config") + " XDG_RUNTIME_DIR=" + home.file("data") +
+                                    " VELMIRA_AUDIO_BACKEND=null " VELMIRA_PROGRAM " alarms --test >" +
+                                    home.file("out.txt") + " 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        rapidjson::Document got;
+        const std::string record = server.line();
+        got.Parse(record.c_str());
+        ASSERT_TRUE(got.IsObject()) << record;
+        const std::string body = got["body"].GetString();
+        EXPECT_NE(body.find("Bogor \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD("), std::string::npos) << body;
+    }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "support/screen_fixture.h"
 
 namespace {

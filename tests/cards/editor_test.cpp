@@ -5,7 +5,7 @@
 #include "cards_fixture.h"
 #include "engine/ui/list_view.h"
 #include "app/SceneController.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 
 namespace cards_test {
 namespace {

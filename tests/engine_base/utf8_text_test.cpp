@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/json_text.h"
-#include "engine/base/utf8_text.h"
+#include "engine/base/utf8_check.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(Utf8Text, EveryByteOutsideAWellFormedSequenceBecomesOneReplacementCharacter
         {"\x80\xBF", R + R},                      // stray continuations
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
-    for (const auto& c : cases) EXPECT_EQ(ve::wellFormedUtf8(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(ve::validUtf8(c.in), c.out) << c.in;
     EXPECT_EQ(ve::jsonQuote("\xC3(\xE2\x80\x94"), "\"" + R + "(\xE2\x80\x94\"");
 }
 

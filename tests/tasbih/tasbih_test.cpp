@@ -14,7 +14,7 @@
 #include "engine/ui/check_box.h"
 #include "engine/ui/text.h"
 #include "engine/ui/timeline.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "support/screen_fixture.h"
 #include "tasbih/TasbihCounter.h"
 

@@ -1,8 +1,8 @@
-#include "engine/base/utf8_text.h"
+#include "engine/base/utf8_check.h"
 
 namespace ve {
 
-std::size_t utf8SequenceLength(const std::string& s, std::size_t i) {
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char c = byte(i);
     if (c < 0x80) return 1;
@@ -18,12 +18,22 @@ std::size_t utf8SequenceLength(const std::string& s, std::size_t i) {
     return n;
 }
 
-std::string wellFormedUtf8(const std::string& text) {
+bool isValidUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = utf8SequenceLength(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string validUtf8(std::string_view s) {
+    if (isValidUtf8(s)) return std::string(s);
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (std::size_t n = utf8SequenceLength(text, i)) {
-            out.append(text, i, n);
+    out.reserve(s.size() + 8);
+    for (std::size_t i = 0; i < s.size();) {
+        if (std::size_t n = utf8SequenceLength(s, i)) {
+            out.append(s.substr(i, n));
             i += n;
         } else {
             out += "\xEF\xBF\xBD";
