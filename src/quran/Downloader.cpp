@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
 #include "engine/services/file_utils.h"
@@ -34,6 +35,12 @@ int ayahCountOf(int surah) {
 std::string surahNameOf(int surah) {
     const SurahEntity* row = quran()->getSurah(surah);
     return row ? row->name : std::to_string(surah);
+}
+
+// The text with each {name} replaced by its value.
+std::string fillIn(std::string text, std::initializer_list<std::pair<const char*, std::string>> values) {
+    for (const auto& [name, value] : values) text = ORV_Function::replace(text, name, value);
+    return text;
 }
 
 std::string recitationFileName(int surah, int ayah) { return threeDigitNumber(surah) + threeDigitNumber(ayah) + ".mp3"; }
@@ -270,7 +277,7 @@ bool Downloader::startDownloadReciter(int index, int surahNumber) {
     ayah = 0;
     missing_.clear();
     if (!ensureReciterFolder()) {
-        fail("no external storage", kStorageErrorText);
+        fail("no external storage", kStorageError);
         return false;
     }
     removeLeftTemporaries(reciterFolderPath(reciter));
@@ -294,7 +301,7 @@ bool Downloader::startDownloadReciterByArray(int index, const std::vector<NewAya
     state = kReciterList;
     missing_.clear();
     if (!ensureReciterFolder()) {
-        fail("no external storage", kStorageErrorText);
+        fail("no external storage", kStorageError);
         return false;
     }
     removeLeftTemporaries(reciterFolderPath(reciter));
@@ -325,7 +332,7 @@ bool Downloader::startDownloadTranslation(int id) {
         id == quran_tables::kBuiltInEnglishTranslation || id == quran_tables::kBuiltInIndonesianTranslation;
     if (!builtIn) {
         if (!ensureTranslationFolder(id)) {
-            fail("no external storage", kStorageErrorText);
+            fail("no external storage", kStorageError);
             return false;
         }
         removeLeftTemporaries(external() + separator + kRootFolder + "/trans/" + std::to_string(id));
@@ -360,12 +367,21 @@ void Downloader::finish(int kind) {
     if (delegate) delegate->downloadFinish(kind);
 }
 
-void Downloader::fail(const char* why, const char* text) {
+void Downloader::fail(const std::string& why, const char* key) {
     state = kIdle;
     cancelRequests();
     statusText = "download failed";
-    ve::log("downloadCallback Failed %s", why);
-    if (delegate) delegate->downloadError(text);
+    ve::log("downloadCallback Failed %s", why.c_str());
+    if (delegate) delegate->downloadError(GlobalVariables::getString(key));
+}
+
+const char* Downloader::requestErrorOf(const std::string& url, const ve::HttpResponse* response) {
+    // A file:// source is a folder on this computer: nothing went to the network.
+    if (url.rfind("file://", 0) == 0) return kMissingError;
+    const long code = response ? response->getResponseCode() : 0;
+    if (code == 404 || code == 410) return kMissingError;
+    if (code >= 300) return kServerError;
+    return kNetworkError;
 }
 
 void Downloader::setStatus(std::string text) {
@@ -426,7 +442,8 @@ void Downloader::reportRequest() {
     ayah = f.ayah;
     fileIndex = f.listIndex >= 0 ? f.listIndex : 0;  // the list element (0 before the list)
     if (state == kTranslation) {
-        setStatus("Downloading Translation : \n" + surahNameOf(f.surah));
+        setStatus(fillIn(GlobalVariables::getString("download_translation_progress"),
+                         {{"{surah}", std::to_string(f.surah)}, {"{count}", "114"}}));
         return;
     }
     if (state == kReciterList) {
@@ -437,7 +454,10 @@ void Downloader::reportRequest() {
         if (state == kReciterSurahs)
             ve::log("size : %ul", static_cast<unsigned>(ORV_Function::getAvailableDiskSpace()));
     }
-    setStatus("Downloading Audio : \n" + surahNameOf(f.surah) + " ayyah " + std::to_string(f.ayah));
+    setStatus(fillIn(GlobalVariables::getString("download_audio_progress"),
+                     {{"{surah}", surahNameOf(f.surah)},
+                      {"{ayah}", std::to_string(f.ayah)},
+                      {"{count}", std::to_string(ayahCountOf(f.surah))}}));
 }
 
 bool Downloader::storeBody(const std::string& path, ve::HttpResponse* response, bool recitation) {
@@ -473,14 +493,14 @@ void Downloader::downloadCallback(unsigned forJob, std::size_t index, ve::HttpRe
     // An answer of a cancelled job, or one after a failure of the same job: dropped.
     if (forJob != job_ || state == kIdle || index != current_) return;
     if (!ok) {
-        fail(response->getErrorBuffer().c_str(), kNetworkErrorText);
+        fail(response->getErrorBuffer(), requestErrorOf(urlOf(missing_[index]), response));
         return;
     }
     const MissingFile f = missing_[index];
     if (state == kTranslation) ensureTranslationFolder(translationId);
     else ensureReciterFolder();
     if (!storeBody(localPathOf(f), response, state != kTranslation)) {
-        fail(failureReason_.c_str(), storageFailure_ ? kStorageErrorText : kNetworkErrorText);
+        fail(failureReason_, storageFailure_ ? kStorageError : kAnswerError);
         return;
     }
     if (state != kTranslation) ve::log("downloadStatus 2 %d", state);
@@ -497,7 +517,7 @@ void Downloader::downloadCallback(unsigned forJob, std::size_t index, ve::HttpRe
 
 void Downloader::fileDownloadFailed(std::string message) {
     ve::log("fileDownloadFailed");
-    fail(message.c_str(), kNetworkErrorText);
+    fail(message, kNetworkError);
 }
 
 void Downloader::fileDownloadProgress(std::string) {}

@@ -70,10 +70,15 @@ public:
     // Values passed to downloadFinish.
     enum FinishKind { kFinishSurahs = 1, kFinishTranslation = 2, kFinishList = 3 };
 
-    // The texts of downloadError: a request that failed or whose answer was not a
-    // sound file, and a file that could not be saved (no external folder, disk full).
-    static constexpr const char* kNetworkErrorText = "Please check your internet connection.";
-    static constexpr const char* kStorageErrorText = "The downloaded file could not be saved on this device.";
+    // The string keys of downloadError's texts, one per cause: no answer from a web
+    // server; a source that does not hold the file (a 404, or a file:// tree without it);
+    // another error status; an answer that is not the file asked for (a web page, a cut
+    // body); a file that could not be saved (no external folder, a full disk).
+    static constexpr const char* kNetworkError = "download_error_network";
+    static constexpr const char* kMissingError = "download_error_missing";
+    static constexpr const char* kServerError = "download_error_server";
+    static constexpr const char* kAnswerError = "download_error_answer";
+    static constexpr const char* kStorageError = "download_error_storage";
 
     static Downloader* getInstance();
 
@@ -171,7 +176,10 @@ private:
     // not a sound file or cannot be written.
     bool storeBody(const std::string& path, ve::HttpResponse* response, bool recitation);
     void cancelRequests();
-    void fail(const char* why, const char* text);
+    // Ends the job; `key` names the text the delegate gets.
+    void fail(const std::string& why, const char* key);
+    // The text key of a failed request.
+    static const char* requestErrorOf(const std::string& url, const ve::HttpResponse* response);
     void finish(int kind);
     void setStatus(std::string text);
 

@@ -176,8 +176,7 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
     if (hit.kind == QuranSearchHit::kSurah) {
         referenceLabel->setString(std::to_string(hit.surah));
         titleLabel->setString(name);
-        ve::Label* info = ve::Label::create(std::to_string(s ? s->ayahCount : 0) + " " + GlobalVariables::getString("ayyah"),
-                                            qv->labelFontPath, 22);
+        ve::Label* info = ve::Label::create(QuranVariable::ayahCountText(s ? s->ayahCount : 0), qv->labelFontPath, 22);
         info->setAnchorPoint({0, 0.5f});
         info->setColor(ve::colors::black);
         snippetNode->addChild(info);

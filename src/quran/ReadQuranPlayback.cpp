@@ -362,13 +362,10 @@ void ReadQuranScene::downloadStart() {
     }
 }
 
+// The downloader's text names the file and ends on its count; the bar shows the job's part.
 void ReadQuranScene::downloadStatusChange(std::string message) {
-    Downloader* d = Downloader::getInstance();
-    const std::string count = d->getFilesNeeded() > 0
-                                  ? "  " + std::to_string(d->getFilesDone()) + " / " + std::to_string(d->getFilesNeeded())
-                                  : std::string();
-    if (statusLabel) statusLabel->setString(message + count);
-    if (detailLabel) detailLabel->setString(message + count);
+    if (statusLabel) statusLabel->setString(message);
+    if (detailLabel) detailLabel->setString(message);
     showDownloadProgress();
 }
 

@@ -271,7 +271,7 @@ void ReadQuranScene::refreshSurahInfo() {
     if (ui::Text* t = text("Label_Surah_Place")) {
         std::string juz = "Juz " + std::to_string(s->juzNumbers.empty() ? 1 : s->juzNumbers.front());
         if (s->juzNumbers.size() > 1) juz += "–" + std::to_string(s->juzNumbers.back());
-        t->setString(std::to_string(s->ayahCount) + " " + GlobalVariables::getString("ayyah") + " · " + juz);
+        t->setString(QuranVariable::ayahCountText(s->ayahCount) + " · " + juz);
     }
     refreshBookmarkButton();
 }
