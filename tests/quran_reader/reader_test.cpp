@@ -329,7 +329,8 @@ TEST_F(ReaderTest, RecitationDownloadFromThePlayControlShowsItsProgressThenPlays
     ASSERT_EQ(probe.widths.size(), 5u);
     EXPECT_TRUE(std::is_sorted(probe.widths.begin(), probe.widths.end()));
     EXPECT_GT(probe.widths.back(), probe.widths[1]);
-    EXPECT_NE(probe.labels[2].find("2 / 5"), std::string::npos) << probe.labels[2];
+    EXPECT_EQ(probe.labels[0], "Downloading audio Al-Fatihah: ayah 1 of 7") << "the bismillah first";
+    EXPECT_EQ(probe.labels[2], "Downloading audio Al-Ikhlas: ayah 2 of 4");
     EXPECT_EQ(r->detailBox->getPosition(), ve::Vec2(1000, -100));
     EXPECT_EQ(r->button("Button_Play")->getTag(), 0) << "the control plays now";
     EXPECT_TRUE(r->button("Button_Next")->isEnabled());
