@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
@@ -132,6 +133,49 @@ std::string Downloader::getTranslationFileName(int id, int surahNumber) {
 
 std::string Downloader::getReciterUrl(int index, int surahNumber, int ayahNumber) {
     return AppSettings::recitationBase() + reciterFolder(index) + "/" + recitationFileName(surahNumber, ayahNumber);
+}
+
+std::set<int> Downloader::parseTranslationIndex(const std::string& text) {
+    std::set<int> ids;
+    for (const std::string& raw : Function::splitString(text.data(), text.size(), '\n')) {
+        std::string line = raw;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '/')) line.pop_back();
+        if (line.empty() || line.size() > 3 || line.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int id = std::stoi(line) + 1;
+        if (id != quran_tables::kBuiltInEnglishTranslation && id != quran_tables::kBuiltInIndonesianTranslation &&
+            quran()->getTranslation(id))
+            ids.insert(id);
+    }
+    return ids;
+}
+
+void Downloader::findOfferedTranslations(TranslationLookup done) {
+    forgetTranslationLookup();
+    lookupDone_ = std::move(done);
+    const std::string url = AppSettings::translationBase() + kTranslationIndex;
+    lookupRequest_ = ve::make<ve::HttpRequest>();
+    lookupRequest_->setUrl(url);
+    lookupRequest_->setResponseCallback(this, [this, url](ve::HttpClient*, ve::HttpResponse* response) {
+        if (!lookupRequest_ || response->getHttpRequest() != lookupRequest_.get()) return;  // forgotten
+        lookupRequest_ = nullptr;
+        TranslationLookup done = std::move(lookupDone_);
+        lookupDone_ = nullptr;
+        if (!done) return;
+        if (!response->isSucceed()) {
+            ve::log("translation index %s: %s", url.c_str(), response->getErrorBuffer().c_str());
+            done({}, requestErrorOf(url, response));
+            return;
+        }
+        const std::vector<char>& body = response->getResponseData();
+        done(parseTranslationIndex(std::string(body.begin(), body.end())), nullptr);
+    });
+    ve::HttpClient::getInstance().send(lookupRequest_.get());
+}
+
+void Downloader::forgetTranslationLookup() {
+    if (lookupRequest_) lookupRequest_->cancel();
+    lookupRequest_ = nullptr;
+    lookupDone_ = nullptr;
 }
 
 std::string Downloader::getTranslationUrl(int id, int surahNumber) {

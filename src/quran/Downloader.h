@@ -23,6 +23,8 @@
 // (complete, not empty, a recitation starting like an MP3) and written to a temporary
 // file beside the target that is renamed into place; anything else ends the job as a
 // failure and leaves no file behind.
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,17 @@ public:
     static constexpr const char* kStorageError = "download_error_storage";
 
     static Downloader* getInstance();
+
+    // The translations the configured source offers: its index, download.translation_base
+    // + "index.txt", lists its folders one a line (folder = catalogue id − 1). `done` runs
+    // on the main thread with the catalogue ids listed (built-in ones left out), or with
+    // the string key of the failure's text and no ids. A lookup started while another
+    // runs replaces it; forgetTranslationLookup() drops the one running.
+    using TranslationLookup = std::function<void(std::set<int> ids, const char* errorKey)>;
+    void findOfferedTranslations(TranslationLookup done);
+    void forgetTranslationLookup();
+    static std::set<int> parseTranslationIndex(const std::string& text);
+    static constexpr const char* kTranslationIndex = "index.txt";
 
     // Local path of a recitation: W/Qirvano/reciter/<folder>/SSSAAA.mp3. Empty when the
     // host gives no external folder or the reciter is not in the catalogue.
@@ -178,6 +191,8 @@ private:
     void cancelRequests();
     // Ends the job; `key` names the text the delegate gets.
     void fail(const std::string& why, const char* key);
+    TranslationLookup lookupDone_;
+    ve::RefPtr<ve::HttpRequest> lookupRequest_;
     // The text key of a failed request.
     static const char* requestErrorOf(const std::string& url, const ve::HttpResponse* response);
     void finish(int kind);

@@ -135,6 +135,18 @@ void QuranVariable::saveAllSetting() {
     s.flush();
 }
 
+std::string QuranVariable::translationLabel(int id) const {
+    const TranslationEntity* row = getTranslation(id);
+    if (!row) return {};
+    const std::size_t dash = row->label.find(" - ");
+    const std::string language = row->label.substr(0, dash);
+    std::string key = "language_";
+    for (char c : language) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string named = GlobalVariables::getString(key);
+    if (named.empty() || named == key) named = language;  // a table without the name
+    return dash == std::string::npos ? named : named + row->label.substr(dash);
+}
+
 std::string QuranVariable::ayahCountText(int count) {
     std::string text = GlobalVariables::getString(count == 1 ? "ayah_count_one" : "ayah_count_many");
     const std::size_t at = text.find("{n}");

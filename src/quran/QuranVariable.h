@@ -65,6 +65,9 @@ public:
     bool isFirstAyyahInJuzz(int surah, int ayah) const;
     // The catalogue row with this id, or null; the row belongs to the catalogue.
     TranslationEntity* getTranslation(int id) const;
+    // The row's label with its language named in the interface language ("Inggris -
+    // Saheeh International", "Indonesia"); empty for an id outside the catalogue.
+    std::string translationLabel(int id) const;
     // The catalogue row of surah 1..114, or null.
     SurahEntity* getSurah(int number) const;
 

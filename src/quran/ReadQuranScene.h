@@ -10,6 +10,7 @@
 // panelState. Everything runs on the engine's main thread: the generation and the two
 // playback steps are per-frame callbacks, the downloader reports through its delegate.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,10 @@ public:
     // The search field's text changed or was entered.
     void searchChanged(bool entered);
     void releaseSearch();
+
+    // ---- the translation choice: asks the source for its list, then shows it
+    void openTranslationChoice();
+    void showTranslationChoice(const std::set<int>& offered);
 
     // ---- downloads
     void showDownloadingStatus();
