@@ -143,6 +143,7 @@ public:
     void doMenuPlayAudio();
     void audioManagerMenu(float dt);
     void playMenuPressed();
+    void showMenuPlaybackStatus();
     void playPressed();
     // Ending reader playback and ending menu playback (used by the menu).
     void endReaderPlayback();
@@ -164,7 +165,7 @@ public:
     ve::ui::Text* statusLabel = nullptr;
     ve::ui::Text* detailLabel = nullptr;
     ve::ui::Text* titleLabel = nullptr;
-    std::string playingSurahName;
+    std::string playingSurahName;  // "1. Al-Fātiḥah" of menu playback
     bool menuPaused = false;
     bool menuPlaying = false;
     ORV_ListViewItem* selectedItem = nullptr;
