@@ -97,7 +97,7 @@ TEST_F(DownloadFaults, ABodyCutShortWithoutALengthIsNotKept) {
     server.route(treeFile(108, 2), Route(200, whole).withoutLength().cut());
     EXPECT_TRUE(d->startDownloadReciter(0, 108));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(log.last(), std::string("error ") + Downloader::kNetworkErrorText);
+    EXPECT_EQ(log.last(), "error " + GlobalVariables::getString(Downloader::kAnswerError));
     EXPECT_FALSE(exists(recitationPath(108, 2)));
     EXPECT_TRUE(strayFiles(folder).empty());
 
@@ -128,7 +128,7 @@ TEST_F(DownloadFaults, ATranslationCutShortWithoutALengthIsNotKeptNorChosen) {
         log.lines.clear();
         EXPECT_TRUE(d->startDownloadTranslation(32));
         ASSERT_TRUE(waitForEnd());
-        EXPECT_EQ(log.last(), std::string("error ") + Downloader::kNetworkErrorText);
+        EXPECT_EQ(log.last(), "error " + GlobalVariables::getString(Downloader::kAnswerError));
         EXPECT_TRUE(exists(d->getTranslationFileName(32, 1)));
         EXPECT_FALSE(exists(d->getTranslationFileName(32, 2)));
         EXPECT_FALSE(d->checkTranslationFileAvailable(32));
