@@ -1,5 +1,6 @@
 // Mixed-direction lines and the per-letter fallback of the TrueType labels.
 #include "engine/render/bitmap_label.h"
+#include "engine/render/text_field.h"
 #include "engine/render/text_layout.h"
 #include "render_fixture.h"
 
@@ -184,16 +185,23 @@ TEST_F(TextLayoutTest, EmojiAreDrawnInColourOrInOneColourWithoutTheColourFont) {
 }
 
 TEST_F(TextLayoutTest, ATransliterationKeepsItsLettersInPlace) {
-    // "Al-Fātiḥah": the ḥ from the fallback font sits between "Al-Fāti" and "ah".
-    Label* l = Label::create("Al-Fātiḥah", "Gothic", 24);
-    const std::vector<bool> ink = inkColumns(l);
+    // "Al-Fātiḥah": the ḥ from the fallback font sits between "Al-Fāti" and "ah", in a
+    // label, in a text field's typed text and in its placeholder.
+    TextFieldTTF* typed = TextFieldTTF::create("", "Gothic", 24);
+    typed->setString("Al-Fātiḥah");
+    Label* const labels[] = {Label::create("Al-Fātiḥah", "Gothic", 24), typed,
+                             TextFieldTTF::create("Al-Fātiḥah", "Gothic", 24)};
     const int from = Fonts::instance().textWidth("Gothic", 24, "Al-Fāti");
     const int to = Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥ");
     ASSERT_GT(to - from, 6);
-    int inked = 0;
-    for (int x = from; x < to; ++x) inked += ink[x] ? 1 : 0;
-    EXPECT_GT(inked, (to - from) / 2);
-    EXPECT_EQ(l->getContentSize().width, Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥah"));
+    for (Label* l : labels) {
+        const std::vector<bool> ink = inkColumns(l);
+        ASSERT_GE(static_cast<int>(ink.size()), to) << l->typeName();
+        int inked = 0;
+        for (int x = from; x < to; ++x) inked += ink[x] ? 1 : 0;
+        EXPECT_GT(inked, (to - from) / 2) << l->typeName();
+        EXPECT_EQ(l->getContentSize().width, Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥah")) << l->typeName();
+    }
 }
 
 TEST_F(TextLayoutTest, StackedAccentsOfATallerFallbackFontAreNotCut) {
