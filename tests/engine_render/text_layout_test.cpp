@@ -204,6 +204,24 @@ TEST_F(TextLayoutTest, ATransliterationKeepsItsLettersInPlace) {
     }
 }
 
+TEST_F(TextLayoutTest, ALetterWithACombiningMarkItsFontLacksIsDrawnWhole) {
+    // "h" + U+0323 (a dot below, as some sources write ḥ): the pair comes from a font that
+    // has the mark, so there is ink below the baseline.
+    const TextLayout text = layout();
+    auto inkBelowBaseline = [&](const char* s) {
+        const std::vector<TextLine> lines = text.layout(s, 0);
+        int above = 0;
+        Image colour;
+        const Image img = text.render(lines.at(0), &above, &colour);
+        int ink = 0;
+        for (int y = above + text.ascent() + 1; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) ink += img.pixel(x, y)[3] > 128 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_EQ(inkBelowBaseline("h"), 0);
+    for (const char* s : {"h\u0323", "s\u0323", "Fa\u0304ti\u0307h\u0323ah"}) EXPECT_GT(inkBelowBaseline(s), 2) << s;
+}
+
 TEST_F(TextLayoutTest, StackedAccentsOfATallerFallbackFontAreNotCut) {
     // "ồ" comes from a font that reaches higher than the label's font: its grave above
     // the circumflex stands higher than the top of "ô" (drawn in the label's font).
