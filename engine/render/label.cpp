@@ -6,6 +6,7 @@
 
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_layout.h"
 
 namespace ve {
 
@@ -123,15 +124,15 @@ float Label::setStringFitted(const std::string& text, float size, const TextBox&
 
 void Label::rebuild() {
     changed();
-    TTF_Font* font = Fonts::instance().font(font_, fontSize_);
+    const std::vector<TTF_Font*>& fonts = Fonts::instance().chain(font_, fontSize_);
     texture_ = nullptr;
-    if (!font) { lines_ = 0; setContentSize(dimensions_); return; }
-    std::vector<std::string> lines = text_.empty() ? std::vector<std::string>() : wrapText(font, text_, dimensions_.width);
+    if (fonts.empty()) { lines_ = 0; setContentSize(dimensions_); return; }
+    const TextLayout layout(fonts);
+    const std::vector<TextLine> lines = layout.layout(text_, dimensions_.width);
     lines_ = lines.size();
-    const int lineH = Fonts::lineHeight(font);
+    const int lineH = layout.lineHeight();
     int textW = 0;
-    std::vector<int> widths;
-    for (auto& l : lines) { widths.push_back(Fonts::textWidth(font, l)); textW = std::max(textW, widths.back()); }
+    for (auto& l : lines) textW = std::max(textW, l.width);
     const int textH = lineH * static_cast<int>(lines.size());
     const float boxW = dimensions_.width > 0 ? dimensions_.width : static_cast<float>(textW);
     const float boxH = dimensions_.height > 0 ? dimensions_.height : static_cast<float>(textH);
@@ -143,11 +144,11 @@ void Label::rebuild() {
     if (vAlign_ == TextVAlignment::Center) top = static_cast<int>(std::floor((boxH - textH) / 2));
     else if (vAlign_ == TextVAlignment::Bottom) top = static_cast<int>(std::floor(boxH - textH));
     for (size_t i = 0; i < lines.size(); ++i) {
-        Image line = Fonts::renderLine(font, lines[i]);
+        Image line = layout.render(lines[i]);
         if (line.empty()) continue;
         int x = 0;
-        if (hAlign_ == TextHAlignment::Center) x = static_cast<int>(std::floor((boxW - widths[i]) / 2));
-        else if (hAlign_ == TextHAlignment::Right) x = static_cast<int>(std::floor(boxW - widths[i]));
+        if (hAlign_ == TextHAlignment::Center) x = static_cast<int>(std::floor((boxW - lines[i].width) / 2));
+        else if (hAlign_ == TextHAlignment::Right) x = static_cast<int>(std::floor(boxW - lines[i].width));
         // Lines may overlap by a pixel or two (tall accents, deep descenders): keep the
         // stronger coverage instead of letting a later line cut into an earlier one.
         const int y0 = top + static_cast<int>(i) * lineH;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/base/log.h"
+#include "engine/base/utf8_check.h"
 #include "engine/services/file_utils.h"
 
 namespace ve {
@@ -238,6 +239,12 @@ bool UserDefault::getBool(const std::string& key, bool def) {
 std::string UserDefault::getString(const std::string& key, const std::string& def) {
     auto st = read(key);
     if (!st) return def;
+    if (!isValidUtf8(st->s)) {
+        // A text stored by another program or an older version: it is read mended
+        // (U+FFFD for each broken byte), so nothing further on sees a broken sequence.
+        log("The stored value %s is not well-formed UTF-8; its broken bytes are read as U+FFFD", key.c_str());
+        return validUtf8(st->s);
+    }
     return st->s;  // numbers read back in SQLite's text form
 }
 

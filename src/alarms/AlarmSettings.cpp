@@ -8,9 +8,11 @@
 
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
+#include "engine/base/utf8_check.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/time_zone.h"
 #include "engine/services/user_default.h"
+#include "prayer/CalculationMethods.h"
 #include "prayer/FunctionDaily.h"
 
 namespace velmira::alarms {
@@ -52,7 +54,7 @@ AlarmSettings readAlarmSettings() {
     s.place.latitude = g->latitude;
     s.place.longitude = g->longitude;
     s.place.zone = FunctionDaily::placeZone();
-    s.place.method = g->calculationMethod;
+    s.place.method = storedMethodInForce();
     s.place.juristic = g->juristicMethod;
     s.place.highLatitude = g->highLatitudeRule;
     for (int i = 0; i < 5; ++i) s.place.adjustments[i] = g->prayerAdjustments[i];
@@ -92,7 +94,7 @@ bool applyHandOver(AlarmSettings& s, const std::string& json) {
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = store.FindMember(key);
         if (it == store.MemberEnd() || !it->value.IsString()) return std::nullopt;
-        return std::string(it->value.GetString(), it->value.GetStringLength());
+        return ve::validUtf8(std::string_view(it->value.GetString(), it->value.GetStringLength()));
     };
     auto lat = number("latitude", -90, 90), lon = number("longitude", -180, 180);
     if (lat && lon) {

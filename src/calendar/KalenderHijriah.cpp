@@ -336,13 +336,14 @@ void KalenderHijriah::onTouchesCancelled(const TouchList&) { touchStartX = kNoTo
 
 void KalenderHijriah::keyBackClicked() { SceneController::getInstance()->showDavazuRiruveScene(); }
 
-void KalenderHijriah::keyPressed(KeyCode key, bool /*ctrl*/) {
-    switch (key) {
-        case KeyCode::Left:
-        case KeyCode::PageUp: showPrevMonth(); break;
-        case KeyCode::Right:
-        case KeyCode::PageDown: showNextMonth(); break;
-        case KeyCode::Home: showTodayMonth(); break;
-        default: break;
+bool KalenderHijriah::onKeyEvent(const KeyEvent& e) {
+    if (!e.down()) return false;
+    switch (e.code) {
+        case key::Left:
+        case key::PageUp: showPrevMonth(); return true;
+        case key::Right:
+        case key::PageDown: showNextMonth(); return true;
+        case key::Home: showTodayMonth(); return true;
+        default: return false;
     }
 }

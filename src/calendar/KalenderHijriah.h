@@ -65,7 +65,7 @@ public:
     void onTouchesCancelled(const ve::TouchList& touches) override;
     void keyBackClicked() override;
     // The arrows, Page Up/Down and Home (a held key goes on).
-    void keyPressed(ve::KeyCode key, bool ctrl) override;
+    bool onKeyEvent(const ve::KeyEvent& e) override;
     // Keys are heard while the screen is on the stage.
     void onEnter() override;
     void onExit() override;

@@ -2,6 +2,7 @@
 
 #include "calendar/IslamicDate.h"
 #include "core/GlobalVariables.h"
+#include "orvlib/ORV_Function.h"
 
 namespace {
 constexpr int kShawwal = 10;
@@ -52,7 +53,7 @@ int KU_GlobalVariables::eidAlFitrYear(int hijriYear, int hijriMonth) {
 }
 
 std::string KU_GlobalVariables::greetingForYear(int hijriYear) {
-    return "Selamat Hari Raya Idul Fitri " + std::to_string(hijriYear) + " H";
+    return ORV_Function::replace(GlobalVariables::getString("card_default_greeting"), "%d", std::to_string(hijriYear));
 }
 
 std::string KU_GlobalVariables::defaultGreeting() {

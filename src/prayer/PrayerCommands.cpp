@@ -35,6 +35,7 @@ struct Row {
 constexpr Row kRows[] = {{"Imsak", "imsak", -1},
                          {"Fajr", "fajr", PrayerTimes::Fajr},
                          {"Sunrise", "sunrise", PrayerTimes::Sunrise},
+                         {"Dhuha", "dhuha", PrayerTimes::Dhuha},
                          {"Dhuhr", "dhuhr", PrayerTimes::Dhuhr},
                          {"Asr", "asr", PrayerTimes::Asr},
                          {"Maghrib", "maghrib", PrayerTimes::Maghrib},
@@ -118,6 +119,7 @@ std::string offsetText(long seconds) {
 PrayerDay prayerDay(const PrayerPlace& place, const CivilDate& date) {
     PrayerTimes calculator =
         FunctionDaily::calculatorFor(place.method, place.juristic, place.highLatitude, place.adjustments);
+    calculator.elevation = place.elevation;
     return FunctionDaily::computeDay(calculator, date.year, date.month, date.day,
                                      static_cast<double>(place.latitude), static_cast<double>(place.longitude),
                                      place.clockZone());
@@ -168,10 +170,13 @@ namespace {
 std::string timesUsage() {
     std::string text =
         "usage: velmira times [--date YYYY-MM-DD] [--lat L --lon L] [--zone Area/City | --tz H]\n"
-        "                     [--method M] [--juristic J] [--format line|table|json] [--ics FILE --days N]\n"
+        "                     [--method M] [--juristic J] [--elevation METRES] [--format line|table|json]\n"
+        "                     [--ics FILE --days N]\n"
         "  Without --lat and --lon the saved place is used (and its zone, unless --zone or --tz is given);\n"
         "  --tz takes hours east of UTC in quarters (7, 5.5, 5.75, -3.5).\n"
         "  --juristic: 0 Shafii (standard), 1 Hanafi.\n"
+        "  --elevation: the place's height above sea level; the Kemenag row moves Terbit and Maghrib\n"
+        "    by a minute for each band above 250 m.\n"
         "  --method:\n";
     for (const auto& row : calculationMethodRows()) {
         text += "    " + std::to_string(row.stored) + "  " + row.longName + "\n";
@@ -191,7 +196,7 @@ int runTimesCommand(const std::vector<std::string>& args) {
     }
     std::string error;
     auto options = CommandOptions::parse(
-        args, {"date", "lat", "lon", "tz", "zone", "method", "juristic", "ics", "days", "format"}, error);
+        args, {"date", "lat", "lon", "tz", "zone", "method", "juristic", "ics", "days", "format", "elevation"}, error);
     if (!options) return commandError(cmd, error);
     auto date = options->date("date", error);
     auto lat = options->number("lat", -90, 90, error);
@@ -200,6 +205,7 @@ int runTimesCommand(const std::vector<std::string>& args) {
     auto method = options->integer("method", 0, PrayerTimes::CalculationMethodsCount - 1, error);
     auto juristic = options->integer("juristic", 0, 1, error);
     auto days = options->integer("days", 1, 3660, error);
+    auto elevation = options->number("elevation", -500, 9000, error);
     if (!error.empty()) return commandError(cmd, error);
     if (lat.has_value() != lon.has_value()) return commandError(cmd, "--lat and --lon go together");
     if (options->has("ics") != days.has_value()) return commandError(cmd, "--ics FILE and --days N go together");
@@ -228,7 +234,7 @@ int runTimesCommand(const std::vector<std::string>& args) {
         place.zone = FunctionDaily::placeZone();
         place.highLatitude = settings->highLatitudeRule;
         std::copy(std::begin(settings->prayerAdjustments), std::end(settings->prayerAdjustments), place.adjustments);
-        place.method = ve::UserDefault::instance().getInteger("calculationMethod", 5);
+        place.method = storedMethodInForce();
         place.juristic = ve::UserDefault::instance().getInteger("juristicMethod", 0);
     }
     if (lat) {
@@ -238,6 +244,7 @@ int runTimesCommand(const std::vector<std::string>& args) {
     if (zone) place.zone = zone;
     if (method) place.method = *method;
     if (juristic) place.juristic = *juristic;
+    if (elevation) place.elevation = *elevation;
     CivilDate day = date ? *date : place.dateAt(ve::Clock::instance().nowSeconds());
 
     if (!options->has("ics")) {

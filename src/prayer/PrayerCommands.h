@@ -22,6 +22,7 @@ struct PrayerPlace {
     int juristic = 0;
     int highLatitude = 1;
     int adjustments[5] = {0, 0, 0, 0, 0};
+    double elevation = 0;  // metres above sea level (the place tables carry none)
 
     // The zone whose clock the place follows (UTC when none is set).
     const ve::TimeZone& clockZone() const;

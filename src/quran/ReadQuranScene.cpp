@@ -468,45 +468,48 @@ void ReadQuranScene::onTouchesEnded(const TouchList& touches) {
 
 // ---------------------------------------------------------------- keys and wheel
 
-void ReadQuranScene::keyPressed(KeyCode key, bool ctrl) {
-    if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return;
+bool ReadQuranScene::onKeyEvent(const KeyEvent& e) {
+    if (!e.down() || DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing)
+        return false;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
-    if (key == KeyCode::Plus || key == KeyCode::Minus) {
+    if (e.code == key::Plus || e.code == key::Minus) {
         // Ctrl + and Ctrl − (also Ctrl + wheel).
-        if (reading && ctrl) listViewZoom(readingList, key == KeyCode::Plus ? kKeyZoomStep : -kKeyZoomStep);
-        return;
+        if (reading && e.ctrl) listViewZoom(readingList, e.code == key::Plus ? kKeyZoomStep : -kKeyZoomStep);
+        return true;
     }
-    if (reading && (key == KeyCode::Left || key == KeyCode::Right)) {
+    if (reading && (e.code == key::Left || e.code == key::Right)) {
         // The book's direction: the next surah lies to the left.
-        if (key == KeyCode::Left) nextPage();
+        if (e.code == key::Left) nextPage();
         else previousPage();
-        return;
+        return true;
     }
     ORV_ListView* list = reading ? readingList : (lastAnimation == 0 ? menuList : nullptr);
-    if (!list || list->items == nullptr) return;
+    if (!list || list->items == nullptr) return false;
     const unsigned int count = list->dataSource ? list->dataSource->numberOfItems(list) : 0;
-    if (count == 0) return;
+    if (count == 0) return false;
     const float page = list->viewRect.size.height - 40;
-    switch (key) {
-        case KeyCode::Up: if (list->move(0, -kKeyScroll)) list->updateContent(); break;
-        case KeyCode::Down: if (list->move(0, kKeyScroll)) list->updateContent(); break;
-        case KeyCode::PageUp: if (list->move(0, -page)) list->updateContent(); break;
-        case KeyCode::PageDown: if (list->move(0, page)) list->updateContent(); break;
-        case KeyCode::Home: list->jumpToIndex(0); break;
-        case KeyCode::End: list->jumpToIndex(static_cast<int>(count) - 1); break;
-        default: return;
+    switch (e.code) {
+        case key::Up: if (list->move(0, -kKeyScroll)) list->updateContent(); break;
+        case key::Down: if (list->move(0, kKeyScroll)) list->updateContent(); break;
+        case key::PageUp: if (list->move(0, -page)) list->updateContent(); break;
+        case key::PageDown: if (list->move(0, page)) list->updateContent(); break;
+        case key::Home: list->jumpToIndex(0); break;
+        case key::End: list->jumpToIndex(static_cast<int>(count) - 1); break;
+        default: return false;
     }
     list->bounceBack();
+    return true;
 }
 
-void ReadQuranScene::mouseWheel(float lines) {
-    if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return;
+bool ReadQuranScene::onMouseWheel(const WheelEvent& e) {
+    if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return false;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
     ORV_ListView* list = reading ? readingList : (lastAnimation == 0 ? menuList : nullptr);
-    if (!list) return;
+    if (!list) return false;
     // Turning the wheel away from the user shows what lies above.
-    if (list->move(0, -lines * kWheelScroll)) list->updateContent();
+    if (list->move(0, -e.dy * kWheelScroll)) list->updateContent();
     list->bounceBack();
+    return true;
 }
 
 // ---------------------------------------------------------------- reading list

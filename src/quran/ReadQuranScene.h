@@ -75,8 +75,8 @@ public:
     void onTouchesMoved(const ve::TouchList& touches) override;
     void onTouchesEnded(const ve::TouchList& touches) override;
     void keyBackClicked() override { back(); }
-    void keyPressed(ve::KeyCode key, bool ctrl) override;
-    void mouseWheel(float lines) override;
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent& e) override;
 
     // ---- reading list (data source and delegate)
     unsigned int numberOfItems(ORV_ListView* list) override;

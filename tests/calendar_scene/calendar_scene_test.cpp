@@ -14,12 +14,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "support/screen_fixture.h"
 
 namespace {
 
-using Key = ve::KeyCode;
+namespace Key = ve::key;
 
 struct Cell {
     int row = -1, column = -1;
@@ -328,12 +328,12 @@ TEST_F(CalendarTest, MuharramOfYearOneHasNoMonthBefore) {
 TEST_F(CalendarTest, ArrowAndPageKeysChangeTheMonth) {
     open("2026-03-05T10:00:00");
     struct Case {
-        Key key;
+        int key;
         const char* title;
     };
     const Case cases[] = {
         {Key::Right, "Syawal 1447H"}, {Key::PageDown, "Zulkaidah 1447H"}, {Key::Left, "Syawal 1447H"},
-        {Key::PageUp, "Ramadan 1447H"}, {Key::PageUp, "Syakban 1447H"}, {Key::Space, "Syakban 1447H"},
+        {Key::PageUp, "Ramadan 1447H"}, {Key::PageUp, "Syakban 1447H"}, {' ', "Syakban 1447H"},
         {Key::Home, "Ramadan 1447H"},
     };
     for (const Case& c : cases) {

@@ -50,7 +50,6 @@ TEST(CardCatalog, DefaultGreetingNamesTheComingOrCurrentEidAlFitr) {
     struct Case { int year, month, eid; };
     const Case cases[] = {{1447, 1, 1447}, {1447, 9, 1447}, {1447, 10, 1447}, {1447, 11, 1448}, {1447, 12, 1448}};
     for (const Case& c : cases) EXPECT_EQ(KU_GlobalVariables::eidAlFitrYear(c.year, c.month), c.eid) << c.month;
-    EXPECT_EQ(KU_GlobalVariables::greetingForYear(1447), "Selamat Hari Raya Idul Fitri 1447 H");
 }
 
 class CardFiles : public CardsTest {};

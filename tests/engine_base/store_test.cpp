@@ -42,6 +42,13 @@ TEST(UserDefault, TypedValuesRoundTripAndDefaultsApply) {
     EXPECT_FALSE(store.hasKey("i"));
 }
 
+TEST(UserDefault, ATextThatIsNotUtf8IsReadMended) {
+    testing_support::TempDir dir;
+    ve::UserDefault store(dir.file("s.sqlite"));
+    store.setString("location_name", "Bogor \xe9\xff");
+    EXPECT_EQ(store.getString("location_name"), "Bogor \xef\xbf\xbd\xef\xbf\xbd");
+}
+
 TEST(UserDefault, WritesNotFlushedAreLostWhenTheProcessDies) {
     testing_support::TempDir dir;
     std::string path = dir.file("s.sqlite");

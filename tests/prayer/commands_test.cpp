@@ -51,7 +51,7 @@ TEST(TimesCommand, PrintsTheLineOfTheDayAndNothingElse) {
 TEST(TimesCommand, WithoutAPlaceItUsesTheStoredSettings) {
     Outcome r = velmira("times --date 2024-01-01");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "04:09|04:19|11:56|15:23|18:10|19:24|\n") << "the default place (Jakarta), Egyptian, Shafii";
+    EXPECT_EQ(r.out, "04:09|04:19|11:59|15:25|18:13|19:29|\n") << "the default place (Jakarta), its authority, Shafii";
 }
 
 // The calculator commands start without the window, audio and network libraries: the

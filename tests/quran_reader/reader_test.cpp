@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/SplashScene.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "quran_reader/reader_fixture.h"
 
 namespace reader_test {
@@ -21,8 +21,8 @@ TEST_F(ReaderTest, SurahChangesWrapAroundAndStartAtAyahOne) {
     for (const Case& c : cases) {
         open(c.from, 5);
         const std::string how = c.how;
-        if (how == "left") key(ve::KeyCode::Left);
-        else if (how == "right") key(ve::KeyCode::Right);
+        if (how == "left") key(ve::key::Left);
+        else if (how == "right") key(ve::key::Right);
         else tap(how);
         waitForList();
         EXPECT_EQ(r->ayahs.front()->surah, c.to) << c.from << " " << how;
@@ -66,15 +66,15 @@ TEST_F(ReaderTest, TwoFingerSwipeOf101UnitsChangesTheSurahAndAPinchDoesNot) {
 TEST_F(ReaderTest, ZoomStopsAtItsLimitsAndIsStoredAtOnce) {
     ReadQuranScene* r = start();
     open(1);
-    for (int i = 0; i < 12; ++i) key(ve::KeyCode::Plus, true);
+    for (int i = 0; i < 12; ++i) key(ve::key::Plus, true);
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 1.5f);
     EXPECT_FLOAT_EQ(qv()->latinZoom, 1.5f);
     EXPECT_FLOAT_EQ(store().getFloat("arabiczoom", 0), 1.5f);
     EXPECT_FLOAT_EQ(store().getFloat("latinzoom", 0), 1.5f);
     EXPECT_FLOAT_EQ(rows().front()->ayatView->zoom, 1.5f) << "the rows are laid out again";
     // Ctrl + wheel arrives as Ctrl − per notch toward the user.
-    for (int i = 0; i < 30; ++i) key(ve::KeyCode::Minus, true);
-    key(ve::KeyCode::Minus);  // without Ctrl: nothing
+    for (int i = 0; i < 30; ++i) key(ve::key::Minus, true);
+    key(ve::key::Minus);  // without Ctrl: nothing
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 0.5f);
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 0.5f);
     EXPECT_FLOAT_EQ(store().getFloat("latinzoom", 0), 0.5f);
@@ -86,21 +86,21 @@ TEST_F(ReaderTest, ZoomStopsAtItsLimitsAndIsStoredAtOnce) {
 TEST_F(ReaderTest, KeysAndWheelScrollTheReadingList) {
     ReadQuranScene* r = start();
     open(2);
-    key(ve::KeyCode::End);
+    key(ve::key::End);
     settle();
     EXPECT_EQ(r->readingList->items->last()->index, 285);
-    key(ve::KeyCode::Home);
+    key(ve::key::Home);
     settle();
     EXPECT_EQ(rows().front()->index, 0);
     const float before = rows().front()->getPosition().y;
-    key(ve::KeyCode::PageDown);
+    key(ve::key::PageDown);
     settle();
     EXPECT_NE(rows().front()->index, 0) << "a screen further";
-    key(ve::KeyCode::PageUp);
+    key(ve::key::PageUp);
     settle();
     EXPECT_EQ(rows().front()->index, 0);
     EXPECT_FLOAT_EQ(rows().front()->getPosition().y, before);
-    ve::Director::instance().queueWheel(-3);
+    ve::Director::instance().queueWheel({307, 512}, -3);
     frames(1);
     EXPECT_GT(rows().front()->getPosition().y, before) << "turning the wheel toward the user moves on";
 }

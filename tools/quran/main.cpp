@@ -31,6 +31,7 @@
 #include "shaper.h"
 #include "source.h"
 #include "tajwid.h"
+#include "translation_mends.h"
 
 namespace fs = std::filesystem;
 using namespace quran;
@@ -83,7 +84,8 @@ bool writeLines(const fs::path& path, const std::vector<std::string>& lines, std
 // Translations offered for download, by the catalogue id whose label names them: from
 // quran-db's module where it carries the same text with each ayah's final punctuation,
 // otherwise from quran-json (which strips it). The two built-in ones (27 English, 40
-// Indonesian) come from quran-db and quran-kemenag.
+// Indonesian) come from quran-db and quran-kemenag, the Indonesian with its punctuation
+// mended (translation_mends.h).
 struct Translation {
     int id;
     const char* quranJsonFile;
@@ -250,7 +252,7 @@ int main(int argc, char** argv) {
     if (!loadVerseArray(english.string(), tr, &error) ||
         !writeTranslation(tr, english.string(), out / "translations" / std::to_string(kEnglishId)))
         return fail(error);
-    if (!loadKemenagVerses(indonesian.string(), tr, &error) ||
+    if (!loadKemenagVerses(indonesian.string(), tr, &error) || !mendIndonesianPunctuation(tr, nullptr, &error) ||
         !writeTranslation(tr, indonesian.string(), out / "translations" / std::to_string(kIndonesianId)))
         return fail(error);
     for (auto& t : kDownloads) {

@@ -1,4 +1,4 @@
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 
 #include <algorithm>
 #include <cmath>
