@@ -6,6 +6,7 @@
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/scene/layer.h"
+#include "engine/services/audio/duration.h"
 #include "engine/services/config.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"

@@ -29,16 +29,31 @@ std::string visual(const TextLine& line) {
     return out;
 }
 
-// Columns of the label's picture with ink.
+// Columns of the label's pictures (the tinted text and the emoji) with ink.
 std::vector<bool> inkColumns(const Label* l) {
     std::vector<bool> ink;
-    if (!l->getTexture()) return ink;
-    const Image& img = l->getTexture()->image();
-    ink.assign(img.width(), false);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y)[3] > 128) ink[x] = true;
+    for (const Texture* t : {l->getTexture(), l->getColourTexture()}) {
+        if (!t) continue;
+        const Image& img = t->image();
+        ink.resize(img.width(), false);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y)[3] > 128) ink[x] = true;
+    }
     return ink;
+}
+
+// Pixels of a picture with ink in colour (not grey).
+int colouredPixels(const Texture* t) {
+    if (!t) return 0;
+    int n = 0;
+    const Image& img = t->image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const uint8_t* p = img.pixel(x, y);
+            n += p[3] > 128 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60 ? 1 : 0;
+        }
+    return n;
 }
 
 }  // namespace
@@ -48,6 +63,8 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         saved_ = Fonts::instance().fallbackFonts();
+        savedEmoji_ = Fonts::instance().emojiFont();
+        Fonts::instance().setEmojiFont("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
         Fonts::instance().setAlias("Gothic", kGothic);
         Fonts::instance().setFallbackFonts({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                             "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
@@ -55,10 +72,12 @@ protected:
     }
     void TearDown() override {
         Fonts::instance().setFallbackFonts(saved_);
+        Fonts::instance().setEmojiFont(savedEmoji_);
         RenderTest::TearDown();
     }
     TextLayout layout(float size = 24) { return TextLayout(Fonts::instance().chain("Gothic", size)); }
     std::vector<std::string> saved_;
+    std::string savedEmoji_;
 };
 
 TEST_F(TextLayoutTest, MixedDirectionLinesStandInVisualOrder) {
@@ -130,6 +149,40 @@ TEST_F(TextLayoutTest, EveryLetterIsDrawnFromAFontThatHasIt) {
     }
 }
 
+TEST_F(TextLayoutTest, EmojiAreDrawnInColourOrInOneColourWithoutTheColourFont) {
+    struct Case { const char* text; bool emojiFont; bool coloured; };
+    const Case cases[] = {
+        {"Masjid \U0001F54C", true, true},          // by default an emoji
+        {"\u2764\uFE0F Jakarta", true, true},       // by the emoji selector
+        {"\U0001F44D\U0001F3FD", true, true},       // with a skin tone
+        {"\u2764 Jakarta", true, false},             // a symbol in text: in the text's colour
+        {"\U0001F54C \U0001F600", false, false},    // no colour font: Symbola
+    };
+    for (const auto& c : cases) {
+        Fonts::instance().setEmojiFont(c.emojiFont ? "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf" : "");
+        Label* l = Label::create(c.text, "Gothic", 24);
+        l->setColor({0, 0, 0});
+        EXPECT_EQ(colouredPixels(l->getColourTexture()) > 20, c.coloured) << c.text;
+        // Ink across the whole text, the emoji's columns included.
+        const std::vector<bool> ink = inkColumns(l);
+        ASSERT_FALSE(ink.empty()) << c.text;
+        int lastInk = -1;
+        for (size_t x = 0; x < ink.size(); ++x) if (ink[x]) lastInk = static_cast<int>(x);
+        EXPECT_GT(lastInk, static_cast<int>(ink.size()) - 6) << c.text;
+    }
+    // The emoji keep their colours when the label is tinted.
+    Fonts::instance().setEmojiFont("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+    Label* l = Label::create("\U0001F600", "Gothic", 40);
+    l->setColor({0, 0, 0});
+    l->setPosition(32, 32);
+    scene()->addChild(l);
+    const Image& f = draw();
+    int yellow = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) yellow += f.pixel(x, y)[0] > 180 && f.pixel(x, y)[1] > 120 && f.pixel(x, y)[2] < 100;
+    EXPECT_GT(yellow, 100);
+}
+
 TEST_F(TextLayoutTest, ATransliterationKeepsItsLettersInPlace) {
     // "Al-Fātiḥah": the ḥ from the fallback font sits between "Al-Fāti" and "ah".
     Label* l = Label::create("Al-Fātiḥah", "Gothic", 24);
@@ -141,6 +194,25 @@ TEST_F(TextLayoutTest, ATransliterationKeepsItsLettersInPlace) {
     for (int x = from; x < to; ++x) inked += ink[x] ? 1 : 0;
     EXPECT_GT(inked, (to - from) / 2);
     EXPECT_EQ(l->getContentSize().width, Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥah"));
+}
+
+TEST_F(TextLayoutTest, StackedAccentsOfATallerFallbackFontAreNotCut) {
+    // "ồ" comes from a font that reaches higher than the label's font: its grave above
+    // the circumflex stands higher than the top of "ô" (drawn in the label's font).
+    auto topInk = [&](const char* text) {
+        Label* l = Label::create(text, "Gothic", 24);
+        l->setAnchorPoint({0, 0});
+        l->setPosition(4, 4);
+        scene()->addChild(l);
+        const Image& f = draw();
+        int top = f.height();
+        for (int y = 0; y < f.height() && top == f.height(); ++y)
+            for (int x = 0; x < f.width(); ++x)
+                if (f.pixel(x, y)[0] > 100) { top = y; break; }
+        l->removeFromParent();
+        return top;
+    };
+    EXPECT_LT(topInk("\u1ED3"), topInk("\u00F4") - 2);
 }
 
 TEST_F(TextLayoutTest, ParagraphDirectionComesFromTheFirstStrongLetter) {
