@@ -102,5 +102,8 @@ int main(int argc, char** argv) {
     // In the user's own window the notification switches turn the alarm service on
     // and off (scripted headless runs and tests leave the user's session alone).
     velmira::alarms::letSwitchesManageAutostart();
+    // The window follows the desktop's light or dark scheme; headless runs take the look
+    // from the store alone.
+    desktopHost.followDesktopAppearance();
     return ve::runWindow(app, *options);
 }

@@ -4,6 +4,7 @@
 #include "cards/KartuUcapan.h"
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/scene/director.h"
 #include "mosque/MasjidFinder.h"
 #include "home/MainScene.h"
@@ -17,18 +18,48 @@ SceneController* SceneController::getInstance() {
 }
 
 void SceneController::showDavazuRiruveScene() {
+    last_ = &SceneController::showDavazuRiruveScene;
+    Theme::enterScreen(false);
     // The advertising client would prepare its offers here; this application has none.
     ve::Director::instance().replaceScene(MainScene::scene());
 }
 
-void SceneController::showKalenderScene() { ve::Director::instance().replaceScene(KalenderHijriah::scene()); }
+void SceneController::showKalenderScene() {
+    last_ = &SceneController::showKalenderScene;
+    Theme::enterScreen(false);
+    ve::Director::instance().replaceScene(KalenderHijriah::scene());
+}
 
-void SceneController::showTasbihScene() { ve::Director::instance().replaceScene(TasbihCounter::scene()); }
+void SceneController::showTasbihScene() {
+    last_ = &SceneController::showTasbihScene;
+    Theme::enterScreen(false);
+    ve::Director::instance().replaceScene(TasbihCounter::scene());
+}
 
-void SceneController::showQuranScene() { ve::Director::instance().replaceScene(ReadQuranScene::scene()); }
-void SceneController::showGiftCardScene() { ve::Director::instance().replaceScene(KartuUcapan::scene()); }
-void SceneController::showMasjidScene() { ve::Director::instance().replaceScene(MasjidFinder::scene()); }
-void SceneController::showKalkulatorScene() { ve::Director::instance().replaceScene(KalkulatorZakat::scene()); }
+void SceneController::showQuranScene() {
+    last_ = &SceneController::showQuranScene;
+    Theme::enterScreen(true);
+    ve::Director::instance().replaceScene(ReadQuranScene::scene());
+}
+
+void SceneController::showGiftCardScene() {
+    last_ = &SceneController::showGiftCardScene;
+    Theme::enterScreen(false);
+    ve::Director::instance().replaceScene(KartuUcapan::scene());
+}
+
+void SceneController::showMasjidScene() {
+    last_ = &SceneController::showMasjidScene;
+    Theme::enterScreen(false);
+    ve::Director::instance().replaceScene(MasjidFinder::scene());
+}
+
+void SceneController::showKalkulatorScene() {
+    last_ = &SceneController::showKalkulatorScene;
+    Theme::enterScreen(false);
+    ve::Director::instance().replaceScene(KalkulatorZakat::scene());
+}
+
 
 namespace {
 // The menu shows the collection `contentKind` names.
@@ -38,6 +69,19 @@ void showCollectionMenu(int kind) {
 }
 }  // namespace
 
-void SceneController::showDoaScene() { showCollectionMenu(0); }
-void SceneController::showHadithScene() { showCollectionMenu(1); }
-void SceneController::showAsmaScene() { showCollectionMenu(2); }
+void SceneController::showDoaScene() {
+    last_ = &SceneController::showDoaScene;
+    Theme::enterScreen(false);
+    showCollectionMenu(0); }
+void SceneController::showHadithScene() {
+    last_ = &SceneController::showHadithScene;
+    Theme::enterScreen(false);
+    showCollectionMenu(1); }
+void SceneController::showAsmaScene() {
+    last_ = &SceneController::showAsmaScene;
+    Theme::enterScreen(false);
+    showCollectionMenu(2); }
+
+void SceneController::showAgain() {
+    if (last_) (this->*last_)();
+}

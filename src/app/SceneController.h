@@ -28,6 +28,11 @@ public:
     void showHadithScene();
     void showAsmaScene();
 
+    // The screen entered last, built anew (after the look changed); nothing before the
+    // first screen.
+    void showAgain();
+
 private:
     SceneController() = default;
+    void (SceneController::*last_)() = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "app/SceneController.h"
 #include "core/DialogUtils.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame.h"
@@ -55,7 +56,7 @@ Scene* MasjidFinder::scene() {
 }
 
 Scene* MasjidFinder::launchScene() {
-    SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+    SpriteFrameCache::instance().addSpriteFramesWithFile(Theme::sheet("DavazuRiruve0.plist"));
     GlobalVariables::getInstance();
     return scene();
 }

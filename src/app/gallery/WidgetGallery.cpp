@@ -2,6 +2,7 @@
 
 #include "collections/CollectionContent.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite_frame.h"
@@ -98,7 +99,7 @@ BandColour bandColour;
 }  // namespace
 
 Scene* WidgetGallery::scene() {
-    SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+    SpriteFrameCache::instance().addSpriteFramesWithFile(Theme::sheet("DavazuRiruve0.plist"));
     GlobalVariables::getInstance();
     Scene* s = Scene::create();
     s->addChild(makeAutoreleased<WidgetGallery>());
