@@ -325,7 +325,9 @@ int DesktopHost::callAlarmService() {
     for (auto* k : {"todayPrayersTime", "tomorrowPrayersTime", "todayPrayersUtc", "tomorrowPrayersUtc", "timeZoneId", "fajr_time", "dhuhr_time", "asr_time", "maghrib_time",
                     "isha_time", "location_name"})
         text(k);
-    for (auto* k : {"fajr", "dhuhr", "asr", "maghrib", "isha", "notifEarlier", "adhanSound", "timeZone"}) integer(k);
+    for (auto* k : {"fajr", "dhuhr", "asr", "maghrib", "isha", "notifEarlier", "adhanSound", "timeZone", "imsakAlarm",
+                    "sahurReminder", "fastingAlarmsEveryDay", "hijriCorrection"})
+        integer(k);
     if (store.hasKey("adzanNotif")) {
         w.Key("adzanNotif");
         w.Bool(store.getBool("adzanNotif"));

@@ -55,7 +55,8 @@ void AlarmService::announce(const AlarmEvent& event, int64_t now) {
     ve::log("Alarms: %s", scheduleLine(event).c_str());
     history_.push_back({event, now, false});
     const uint32_t id = notifier_.notify(notificationText(event, settings_));
-    if (event.isReminder()) return;
+    // A reminder is a notification only, but the sahur reminder is there to wake.
+    if (event.isReminder() && event.prayer != Imsak) return;
     const double seconds = sound_.play(alarmSoundFor(settings_, event.prayer));
     if (seconds > 0) {
         soundEnds_ = now + static_cast<int64_t>(std::ceil(seconds));

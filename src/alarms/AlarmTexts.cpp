@@ -53,16 +53,19 @@ const char* const kThemeNames[] = {"alarm-clock-elapsed", "", "bell", "phone-inc
 }  // namespace
 
 std::string prayerName(Prayer prayer, int language) {
-    static const char* const keys[PrayerCount] = {"fajr", "dhuhr", "asr", "magrib", "isha"};
+    static const char* const keys[] = {"fajr", "dhuhr", "asr", "magrib", "isha", "imsak"};
     return text(language, keys[prayer]);
 }
 
 NotificationText notificationText(const AlarmEvent& event, const AlarmSettings& settings) {
     const int lang = settings.language;
     const bool soon = event.isReminder();
+    const bool imsak = event.prayer == Imsak;
     NotificationText out;
-    out.summary = text(lang, soon ? "alarm_soon_summary" : "alarm_now_summary");
-    out.body = text(lang, soon ? "alarm_soon_body" : "alarm_now_body");
+    out.summary = text(lang, imsak ? (soon ? "alarm_sahur_summary" : "alarm_imsak_summary")
+                                   : (soon ? "alarm_soon_summary" : "alarm_now_summary"));
+    out.body = text(lang, imsak ? (soon ? "alarm_sahur_body" : "alarm_imsak_body")
+                                : (soon ? "alarm_soon_body" : "alarm_now_body"));
     for (std::string* s : {&out.summary, &out.body}) {
         *s = fill(*s, "prayer", prayerName(event.prayer, lang));
         *s = fill(*s, "time", prayerClock(event));

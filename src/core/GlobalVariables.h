@@ -51,6 +51,11 @@ public:
     int juristicMethod = 0;
     int notifyFajr = 1, notifyDhuhr = 1, notifyAsr = 1, notifyMaghrib = 1, notifyIsha = 1;
     int notifEarlier = 0;
+    // The fasting alarms: imsak (1 on, 0 off), the sahur reminder's minutes before imsak
+    // (0 none), and whether they sound every day (1) or only in Ramadan (0).
+    int imsakAlarm = 1;
+    int sahurReminder = 0;
+    int fastingAlarmsEveryDay = 0;
     int adhanSound = 1;
     int hijriCorrection = 0;
     int timeZone = 7;  // whole hours east of UTC (the standard offset of the place)
