@@ -19,9 +19,7 @@ void addFastingEvents(const AlarmSettings& settings, const PrayerDay& times, con
                       int64_t toUtc, std::vector<AlarmEvent>& events) {
     if ((!settings.imsak && settings.sahurMinutes <= 0) || std::isnan(times.hours[PrayerTimes::Fajr])) return;
     if (!settings.fastingEveryDay) {
-        HijriReckoning reckoning;
-        reckoning.correction = settings.hijriCorrection;
-        if (hijriDayOf(day, reckoning).month != 9) return;
+        if (hijriDayOf(day, settings.hijri).month != 9) return;
     }
     const long offset = times.offsets[PrayerTimes::Fajr];
     AlarmEvent event;

@@ -12,6 +12,7 @@ namespace {
 const int64_t kDay = 86400;
 const int64_t kAhead = 2 * kDay;  // how far the events are computed
 const int64_t kKept = 3 * kDay;   // how long announced events are remembered
+const int64_t kSnoozeWithin = 1800;  // how long after its sound a prayer can be snoozed
 }  // namespace
 
 AlarmService::AlarmService(Notifier& notifier, AlarmSound& sound) : notifier_(notifier), sound_(sound) {}
@@ -47,6 +48,11 @@ void AlarmService::wake(int64_t now) {
         }
         announce(e, now);
     }
+    if (snoozeUntil_ != 0 && now >= snoozeUntil_) {
+        snoozeUntil_ = 0;
+        ve::log("Alarms: %s again after the snooze", scheduleLine(snoozed_).c_str());
+        sound(snoozed_, now);
+    }
     for (auto it = done_.begin(); it != done_.end();) it = it->second < now - kKept ? done_.erase(it) : std::next(it);
     if (sound_.playing() && now >= soundEnds_) sound_.stop();
 }
@@ -54,13 +60,25 @@ void AlarmService::wake(int64_t now) {
 void AlarmService::announce(const AlarmEvent& event, int64_t now) {
     ve::log("Alarms: %s", scheduleLine(event).c_str());
     history_.push_back({event, now, false});
-    const uint32_t id = notifier_.notify(notificationText(event, settings_));
+    sound(event, now);
+}
+
+// The notification of the event and, at the prayer itself, its sound.
+void AlarmService::sound(const AlarmEvent& event, int64_t now) {
+    NotificationText text = notificationText(event, settings_);
     // A reminder is a notification only, but the sahur reminder is there to wake.
-    if (event.isReminder() && event.prayer != Imsak) return;
-    const double seconds = sound_.play(alarmSoundFor(settings_, event.prayer));
+    const bool sounds = !event.isReminder() || event.prayer == Imsak;
+    const std::string file = sounds ? alarmSoundFor(settings_, event.prayer) : std::string();
+    text.sounding = !file.empty();
+    if (!text.sounding) text.snooze.clear();  // nothing to snooze
+    const uint32_t id = notifier_.notify(text);
+    if (file.empty()) return;
+    const double seconds = sound_.play(file);
     if (seconds > 0) {
         soundEnds_ = now + static_cast<int64_t>(std::ceil(seconds));
         soundNotification_ = id;
+        soundEvent_ = event;
+        soundStarted_ = now;
     }
 }
 
@@ -74,11 +92,29 @@ int64_t AlarmService::nextWake(int64_t now) const {
         if (e.utc <= now && !done_.count(e.key())) return now;
     }
     if (sound_.playing()) next = std::min(next, soundEnds_);
+    if (snoozeUntil_ != 0) next = std::min(next, snoozeUntil_);
     return std::max(next, now);
 }
 
-void AlarmService::reply(Notifier::Reply, uint32_t id) {
-    if (sound_.playing() && (id == soundNotification_ || soundNotification_ == 0)) sound_.stop();
+void AlarmService::reply(Notifier::Reply reply, uint32_t id, int64_t now) {
+    if (reply == Notifier::Reply::Open) {
+        if (openWindow_) openWindow_();
+        return;
+    }
+    if (id != soundNotification_ && soundNotification_ != 0) return;  // another notification's answer
+    if (reply == Notifier::Reply::Snooze) snooze(now);
+    else if (sound_.playing()) sound_.stop();
+}
+
+bool AlarmService::canSnooze(int64_t now) const {
+    return soundStarted_ != 0 && soundEvent_.prayer == Fajr && now - soundStarted_ < kSnoozeWithin;
+}
+
+void AlarmService::snooze(int64_t now) {
+    if (!canSnooze(now)) return;
+    sound_.stop();
+    snoozed_ = soundEvent_;
+    snoozeUntil_ = now + kSnoozeSeconds;
 }
 
 std::vector<AlarmEvent> AlarmService::upcoming(int64_t now) const {
@@ -91,7 +127,7 @@ std::vector<AlarmEvent> AlarmService::upcoming(int64_t now) const {
 int runAlarmLoop(AlarmService& service, AlarmWaiter& waiter, Notifier& notifier,
                  const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now) {
     service.setSettings(read(), now());
-    auto replies = [&](Notifier::Reply r, uint32_t id) { service.reply(r, id); };
+    auto replies = [&](Notifier::Reply r, uint32_t id) { service.reply(r, id, now()); };
     for (;;) {
         if (!notifier.dispatch(replies)) {
             ve::log("Alarms: the notification service is gone; the session has ended");

@@ -31,9 +31,21 @@ public:
     void wake(int64_t now);
     // When wake() has something to do next (>= now).
     int64_t nextWake(int64_t now) const;
-    // A reply of the notification service: the silence button (or the notification
-    // dismissed) ends the sound it belongs to.
-    void reply(Notifier::Reply reply, uint32_t id);
+    // A reply of the notification service at `now`: the silence button (or the
+    // notification dismissed) ends the sound it belongs to; snooze ends it and
+    // announces the prayer again in five minutes; the notification clicked opens the
+    // window (through the opener).
+    void reply(Notifier::Reply reply, uint32_t id, int64_t now);
+    static constexpr int64_t kSnoozeSeconds = 300;
+    // What opens the application's window (the default action).
+    void setWindowOpener(std::function<void()> opener) { openWindow_ = std::move(opener); }
+
+    // The answers without a notification (the tray menu): the sound playing now, and
+    // whether the last prayer sounded can be snoozed (Fajr, for half an hour).
+    bool soundPlaying() const { return sound_.playing(); }
+    bool canSnooze(int64_t now) const;
+    void silence() { sound_.stop(); }
+    void snooze(int64_t now);
 
     // The events from now on, as far as they are computed (at least a day).
     std::vector<AlarmEvent> upcoming(int64_t now) const;
@@ -48,6 +60,7 @@ public:
 private:
     void computeFrom(int64_t now);
     void announce(const AlarmEvent& event, int64_t now);
+    void sound(const AlarmEvent& event, int64_t now);
 
     Notifier& notifier_;
     AlarmSound& sound_;
@@ -60,6 +73,11 @@ private:
     std::vector<Record> history_;
     int64_t soundEnds_ = 0;
     uint32_t soundNotification_ = 0;
+    AlarmEvent soundEvent_;    // the prayer the sound belongs to
+    int64_t soundStarted_ = 0;
+    int64_t snoozeUntil_ = 0;  // when the snoozed prayer is announced again; 0: none
+    AlarmEvent snoozed_;
+    std::function<void()> openWindow_;
 };
 
 // The service's loop: reads the settings with `read`, then sleeps in `waiter` from

@@ -8,6 +8,7 @@
 
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
+#include "engine/base/utf8_check.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/time_zone.h"
 #include "engine/services/user_default.h"
@@ -67,7 +68,7 @@ AlarmSettings readAlarmSettings() {
     s.imsak = g->imsakAlarm != 0;
     s.sahurMinutes = g->sahurReminder;
     s.fastingEveryDay = g->fastingAlarmsEveryDay != 0;
-    s.hijriCorrection = g->hijriCorrection;
+    s.hijri = settingsReckoning(*g);
     ve::UserDefault::resetInstance();
 
     const std::string handOver = folder + kHandOverFile;
@@ -97,7 +98,7 @@ bool applyHandOver(AlarmSettings& s, const std::string& json) {
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = store.FindMember(key);
         if (it == store.MemberEnd() || !it->value.IsString()) return std::nullopt;
-        return std::string(it->value.GetString(), it->value.GetStringLength());
+        return ve::validUtf8(std::string_view(it->value.GetString(), it->value.GetStringLength()));
     };
     auto lat = number("latitude", -90, 90), lon = number("longitude", -180, 180);
     if (lat && lon) {
@@ -121,7 +122,10 @@ bool applyHandOver(AlarmSettings& s, const std::string& json) {
     if (auto v = number("imsakAlarm", 0, 1)) s.imsak = *v != 0;
     if (auto v = number("sahurReminder", 0, 120)) s.sahurMinutes = static_cast<int>(*v);
     if (auto v = number("fastingAlarmsEveryDay", 0, 1)) s.fastingEveryDay = *v != 0;
-    if (auto v = number("hijriCorrection", -10, 10)) s.hijriCorrection = static_cast<int>(*v);
+    if (auto v = number("hijriCorrection", -10, 10)) s.hijri.correction = static_cast<int>(*v);
+    if (auto name = text("hijriCalendar"); name && !name->empty()) {
+        if (auto kind = parseHijriCalendar(*name)) s.hijri.calendar = *kind;
+    }
     return true;
 }
 

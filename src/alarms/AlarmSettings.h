@@ -6,6 +6,7 @@
 #include <string>
 
 #include "prayer/PrayerCommands.h"
+#include "prayer/Timetable.h"
 
 namespace velmira::alarms {
 
@@ -24,7 +25,7 @@ struct AlarmSettings {
     bool imsak = true;                         // "imsakAlarm"
     int sahurMinutes = 0;                      // "sahurReminder": minutes before imsak, 0 none
     bool fastingEveryDay = false;              // "fastingAlarmsEveryDay": else only in Ramadan
-    int hijriCorrection = 0;                   // which days are Ramadan, as the calendar shows
+    HijriReckoning hijri;                      // which days are Ramadan, as the calendar shows
 };
 
 // The store key of each prayer's switch ("imsak" for imsak).

@@ -73,6 +73,13 @@ NotificationText notificationText(const AlarmEvent& event, const AlarmSettings& 
         *s = fill(*s, "place", settings.placeName);
     }
     out.silence = text(lang, "alarm_silence");
+    out.open = text(lang, "alarm_open");
+    out.closeToSilence = text(lang, "alarm_close_to_silence");
+    if (!soon && event.prayer == Fajr) {
+        out.snooze = text(lang, "alarm_snooze");
+        out.snoozeSummary = out.snooze;
+        out.snoozeBody = fill(text(lang, "alarm_snooze_body"), "prayer", prayerName(event.prayer, lang));
+    }
     return out;
 }
 

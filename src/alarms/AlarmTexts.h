@@ -15,6 +15,13 @@ struct NotificationText {
     std::string summary;
     std::string body;
     std::string silence;  // the label of the button that silences the sound
+    std::string snooze;   // the label of the snooze button (Fajr); empty: none
+    std::string open;     // the label of the default action, which opens the window
+    bool sounding = false;  // the service plays its own sound with it
+    // Where the notification service shows no buttons: the line added to the body
+    // (dismissing silences), and the second notification whose dismissal snoozes.
+    std::string closeToSilence;
+    std::string snoozeSummary, snoozeBody;
 };
 NotificationText notificationText(const AlarmEvent& event, const AlarmSettings& settings);
 // The sample of "velmira alarms --test": a title saying so, the event's texts as body.

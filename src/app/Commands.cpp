@@ -17,7 +17,8 @@ const std::vector<Command>& commands() {
                   "  times --month YYYY-MM | --ramadan YEAR [--format table|csv|json|ics|pdf] [--out FILE]\n"
                   "                 a month's or Ramadan's timetable",
          runTimetableCommand},
-        {"hijri", "hijri [--date YYYY-MM-DD] [--correction N] [--lang id|en]   the Hijri date and the next holiday",
+        {"hijri", "hijri [--date YYYY-MM-DD] [--calendar tabular|ummalqura|mabims|khgt] [--correction N]\n"
+                  "                 [--lang id|en]   the Hijri date and the next holiday (hijri --help: the calendars)",
          runHijriCommand},
         {"qibla", "qibla --lat L --lon L   the direction of the Kaaba in degrees from north", runQiblaCommand},
         {"settings", "settings [--sample]   the settings with their values and sources, or a sample file",

@@ -2,10 +2,10 @@
 
 #include "collections/KD_GlobalVariables.h"
 #include "core/DialogUtils.h"
+#include "core/DownloadChecks.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/scene/layer.h"
-#include "engine/services/audio/duration.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
 #include "orvlib/AppSettings.h"
@@ -16,14 +16,6 @@ using namespace ve;
 namespace {
 
 const char* const kFolder = "ORV_RizAvedoz";
-
-// The body is a whole MP3: an MPEG audio stream (behind an ID3 tag or not) whose frames
-// the duration reader can walk. A web page, an error text or a cut file is not.
-bool isMp3(const std::vector<char>& body) {
-    std::vector<uint8_t> bytes(body.begin(), body.end());
-    auto seconds = ve::audio::mp3Duration(bytes);
-    return seconds && *seconds > 0;
-}
 
 }  // namespace
 
@@ -80,9 +72,11 @@ void KD_Downloader::downloadCallback(HttpClient*, HttpResponse* response, const 
     const bool succeed = response && response->isSucceed();
     const long status = response ? response->getResponseCode() : 0;
     log("downloadCallback response %ld %s", status, succeed ? "true" : "false");
-    if (!succeed || status != 200 || !isMp3(response->getResponseData())) {
+    const std::string problem =
+        succeed ? download_checks::recitationProblem(response->getResponseData(), response->getDeclaredLength()) : "";
+    if (!succeed || status != 200 || !problem.empty()) {
         log("download failed");
-        log("downloadCallback Failed %s", response ? (succeed ? "not a complete MP3" : response->getErrorBuffer().c_str()) : "no answer");
+        log("downloadCallback Failed %s", response ? (succeed ? problem.c_str() : response->getErrorBuffer().c_str()) : "no answer");
         reportError();
         return;
     }

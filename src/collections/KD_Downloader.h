@@ -5,7 +5,7 @@
 // delegate, the menu or the detail screen, whichever registered last.
 //
 // A body reaches its file only whole: it is written through a temporary file beside
-// the target (FileUtils::writeFile) when it is complete and an MP3; a cut
+// the target (FileUtils::writeFile) when it is complete and an MP3 (core/DownloadChecks.h); a cut
 // body, an error status, a web page or a stalled answer takes the failure path and
 // leaves no file. Requests run in parallel, each written under the file it asked for;
 // cancelling only tells the delegate (the request's answer is still written).

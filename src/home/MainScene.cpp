@@ -6,6 +6,7 @@
 #include "app/SceneController.h"
 #include "alarms/AlarmInstance.h"
 #include "alarms/AlarmTexts.h"
+#include "calendar/HijriCalendar.h"
 #include "calendar/IslamicDate.h"
 #include "core/DialogUtils.h"
 #include "orvlib/AppSettings.h"
@@ -28,6 +29,7 @@
 #include "orvlib/ORV_FileUtils.h"
 #include "orvlib/ORV_Function.h"
 #include "prayer/CalculationMethods.h"
+#include "prayer/Timetable.h"
 
 using namespace ve;
 
@@ -84,10 +86,15 @@ const StateAnimation kStates[12] = {
 // Buttons of the layout and what a tap on each does (lists and menus by kind).
 const char* const kSettingsListButtons[] = {"kalkulasiButton", "metAsarButton",   "koreksiButton",
                                             "bahasaButton",    "notifAwalButton", "suaraAzanButton",
-                                            "lintangButton",   "penyesuaianButton"};
+                                            "lintangButton",   "penyesuaianButton", "kalenderButton"};
 const int kSettingsListKinds[] = {MainScene::kMethodList,   MainScene::kJuristicList,     MainScene::kCorrectionList,
                                   MainScene::kLanguageList, MainScene::kReminderList,     MainScene::kSoundList,
-                                  MainScene::kHighLatitudeList, MainScene::kAdjustPrayerList};
+                                  MainScene::kHighLatitudeList, MainScene::kAdjustPrayerList,
+                                  MainScene::kHijriCalendarList};
+// The Hijri calendar list: following the country (stored ""), then the four calendars.
+const velmira::HijriCalendarKind kHijriCalendarRows[] = {
+    velmira::HijriCalendarKind::Mabims, velmira::HijriCalendarKind::UmmAlQura, velmira::HijriCalendarKind::Khgt,
+    velmira::HijriCalendarKind::Tabular};
 // The high-latitude rules offered (stored 1..3) and their names' keys.
 const char* const kHighLatitudeKeys[] = {"highlat_midnight", "highlat_oneseventh", "highlat_anglebased"};
 
@@ -97,7 +104,7 @@ const std::pair<const char*, const char*> kLocalizedLabels[] = {
     {"kalkulasiLabel", "calculationmethod"}, {"metAsarLabel", "juristicmethod"}, {"lokasiLabel", "location"},
     {"koreksiLabel", "hijricorrection"}, {"bahasaLabel", "language"}, {"notifAwalLabel", "earliernotification"},
     {"suaraAzanLabel", "adhansound"}, {"notifSholatLabel", "notification"}, {"dayLabel", "day"},
-    {"lintangLabel", "highlatitude"}, {"penyesuaianLabel", "timeadjustment"},
+    {"lintangLabel", "highlatitude"}, {"penyesuaianLabel", "timeadjustment"}, {"kalenderLabel", "hijricalendar"},
     {"labelMasjidfinder", "mosquefinder"}, {"labelCalculator", "zakatcalc"}, {"Label_27", "dailydoa"},
     {"Label_32", "tasbihcounter"}, {"Label_30", "greetingcard"}, {"Label_31", "hijrcalendar"},
     {"Label_29", "haditharbain"},
@@ -408,6 +415,7 @@ void MainScene::refreshCounter() {
             }
             store.flush();
             showImsakAndSunrise(prayerTimes[0]);
+            showFastingLine();
         }
         std::string countdown = FunctionDaily::countDownPrayer(line, FunctionDaily::getPrayersTime(86400));
         log("scountDownPrayer %s", countdown.c_str());
@@ -441,8 +449,9 @@ void MainScene::showImsakAndSunrise(const std::string& imsak) {
     std::string sunrise;
     const PrayerDay day = FunctionDaily::settingsDay(0);
     PrayerTimes::append_time24(sunrise, day.hours[PrayerTimes::Sunrise]);
+    sunrisePart_ = GlobalVariables::getString("sunrise") + " " + (sunrise.empty() ? "--:--" : sunrise);
     const std::string text = GlobalVariables::getString("imsak") + " " + (imsak.empty() ? "--:--" : imsak) + "     " +
-                             GlobalVariables::getString("sunrise") + " " + (sunrise.empty() ? "--:--" : sunrise);
+                             sunrisePart_;
     if (!dayTimesLabel_) {
         dayTimesLabel_ = Label::create("", GlobalVariables::getInstance()->fontName, kDayTimesSize);
         dayTimesLabel_->setName("dayTimesLabel");
@@ -455,6 +464,60 @@ void MainScene::showImsakAndSunrise(const std::string& imsak) {
     const float bottom = toPanel.applyToRect({0, 0, first->getContentSize().width, first->getContentSize().height}).minY();
     const float width = panel->getContentSize().width > 0 ? panel->getContentSize().width : Director::instance().getWinSize().width;
     dayTimesLabel_->setPosition(width / 2, bottom - 4 - dayTimesLabel_->getContentSize().height / 2);
+}
+
+namespace {
+std::string filled(std::string text, const std::string& name, const std::string& value) {
+    const std::string mark = "{" + name + "}";
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    return text;
+}
+}  // namespace
+
+void MainScene::showFastingLine() {
+    fastingTarget_ = 0;
+    fastingShown_ = -1;
+    if (!dayTimesLabel_) return;
+    // Which days fast: the days of Ramadan by the calendar in force (the holiday box's).
+    const int64_t now = Clock::instance().nowSeconds();
+    const velmira::HijriReckoning reckoning = velmira::settingsReckoning(*GlobalVariables::getInstance());
+    const PrayerDay today = FunctionDaily::settingsDay(0), tomorrow = FunctionDaily::settingsDay(86400);
+    auto fasting = [&](const PrayerDay& d) {
+        return velmira::hijriDayOf({d.year, d.month, d.day}, reckoning).month == 9 && d.imsakUtc != 0;
+    };
+    auto imsakOf = [](const PrayerDay& d) {
+        return PrayerTimes::float_time_to_time24(d.hours[PrayerTimes::Fajr] - d.imsak_minutes / 60);
+    };
+    const int64_t maghrib = today.utc[PrayerTimes::Maghrib], isha = today.utc[PrayerTimes::Isha];
+    std::string key, time;
+    if (fasting(today) && now < today.imsakUtc) {
+        key = "fasting_imsak", fastingTarget_ = today.imsakUtc, time = imsakOf(today);
+    } else if (fasting(today) && maghrib && now < maghrib) {
+        key = "fasting_iftar", fastingTarget_ = maghrib;
+        time = PrayerTimes::float_time_to_time24(today.hours[PrayerTimes::Maghrib]);
+    } else if (fasting(tomorrow) && isha && now >= isha) {
+        key = "fasting_imsak", fastingTarget_ = tomorrow.imsakUtc, time = imsakOf(tomorrow);
+    }
+    if (!fastingTarget_) return;
+    fastingPattern_ = filled(GlobalVariables::getString(key), "time", time);
+    tickFastingLine();
+}
+
+void MainScene::tickFastingLine() {
+    if (!fastingTarget_ || !dayTimesLabel_) return;
+    const int64_t left = fastingTarget_ - Clock::instance().nowSeconds();
+    if (left <= 0) {
+        // Imsak has come (the line counts to Maghrib now), or Maghrib (the day's line).
+        showImsakAndSunrise(prayerTimes.empty() ? "" : prayerTimes[0]);
+        showFastingLine();
+        return;
+    }
+    if (left == fastingShown_) return;
+    fastingShown_ = left;
+    // In place of imsak's time, before sunrise's: the next prayer's badge stays free.
+    dayTimesLabel_->setString(filled(fastingPattern_, "left", Function::secondToString(static_cast<float>(left))) +
+                              "     " + sunrisePart_);
 }
 
 // The place's Gregorian date beside the weekday ("Thursday  5 March 2026").
@@ -482,11 +545,12 @@ void MainScene::showGregorianDate(const std::tm& local) {
 
 void MainScene::showHijriDate() {
     GlobalVariables* settings = GlobalVariables::getInstance();
-    // Today is the place's today; the user's correction moves the shown Hijri date, the
-    // weekday stays the place's.
+    // Today is the place's today in the calendar in force; the user's correction moves the
+    // shown Hijri date, the weekday stays the place's.
     std::tm local = FunctionDaily::placeLocalTime(Clock::instance().nowSeconds());
-    IslamicDate shown(IslamicDate::calcAbsGregorianDays(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900) +
-                      settings->hijriCorrection);
+    const velmira::HijriCalendar calendar = velmira::HijriCalendar::fromSettings(*settings);
+    const int today = IslamicDate::calcAbsGregorianDays(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+    IslamicDate shown = calendar.dateOf(today, settings->hijriCorrection);
     if (shown.month >= 1 && shown.month <= 12) {
         setText("tanggalLabel", std::to_string(shown.day) + " " +
                                     GlobalVariables::getString(settings->hijriMonthKeys[shown.month - 1]) + "\n" +
@@ -499,11 +563,7 @@ void MainScene::showHijriDate() {
 
     auto holiday = IslamicDate::getNextHoliday(shown.day, shown.month, &shown);
     if (!holiday) return;
-    IslamicDate next(0);
-    next.day = holiday->day;
-    next.month = holiday->month;
-    next.year = holiday->year;
-    int days = next.getAbsDate() - shown.getAbsDate();
+    int days = calendar.absDayOf(holiday->year, holiday->month, holiday->day) - (today + settings->hijriCorrection);
     // On the day itself: "Today" alone; else "1 day", "12 days".
     setText("countdownText", days == 0 ? "" : std::to_string(days));
     setText("dayLabel", days == 0 ? GlobalVariables::getString("today")
@@ -519,8 +579,16 @@ void MainScene::showHijriDate() {
         name->setTextHorizontalAlignment(TextHAlignment::Center);
         // On the day itself the holiday's name alone: "Eid al-Fitr", "Today".
         const std::string holidayName = GlobalVariables::getString(holiday->name);
-        name->setStringFitted(days == 0 ? holidayName : GlobalVariables::getString("counterto") + " " + holidayName,
-                              size->second, TextBox{kHolidayCaptionWidth, 0, std::max(kMinTextSize, size->second * 0.8f), 2});
+        std::string caption = days == 0 ? holidayName : GlobalVariables::getString("counterto") + " " + holidayName;
+        // In Ramadan the box first says which day of it this is ("Ramadan hari ke-5"), then
+        // the next holiday as always; on 1 Ramadan, the holiday Ramadan itself, that line alone.
+        if (shown.month == 9) {
+            const std::string day = filled(GlobalVariables::getString("ramadan_day"), "day", std::to_string(shown.day));
+            caption = days == 0 && shown.day == 1 ? day : day + "\n" + caption;
+            if (days == 0 && shown.day == 1) setText("dayLabel", "");
+        }
+        name->setStringFitted(caption, size->second,
+                              TextBox{kHolidayCaptionWidth, 0, std::max(kMinTextSize, size->second * 0.8f), 2});
     }
     if (number && unit && name) {
         const float gap = number->getString().empty() ? 0 : 8, w1 = number->getContentSize().width, w2 = unit->getContentSize().width;
@@ -533,6 +601,7 @@ void MainScene::showHijriDate() {
 void MainScene::updateCounterPrayer(float dt) {
     remainingSeconds -= dt;
     untilNewDay_ -= dt;
+    tickFastingLine();
     if (counterText_) counterText_->setString(Function::secondToString(std::max(0.0f, remainingSeconds)));
     // A prayer's time has come, or the day has turned at the place: the new day's
     // times, date and holiday count.
@@ -602,6 +671,12 @@ std::string MainScene::countOf(int n, const std::string& unitKey) {
 
 std::string MainScene::correctionTitle(int days) const { return countOf(days, "day"); }
 
+// The calendar in force: the chosen one, or the country's own.
+std::string MainScene::hijriCalendarTitle() const {
+    const GlobalVariables* s = GlobalVariables::getInstance();
+    return GlobalVariables::getString(velmira::hijriCalendarLabelKey(velmira::hijriCalendarInForce(s->hijriCalendar, s->countryId)));
+}
+
 // The stored value is minus the minutes before the time: 0 is "At the time", -5 "5 minutes before".
 std::string MainScene::reminderTitle(int minutes) const {
     if (minutes == 0) return GlobalVariables::getString("reminder_ontime");
@@ -653,6 +728,7 @@ void MainScene::loadSetting() {
     setTitle("lokasiButton", s->autoMode ? "Auto" : s->locationName);
     setTitle("lintangButton", highLatitudeTitle(s->highLatitudeRule));
     setTitle("penyesuaianButton", adjustmentsTitle());
+    setTitle("kalenderButton", hijriCalendarTitle());
     for (int i = 0; i < 5; ++i)
         if (checkBoxes_[i]) checkBoxes_[i]->setSelectedState(s->*kPrayers[i].notify == 1);
 }
@@ -725,6 +801,18 @@ void MainScene::showLocationDialog(int kind) {
             addRows(juristicNames);
             initial = s->juristicMethod;
             break;
+        case kHijriCalendarList: {
+            const auto own = velmira::defaultHijriCalendar(s->countryId);
+            // "By country: MABIMS": the calendar's name without its explanation.
+            std::string ownName = GlobalVariables::getString(velmira::hijriCalendarLabelKey(own));
+            ownName = ownName.substr(0, ownName.find(" ("));
+            addRow(0, GlobalVariables::getString("hijri_calendar_country") + ": " + ownName);
+            for (std::size_t i = 0; i < std::size(kHijriCalendarRows); ++i) {
+                addRow(static_cast<int>(i) + 1, GlobalVariables::getString(velmira::hijriCalendarLabelKey(kHijriCalendarRows[i])));
+                if (s->hijriCalendar == velmira::hijriCalendarName(kHijriCalendarRows[i])) initial = static_cast<int>(i) + 1;
+            }
+            break;
+        }
         case kCorrectionList:
             for (int n = -10; n <= 10; ++n) addRow(n, correctionTitle(n));
             initial = s->hijriCorrection + 10;
@@ -770,6 +858,7 @@ std::string MainScene::listTitle(int kind) {
         case kAdjustPrayerList: case kAdjustMinutesList: return GlobalVariables::getString("timeadjustment");
         case kJuristicList: return GlobalVariables::getString("juristicmethod");
         case kCorrectionList: return GlobalVariables::getString("hijricorrection");
+        case kHijriCalendarList: return GlobalVariables::getString("hijricalendar");
         case kLanguageList: return GlobalVariables::getString("language");
         case kReminderList: return GlobalVariables::getString("earliernotification");
         case kSoundList: return GlobalVariables::getString("adhansound");
@@ -825,6 +914,11 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
         case kCorrectionList:
             s->hijriCorrection = index - 10;
             setTitle("koreksiButton", correctionTitle(s->hijriCorrection));
+            break;
+        case kHijriCalendarList:
+            s->hijriCalendar = index == 0 ? "" : velmira::hijriCalendarName(kHijriCalendarRows[index - 1]);
+            setTitle("kalenderButton", hijriCalendarTitle());
+            showHijriDate();
             break;
         case kLanguageList:
             s->language = index == 0 ? 0 : 1;

@@ -60,7 +60,7 @@ public:
         kCountryList = 0, kProvinceList = 1, kCityList = 2, kMethodList = 3, kJuristicList = 4,
         kCorrectionList = 5, kLanguageList = 6, kReminderList = 7, kSoundList = 8, kLetterList = 9,
         // The high-latitude rule; the user's minutes: which prayer, then how many.
-        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12
+        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12, kHijriCalendarList = 13
     };
     // Progress of the automatic look-up.
     enum LocationStep { kIdle = 0, kWaitingForDevice = 1, kWaitingForTimeZone = 2, kNetworkFailed = 3, kFinished = 9 };
@@ -192,6 +192,14 @@ private:
     void showImsakAndSunrise(const std::string& imsak);
     void showGregorianDate(const std::tm& local);
     ve::Label* dayTimesLabel_ = nullptr;   // held by the schedule panel
+    // In Ramadan the imsak part of that line counts: from Isha until imsak the time left
+    // to imsak, by day the time left to Maghrib (iftar).
+    void showFastingLine();
+    void tickFastingLine();
+    std::string sunrisePart_;              // "Terbit 05:54" of the line
+    int64_t fastingTarget_ = 0;            // the instant counted to; 0: no count
+    std::string fastingPattern_;           // the line's text with {left} still to fill
+    int64_t fastingShown_ = -1;            // the seconds left last shown
     ve::Label* gregorianLabel_ = nullptr;  // held by the date card
     void applyTitles(int state);
     void showQiblaDegrees();
@@ -206,6 +214,7 @@ private:
     void updateLayoutTouch();
     bool listDialogOpen() const;
     std::string correctionTitle(int days) const;
+    std::string hijriCalendarTitle() const;
     std::string reminderTitle(int minutes) const;
     std::string highLatitudeTitle(int rule) const;
     std::string adjustmentTitle(int prayer, int minutes) const;

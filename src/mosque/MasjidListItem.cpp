@@ -7,6 +7,7 @@
 #include "engine/render/font.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
+#include "engine/render/text_layout.h"
 #include "engine/scene/layer.h"
 #include "mosque/MasjidText.h"
 
@@ -92,9 +93,9 @@ void MasjidListItem::setMasjidListItem(const MasjidItem& masjid, int rowIndex) {
     unitLabel->setString(unit);
     masjid_text::fitLine(nameLabel, masjid.masjidName, font, 30, 22, kTextWidth);
     masjid_text::fitLine(addressLabel, masjid.alamat, font, 20, 20, kTextWidth);
-    // Arabic (and Hebrew) lines start at the right edge of the text area.
+    // Lines whose first letter is Arabic (or Hebrew) start at the right edge of the text area.
     for (Label* l : {nameLabel, addressLabel}) {
-        const bool rtl = Fonts::rightToLeft(l->getString());
+        const bool rtl = paragraphIsRightToLeft(l->getString());
         l->setAnchorPoint({rtl ? 1.0f : 0.0f, 0.5f});
         l->setPositionX(rtl ? kTextLeft + kTextWidth : kTextLeft);
     }

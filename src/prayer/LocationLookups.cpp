@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/base/utf8_check.h"
 #include "engine/services/time_zone.h"
 
 namespace location_lookups {
@@ -89,7 +90,8 @@ PlaceNameResult placeName(const std::string& json, std::string* name) {
         std::string type(kind.GetString(), kind.GetStringLength());
         if (type == "locality" || type == "administrative_area_level_2") {
             // Every match overwrites the one before: the last one listed wins.
-            *name = std::string(shortName->value.GetString(), shortName->value.GetStringLength());
+            // A name that is not well-formed UTF-8 is mended (U+FFFD) before it is kept.
+            *name = ve::validUtf8(std::string_view(shortName->value.GetString(), shortName->value.GetStringLength()));
             found = true;
         }
     }

@@ -285,7 +285,7 @@ int runTimesCommand(const std::vector<std::string>& args) {
     const std::string& file = options->get("ics");
     std::string calendar = prayerTimesCalendar(place, day, *days, ve::Clock::instance().nowSeconds());
     if (!writeCommandFile(cmd, file, calendar)) return 1;
-    std::printf("Wrote the prayer times of %d days to %s\n", *days, file.c_str());
+    std::printf("Wrote the prayer times of %d day%s to %s\n", *days, *days == 1 ? "" : "s", file.c_str());
     return 0;
 }
 

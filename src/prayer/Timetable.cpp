@@ -3,20 +3,21 @@
 #include <cmath>
 
 #include "calendar/IslamicDate.h"
+#include "core/GlobalVariables.h"
 
 namespace velmira {
 
-const std::vector<std::string>& hijriCalendars() {
-    static const std::vector<std::string> names = {"tabular"};
-    return names;
+HijriReckoning settingsReckoning(const GlobalVariables& settings) {
+    const HijriCalendar calendar = HijriCalendar::fromSettings(settings);
+    return {calendar.kind(), {settings.countryId, settings.latitude, settings.longitude}, settings.hijriCorrection};
 }
 
-bool governmentCalendar(const HijriReckoning& reckoning) { return reckoning.calendar == "mabims"; }
-
 HijriDay hijriDayOf(const CivilDate& date, const HijriReckoning& reckoning) {
-    // The arithmetical calendar, moved by the user's correction as the calendar
-    // screen and the home screen move it.
-    IslamicDate hijri(IslamicDate::calcAbsGregorianDays(date.day, date.month, date.year) + reckoning.correction);
+    // The calendar's date, moved by the user's correction as the calendar screen and
+    // the home screen move it.
+    const IslamicDate hijri = HijriCalendar(reckoning.calendar, reckoning.place)
+                                  .dateOf(IslamicDate::calcAbsGregorianDays(date.day, date.month, date.year),
+                                          reckoning.correction);
     return {hijri.year, hijri.month, hijri.day};
 }
 

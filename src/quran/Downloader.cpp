@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/DownloadChecks.h"
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
 #include "engine/services/file_utils.h"
@@ -37,31 +38,6 @@ std::string surahNameOf(int surah) {
 }
 
 std::string recitationFileName(int surah, int ayah) { return threeDigitNumber(surah) + threeDigitNumber(ayah) + ".mp3"; }
-
-// An ID3v2 tag ("ID3", version 2..4, a synch-safe size) or an MPEG audio frame header
-// (11 sync bits, then no reserved version, layer, bit rate or sample rate).
-bool startsLikeMp3(const std::vector<char>& bytes) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (bytes.size() >= 10 && at(0) == 'I' && at(1) == 'D' && at(2) == '3') {
-        bool sizeOk = (at(6) | at(7) | at(8) | at(9)) < 0x80;
-        return at(3) >= 2 && at(3) <= 4 && sizeOk;
-    }
-    if (bytes.size() < 4 || at(0) != 0xFF || (at(1) & 0xE0) != 0xE0) return false;
-    int version = (at(1) >> 3) & 3, layer = (at(1) >> 1) & 3;
-    int bitrate = at(2) >> 4, rate = (at(2) >> 2) & 3;
-    return version != 1 && layer != 0 && bitrate != 15 && rate != 3;
-}
-
-// A translation surah is a text of lines: no NUL byte, and not a web page.
-bool looksLikeLineText(const std::vector<char>& bytes) {
-    for (char c : bytes)
-        if (c == '\0') return false;
-    for (char c : bytes) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        return c != '<';
-    }
-    return false;  // only white space
-}
 
 // Removes the temporary files that a process which has ended (killed while writing)
 // left in a download folder: "<file>.tmp-<pid>", the writer's form, of a pid that no
@@ -354,6 +330,7 @@ void Downloader::finish(int kind) {
     requests_.clear();
     if (kind == kFinishTranslation) {
         quran()->translationId = translationId;
+        quran()->translationChosen = true;  // the reader asked for it
         quran()->saveAllSetting();
     }
     if (delegate) delegate->downloadFinish(kind);
@@ -443,15 +420,9 @@ bool Downloader::storeBody(const std::string& path, ve::HttpResponse* response, 
     const std::vector<char>& body = response->getResponseData();
     const long long declared = response->getDeclaredLength();
     storageFailure_ = false;
-    if (body.empty()) {
-        failureReason_ = "empty answer";
-    } else if (declared >= 0 && static_cast<long long>(body.size()) != declared) {
-        failureReason_ = "answer of " + std::to_string(body.size()) + " bytes, " + std::to_string(declared) + " announced";
-    } else if (recitation && !startsLikeMp3(body)) {
-        failureReason_ = "the answer is not an MP3 file";
-    } else if (!recitation && !looksLikeLineText(body)) {
-        failureReason_ = "the answer is not a translation text";
-    } else {
+    failureReason_ = recitation ? download_checks::recitationProblem(body, declared)
+                                : download_checks::translationProblem(body, declared, ayahCountOf(missing_[current_].surah));
+    if (failureReason_.empty()) {
         ve::log("Fullpath %s", path.c_str());
         // Written to a temporary file beside the target and renamed into place.
         if (path.empty() || !ve::FileUtils::instance().writeFile(path, body.data(), body.size())) {

@@ -18,9 +18,11 @@
 #include "engine/base/ref.h"
 #include "quran/QuranEntities.h"
 
-// The two transliteration styles (TRANS_TYPE).
-constexpr int kInternationalTransliteration = 0;  // "transliteration/"
-constexpr int kKemenagTransliteration = 1;        // "inatransliteration/"
+// The transliteration styles (TRANS_TYPE).
+constexpr int kInternationalTransliteration = 0;  // "entransliteration/", written from the Arabic
+constexpr int kKemenagTransliteration = 1;        // "inatransliteration/", written from the Arabic
+constexpr int kTanzilTransliteration = 2;         // "transliteration/", the data package's ("alAAalameena")
+constexpr int kTransliterationStyles = 3;
 
 class QuranVariable {
 public:
@@ -31,9 +33,12 @@ public:
     QuranVariable(const QuranVariable&) = delete;
     QuranVariable& operator=(const QuranVariable&) = delete;
 
-    // Reads every Quran setting from the store (absent keys take their defaults) and
-    // re-applies the interface language to the string tables.
+    // Reads every Quran setting from the store (absent keys take their defaults),
+    // re-applies the interface language to the string tables and follows it.
     void loadAllSetting();
+    // The interface language's surah names, and its translation and transliteration
+    // style where the reader never chose them.
+    void followLanguage();
     // Writes the reader's settings, then flushes the store.
     void saveAllSetting();
     void saveLastRead(int surah, int ayah);
@@ -86,12 +91,12 @@ public:
     int launchWidgetId = -1;
     bool openedFromWidget = false;
     int mushafStyle = 1;             // 1 "chapsInaNew/", 0 "chapsEnNew/"
-    int transliterationStyle = kKemenagTransliteration;  // kInternationalTransliteration or kKemenagTransliteration
+    int transliterationStyle = kKemenagTransliteration;  // one of the k…Transliteration styles
+    // The reader chose the translation / the style: they no longer follow the language.
+    bool translationChosen = false;
+    bool transliterationChosen = false;
     std::string transliterationFontPath;
     std::string transliterationAltFontPath;
     int bookmarkCount = 0;  // the stored list's length as last loaded or saved
     std::string shareName;
-
-private:
-    int defaultTranslationId_ = 27;  // by the device language: 40 for Indonesian, else 27
 };

@@ -45,6 +45,15 @@ constexpr int kTitleFadeTag = 78;
 constexpr int kBookmarkListDialog = 2;
 
 const Rect kReadingRect(0, 46, 614, 734);
+
+// The names of the transliteration styles, as their sources call them.
+const char* transliterationStyleName(int style) {
+    switch (style) {
+        case kKemenagTransliteration: return "Kemenag RI";
+        case kTanzilTransliteration: return "Tanzil";
+        default: return "International";
+    }
+}
 const Rect kReadingRectWithAudio(0, 46, 614, 670);
 
 }  // namespace
@@ -69,6 +78,8 @@ ReadQuranScene::ReadQuranScene() {
 
     qv->totalReadCount += 1;
     qv->saveTotalRead(qv->totalReadCount);
+    // The interface language may have changed since the last visit.
+    qv->followLanguage();
 
     setTouchEnabled(true);
     SpriteFrameCache& frames = SpriteFrameCache::instance();
@@ -94,6 +105,10 @@ ReadQuranScene::ReadQuranScene() {
     else addChild(menuList);
     menuList->resetListView();
     menuList->setScrollBarEnable(true);
+    // "Nothing found" in the menu's text colour on its pale background.
+    menuList->emptyLabel->setFontName(qv->labelFontPath);
+    menuList->emptyLabel->setFontSize(28);
+    menuList->emptyLabel->setColor(settings->textColor);
 
     statusBar = widget("Panel_Header_Status");
     detailBox = widget("Panel_Detail_Status");
@@ -239,7 +254,7 @@ void ReadQuranScene::refreshSettingTexts() {
     TranslationEntity* t = qv->getTranslation(qv->translationId);
     set("Label_TranslationName", t ? t->label : std::string());
     set("Label_ReadFooter", t ? t->label : std::string());
-    set("Label_TransStyle", qv->transliterationStyle != 0 ? "Kemenag RI" : "International");
+    set("Label_TransStyle", transliterationStyleName(qv->transliterationStyle));
     if (qv->reciterIndex >= 0 && qv->reciterIndex < static_cast<int>(qv->reciters.count()))
         set("Label_Reciter", qv->reciters[qv->reciterIndex]->name);
     for (const char* name : {"btnPilihTerjemah", "btnPilihTrans"})
@@ -452,45 +467,48 @@ void ReadQuranScene::onTouchesEnded(const TouchList& touches) {
 
 // ---------------------------------------------------------------- keys and wheel
 
-void ReadQuranScene::keyPressed(KeyCode key, bool ctrl) {
-    if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return;
+bool ReadQuranScene::onKeyEvent(const KeyEvent& e) {
+    if (!e.down() || DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing)
+        return false;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
-    if (key == KeyCode::Plus || key == KeyCode::Minus) {
+    if (e.code == key::Plus || e.code == key::Minus) {
         // Ctrl + and Ctrl − (also Ctrl + wheel).
-        if (reading && ctrl) listViewZoom(readingList, key == KeyCode::Plus ? kKeyZoomStep : -kKeyZoomStep);
-        return;
+        if (reading && e.ctrl) listViewZoom(readingList, e.code == key::Plus ? kKeyZoomStep : -kKeyZoomStep);
+        return true;
     }
-    if (reading && (key == KeyCode::Left || key == KeyCode::Right)) {
+    if (reading && (e.code == key::Left || e.code == key::Right)) {
         // The book's direction: the next surah lies to the left.
-        if (key == KeyCode::Left) nextPage();
+        if (e.code == key::Left) nextPage();
         else previousPage();
-        return;
+        return true;
     }
     ORV_ListView* list = reading ? readingList : (lastAnimation == 0 ? menuList : nullptr);
-    if (!list || list->items == nullptr) return;
+    if (!list || list->items == nullptr) return false;
     const unsigned int count = list->dataSource ? list->dataSource->numberOfItems(list) : 0;
-    if (count == 0) return;
+    if (count == 0) return false;
     const float page = list->viewRect.size.height - 40;
-    switch (key) {
-        case KeyCode::Up: if (list->move(0, -kKeyScroll)) list->updateContent(); break;
-        case KeyCode::Down: if (list->move(0, kKeyScroll)) list->updateContent(); break;
-        case KeyCode::PageUp: if (list->move(0, -page)) list->updateContent(); break;
-        case KeyCode::PageDown: if (list->move(0, page)) list->updateContent(); break;
-        case KeyCode::Home: list->jumpToIndex(0); break;
-        case KeyCode::End: list->jumpToIndex(static_cast<int>(count) - 1); break;
-        default: return;
+    switch (e.code) {
+        case key::Up: if (list->move(0, -kKeyScroll)) list->updateContent(); break;
+        case key::Down: if (list->move(0, kKeyScroll)) list->updateContent(); break;
+        case key::PageUp: if (list->move(0, -page)) list->updateContent(); break;
+        case key::PageDown: if (list->move(0, page)) list->updateContent(); break;
+        case key::Home: list->jumpToIndex(0); break;
+        case key::End: list->jumpToIndex(static_cast<int>(count) - 1); break;
+        default: return false;
     }
     list->bounceBack();
+    return true;
 }
 
-void ReadQuranScene::mouseWheel(float lines) {
-    if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return;
+bool ReadQuranScene::onMouseWheel(const WheelEvent& e) {
+    if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return false;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
     ORV_ListView* list = reading ? readingList : (lastAnimation == 0 ? menuList : nullptr);
-    if (!list) return;
+    if (!list) return false;
     // Turning the wheel away from the user shows what lies above.
-    if (list->move(0, -lines * kWheelScroll)) list->updateContent();
+    if (list->move(0, -e.dy * kWheelScroll)) list->updateContent();
     list->bounceBack();
+    return true;
 }
 
 // ---------------------------------------------------------------- reading list
@@ -609,9 +627,9 @@ void ReadQuranScene::buttonEventListener(ui::Widget* sender, ui::TouchEventType 
     } else if (name == "btnPilihTrans") {
         dialogMode = 1;
         auto entries = Array<DialogListViewEntity>::create();
-        entries->push(DialogListViewEntity::create(0, "International"));
-        entries->push(DialogListViewEntity::create(1, "Kemenag RI"));
-        DialogUtils::getInstance()->showDialogListView(this, 1, entries, qv->transliterationStyle != 0 ? 1 : 0, this);
+        for (int style = 0; style < kTransliterationStyles; ++style)
+            entries->push(DialogListViewEntity::create(style, transliterationStyleName(style)));
+        DialogUtils::getInstance()->showDialogListView(this, 1, entries, qv->transliterationStyle, this);
         setTouchEnabled(false);
         updateListTouch();
     } else if (name == "btnMadina" || name == "btnMushafMadina") {
@@ -769,8 +787,9 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
         return;
     }
     if (dialogMode == 1) {
-        if (index < 0) return;
+        if (index < 0 || index >= kTransliterationStyles) return;
         qv->transliterationStyle = index;
+        qv->transliterationChosen = true;
         qv->saveAllSetting();
         log("masuk ke pergantian transliterasi");
         gen->generateTransliteration(ayahs);
@@ -783,6 +802,7 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
     pendingTranslationId = e->key;
     if (e->active) {
         qv->translationId = e->key;
+        qv->translationChosen = true;
         qv->saveAllSetting();
         log("masuk ke pergantian translation");
         gen->generateTranslation(ayahs);
@@ -851,6 +871,15 @@ void ReadQuranScene::socialFailed(std::string message, int) { log("share message
 
 // ---------------------------------------------------------------- back
 
+// The settings and share sheets and the audio bar belong to the reading panel: leaving it
+// puts them where their closing animations end, at once.
+void ReadQuranScene::closeSheets() {
+    if (ve::ui::Animator* animator = layout ? layout->getAnimator() : nullptr)
+        for (const char* closing : {"hide_setting", "hide_share", "hide_audio_nav"}) animator->settle(closing);
+    if (panelState == 5) setReadingRect(kReadingRect);
+    panelState = 0;
+}
+
 void ReadQuranScene::back() {
     QuranVariable* qv = QuranVariable::getInstance();
     DialogUtils* dialogs = DialogUtils::getInstance();
@@ -863,6 +892,7 @@ void ReadQuranScene::back() {
     if (lastAnimation != 0) {
         if (animating) return;
         qv->saveLastRead(qv->currentSurah, qv->currentAyah);
+        closeSheets();
         if (menuList) menuList->resetListView();
         showAnimation(2);
         return;

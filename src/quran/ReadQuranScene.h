@@ -74,8 +74,8 @@ public:
     void onTouchesMoved(const ve::TouchList& touches) override;
     void onTouchesEnded(const ve::TouchList& touches) override;
     void keyBackClicked() override { back(); }
-    void keyPressed(ve::KeyCode key, bool ctrl) override;
-    void mouseWheel(float lines) override;
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent& e) override;
 
     // ---- reading list (data source and delegate)
     unsigned int numberOfItems(ORV_ListView* list) override;
@@ -109,6 +109,8 @@ public:
     void buttonEventListener(ve::ui::Widget* sender, ve::ui::TouchEventType type);
     void showAudioAndNav();
     void hidingAudioAndNav();
+    // Closes the settings and share sheets and the audio bar without animation.
+    void closeSheets();
     // Opens the reading panel on currentSurah at currentAyah (the menu's row taps).
     void openReader();
     // Opens the reader on an ayah, selected unless `select` is false (bookmarks, search hits).

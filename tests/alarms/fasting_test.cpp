@@ -94,11 +94,11 @@ TEST_F(FastingAlarms, TheHandOverCarriesTheFastingSettings) {
     EXPECT_FALSE(s.imsak);
     EXPECT_EQ(s.sahurMinutes, 45);
     EXPECT_TRUE(s.fastingEveryDay);
-    EXPECT_EQ(s.hijriCorrection, -1);
+    EXPECT_EQ(s.hijri.correction, -1);
     AlarmSettings out;
     ASSERT_TRUE(applyHandOver(out, R"({"store":{"sahurReminder":500,"hijriCorrection":20}})"));
     EXPECT_EQ(out.sahurMinutes, 0) << "outside 0..120";
-    EXPECT_EQ(out.hijriCorrection, 0);
+    EXPECT_EQ(out.hijri.correction, 0);
 }
 
 }  // namespace

@@ -90,6 +90,48 @@ TEST(AudioDuration, MeasuredFromTheFileWithoutDecoding) {
     }
 }
 
+// A download that ended when its server closed the connection is kept only when it walks
+// as one whole MP3 file; every cut, junk or disagreeing length is refused.
+TEST(Mp3Wholeness, OnlyAWholeFileWalksToItsEnd) {
+    const auto vbr = readFixture("vbr_lame_1s.mp3");  // Info frame with frame and byte counts, LAME tag
+    const auto cbr = readFixture("cbr_41frames.mp3");
+    std::vector<uint8_t> id3v1(128, ' ');
+    id3v1[0] = 'T'; id3v1[1] = 'A'; id3v1[2] = 'G';
+    auto cut = [](const std::vector<uint8_t>& b, size_t keep) { return std::vector<uint8_t>(b.begin(), b.begin() + keep); };
+    // The last frame of the VBR file starts where its header last recurs: cut there, every
+    // frame left is whole and only the Info frame's counts tell.
+    size_t lastFrame = vbr.size() - 4;
+    while (lastFrame > 0 && !(vbr[lastFrame] == vbr[0] && vbr[lastFrame + 1] == vbr[1])) --lastFrame;
+    auto junk = cbr;
+    junk.insert(junk.begin() + 26 * 10, {'x', 'y', 'z'});
+    const std::string html = "<!DOCTYPE html><html><body>Service unavailable</body></html>";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"VBR with Info frame and LAME tag", vbr, true},
+        {"constant bit rate without a tag", cbr, true},
+        {"behind an ID3v2 tag with sync-like bytes", concat(id3Tag(300), vbr), true},
+        {"with an ID3v1 tag at the end", concat(cbr, id3v1), true},
+        {"cut inside a frame", cut(cbr, cbr.size() - 7), false},
+        {"cut inside the first frame", cut(cbr, 10), false},
+        {"cut between frames: the Info frame's counts disagree", cut(vbr, lastFrame), false},
+        {"three junk bytes between two frames", junk, false},
+        {"an ID3v2 tag larger than the file", cut(concat(id3Tag(300), cbr), 200), false},
+        {"an ID3v2 tag and nothing after it", id3Tag(40), false},
+        {"a web page", std::vector<uint8_t>(html.begin(), html.end()), false},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string why = ve::audio::mp3Incomplete(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(why.empty(), c.whole) << why;
+    }
+    EXPECT_GT(lastFrame, vbr.size() / 2);
+}
+
 class NullAudio : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -38,8 +38,9 @@ TEST_F(ScreensTest, MenusShowTheirRowsHeaderAndLogoInTheReadingLanguage) {
     struct Case { int kind, language; size_t rows; const char* header; const char* logo; const char* first; };
     const Case cases[] = {
         {0, 0, 35, "Doa Harian", "logoDoa.png", "Sebelum Tidur"},
-        {0, 1, 35, "Daily Prayers", "logoDoa.png", "Doa Before Going to Bed"},
-        {1, 1, 42, "Forty Hadith", "logoHadith.png", "Hadith 1"},
+        {0, 1, 35, "Daily Prayers", "logoDoa.png", "Before sleeping"},
+        {1, 0, 42, "Hadis Arbain", "logoHadith.png", "Amal tergantung niatnya"},
+        {1, 1, 42, "Forty Hadith", "logoHadith.png", "Actions are by intentions"},
         {2, 0, 100, "Asmaul Husna", "logoAsma.png", ""},
     };
     for (const Case& c : cases) {
@@ -140,6 +141,7 @@ TEST_F(ScreensTest, ServerFaultsLeaveNoFileAndTheDownloadButtonBack) {
     struct Case { const char* what; testing_support::Route route; };
     const Case cases[] = {
         {"cut body", testing_support::Route(200, mp3Body()).cut()},
+        {"cut body without a length (inside a frame)", testing_support::Route(200, mp3Body(41)).withoutLength().cut()},
         {"error status", testing_support::Route(500, mp3Body())},
         {"web page with 200", testing_support::Route(200, "<!DOCTYPE html><html><body>Not found</body></html>")},
         {"stall inside the body", testing_support::Route(200, mp3Body()).stallInsideBody(3)},

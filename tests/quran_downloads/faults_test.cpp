@@ -86,6 +86,60 @@ TEST_F(DownloadFaults, AWebPageIsNoTranslation) {
     EXPECT_FALSE(d->checkTranslationFileAvailable(32));
 }
 
+// A server that sends no length and closes early: the body must prove itself whole by
+// its format, else the job fails with nothing of the file kept, and a whole body
+// without a length is still kept.
+TEST_F(DownloadFaults, ABodyCutShortWithoutALengthIsNotKept) {
+    const std::string whole = treeRecitation(108, 2);
+    const std::string folder = external(std::string("Qirvano/reciter/") + kFolder);
+    server.route(treeFile(108, 2), Route(200, whole).withoutLength().cut());
+    EXPECT_TRUE(d->startDownloadReciter(0, 108));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(log.last(), std::string("error ") + Downloader::kNetworkErrorText);
+    EXPECT_FALSE(exists(recitationPath(108, 2)));
+    EXPECT_TRUE(strayFiles(folder).empty());
+
+    server.route(treeFile(108, 2), Route(200, whole).withoutLength());
+    EXPECT_TRUE(d->startDownloadReciter(0, 108));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(log.last(), "finish 1");
+    EXPECT_EQ(readAll(recitationPath(108, 2)), whole);
+}
+
+TEST_F(DownloadFaults, ATranslationCutShortWithoutALengthIsNotKeptNorChosen) {
+    makeTranslationTree(32, dir.path() + "server-translations/");
+    const std::string surah2 = readAll(dir.path() + "server-translations/31/002.dat");
+    const std::size_t lineBreak = surah2.find('\n', surah2.size() / 2) + 1;
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"cut inside a line", surah2.substr(0, lineBreak - 3)},
+        {"cut after a whole line", surah2.substr(0, lineBreak)},
+    };
+    const int chosen = QuranVariable::getInstance()->translationId;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The route's body is sent whole, without a length: it is the cut one.
+        server.route("/files/31/002.dat", Route(200, c.body).withoutLength());
+        log.lines.clear();
+        EXPECT_TRUE(d->startDownloadTranslation(32));
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(log.last(), std::string("error ") + Downloader::kNetworkErrorText);
+        EXPECT_TRUE(exists(d->getTranslationFileName(32, 1)));
+        EXPECT_FALSE(exists(d->getTranslationFileName(32, 2)));
+        EXPECT_FALSE(d->checkTranslationFileAvailable(32));
+        EXPECT_EQ(QuranVariable::getInstance()->translationId, chosen);
+    }
+    server.route("/files/31/002.dat", Route(200, surah2).withoutLength());
+    EXPECT_TRUE(d->startDownloadTranslation(32));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(log.last(), "finish 2");
+    EXPECT_EQ(readAll(d->getTranslationFileName(32, 2)), surah2);
+    EXPECT_EQ(QuranVariable::getInstance()->translationId, 32);
+}
+
 // Starts the child downloader on surah 2; returns its pid once it reports that its
 // job runs (or once it has ended without one, the set being complete).
 pid_t startChild(const std::string& work, const std::string& base, int* out) {

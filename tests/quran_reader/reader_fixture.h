@@ -206,8 +206,11 @@ protected:
         const ve::Size s = w->getContentSize();
         tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
     }
-    void key(ve::KeyCode k, bool ctrl = false) {
-        ve::Director::instance().queueKey(k, ctrl);
+    void key(int code, bool ctrl = false) {
+        ve::KeyEvent e;
+        e.code = code;
+        e.ctrl = ctrl;
+        ve::Director::instance().queueKey(e);
         frames(1);
     }
     void back() {

@@ -21,8 +21,8 @@ TEST_F(ReaderTest, SurahChangesWrapAroundAndStartAtAyahOne) {
     for (const Case& c : cases) {
         open(c.from, 5);
         const std::string how = c.how;
-        if (how == "left") key(ve::KeyCode::Left);
-        else if (how == "right") key(ve::KeyCode::Right);
+        if (how == "left") key(ve::key::Left);
+        else if (how == "right") key(ve::key::Right);
         else tap(how);
         waitForList();
         EXPECT_EQ(r->ayahs.front()->surah, c.to) << c.from << " " << how;
@@ -66,15 +66,15 @@ TEST_F(ReaderTest, TwoFingerSwipeOf101UnitsChangesTheSurahAndAPinchDoesNot) {
 TEST_F(ReaderTest, ZoomStopsAtItsLimitsAndIsStoredAtOnce) {
     ReadQuranScene* r = start();
     open(1);
-    for (int i = 0; i < 12; ++i) key(ve::KeyCode::Plus, true);
+    for (int i = 0; i < 12; ++i) key(ve::key::Plus, true);
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 1.5f);
     EXPECT_FLOAT_EQ(qv()->latinZoom, 1.5f);
     EXPECT_FLOAT_EQ(store().getFloat("arabiczoom", 0), 1.5f);
     EXPECT_FLOAT_EQ(store().getFloat("latinzoom", 0), 1.5f);
     EXPECT_FLOAT_EQ(rows().front()->ayatView->zoom, 1.5f) << "the rows are laid out again";
     // Ctrl + wheel arrives as Ctrl − per notch toward the user.
-    for (int i = 0; i < 30; ++i) key(ve::KeyCode::Minus, true);
-    key(ve::KeyCode::Minus);  // without Ctrl: nothing
+    for (int i = 0; i < 30; ++i) key(ve::key::Minus, true);
+    key(ve::key::Minus);  // without Ctrl: nothing
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 0.5f);
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 0.5f);
     EXPECT_FLOAT_EQ(store().getFloat("latinzoom", 0), 0.5f);
@@ -86,21 +86,21 @@ TEST_F(ReaderTest, ZoomStopsAtItsLimitsAndIsStoredAtOnce) {
 TEST_F(ReaderTest, KeysAndWheelScrollTheReadingList) {
     ReadQuranScene* r = start();
     open(2);
-    key(ve::KeyCode::End);
+    key(ve::key::End);
     settle();
     EXPECT_EQ(r->readingList->items->last()->index, 285);
-    key(ve::KeyCode::Home);
+    key(ve::key::Home);
     settle();
     EXPECT_EQ(rows().front()->index, 0);
     const float before = rows().front()->getPosition().y;
-    key(ve::KeyCode::PageDown);
+    key(ve::key::PageDown);
     settle();
     EXPECT_NE(rows().front()->index, 0) << "a screen further";
-    key(ve::KeyCode::PageUp);
+    key(ve::key::PageUp);
     settle();
     EXPECT_EQ(rows().front()->index, 0);
     EXPECT_FLOAT_EQ(rows().front()->getPosition().y, before);
-    ve::Director::instance().queueWheel(-3);
+    ve::Director::instance().queueWheel({307, 512}, -3);
     frames(1);
     EXPECT_GT(rows().front()->getPosition().y, before) << "turning the wheel toward the user moves on";
 }
@@ -108,7 +108,7 @@ TEST_F(ReaderTest, KeysAndWheelScrollTheReadingList) {
 TEST_F(ReaderTest, TitleFollowsTheFirstVisibleSurahAndFadesIn) {
     ReadQuranScene* r = start();
     open(112);
-    EXPECT_EQ(textOf("Label_24"), "112. Al-Ikhlāṣ");
+    EXPECT_EQ(textOf("Label_24"), "112. Al-Ikhlas") << "the English scheme in English";
     EXPECT_EQ(r->titleSurah, 112);
     r->firstItemIndex(r->readingList, 3);
     EXPECT_EQ(qv()->currentAyah, 4);
@@ -166,11 +166,12 @@ TEST_F(ReaderTest, SettingsSwitchesStyleAndGlyphSets) {
     tap("btnPilihTrans");
     settle();
     ASSERT_NE(listDialog(), nullptr);
-    EXPECT_EQ(listDialog()->entities->count(), 2u);
+    EXPECT_EQ(listDialog()->entities->count(), 3u);
     EXPECT_FALSE(r->isTouchEnabled());
     EXPECT_FALSE(r->layoutGroup->isTouchEnabled()) << "the list dialog has the touches";
-    choose(0);
-    EXPECT_EQ(qv()->transliterationStyle, 0);
+    choose(kTanzilTransliteration);
+    EXPECT_EQ(qv()->transliterationStyle, kTanzilTransliteration);
+    EXPECT_TRUE(qv()->transliterationChosen);
     EXPECT_TRUE(r->isTouchEnabled()) << "the scene's touches come back when the list closes";
     EXPECT_TRUE(r->layoutGroup->isTouchEnabled());
     EXPECT_EQ(r->ayahs[1]->transliteration, "Alhamdu lillahi rabbi alAAalameena");
@@ -240,6 +241,31 @@ TEST_F(ReaderTest, BookmarkButtonTogglesTheSelectedAyah) {
     EXPECT_EQ(toasts().back(), "Bookmark removed.");
 }
 
+// Leaving the reader with a sheet or the audio bar open closes it: nothing of the reading
+// panel stays over the menu, and the reader opens again without it.
+TEST_F(ReaderTest, LeavingTheReaderClosesItsSheets) {
+    ReadQuranScene* r = start();
+    for (const char* opener : {"Button_Share", "Button_Setting", "Button_Expand"}) {
+        open(2, 255);
+        tap(opener);
+        settle();
+        ASSERT_NE(r->panelState, 0) << opener;
+        back();
+        settle();
+        EXPECT_EQ(r->lastAnimation, 0) << opener << ": back on the menu";
+        EXPECT_EQ(r->panelState, 0) << opener;
+        EXPECT_FALSE(widget("Panel_Share")->isShownInTree()) << opener;
+        EXPECT_FALSE(widget("Panel_Seting")->isShownInTree()) << opener;
+        EXPECT_FLOAT_EQ(widget("Panel_Audio")->getPosition().y, 780) << opener;
+        EXPECT_FLOAT_EQ(r->readingList->viewRect.size.height, 734) << opener;
+        // The menu takes taps again: the first surah row opens its surah.
+        EXPECT_TRUE(r->menuList->isTouchEnabled()) << opener;
+    }
+    open(1);
+    EXPECT_FALSE(widget("Panel_Share")->isShownInTree());
+    EXPECT_FALSE(widget("Panel_Seting")->isShownInTree());
+}
+
 TEST_F(ReaderTest, ShareSendsTheAyahToTwitterAndALinkToFacebook) {
     ve::Config::instance().set("share.ayah_page", "https://share.example");
     ReadQuranScene* r = start();
@@ -254,12 +280,12 @@ TEST_F(ReaderTest, ShareSendsTheAyahToTwitterAndALinkToFacebook) {
         if (m.find("share_facebook") != std::string::npos) facebook = m;
     }
     // Quotation marks of the text travel as they are (the bridge quotes the message).
-    EXPECT_NE(twitter.find(R"(Say, \"He is Allah, [who is] One, (112.Al-Ikhlāṣ:1) >>Shared via Velmira<<)"), std::string::npos)
+    EXPECT_NE(twitter.find(R"(Say, \"He is Allah, [who is] One, (112.Al-Ikhlas:1) >>Shared via Velmira<<)"), std::string::npos)
         << twitter;
     // {"s":112,"a":1,"l":"id"} in base64, its padding percent-encoded.
     EXPECT_NE(facebook.find("https://share.example/Qirvano/?c=eyJzIjoxMTIsImEiOjEsImwiOiJpZCJ9"), std::string::npos)
         << facebook;
-    EXPECT_NE(facebook.find("Share Al-Quran Surah Al-Ikhlāṣ Ayah 1"), std::string::npos);
+    EXPECT_NE(facebook.find("Share Al-Quran Surah Al-Ikhlas Ayah 1"), std::string::npos);
 }
 
 }  // namespace

@@ -129,22 +129,25 @@ TEST(Timetable, TitlesInBothLanguages) {
     }
 }
 
-// The note on the government's decision belongs to a government's calendar with a
-// month start still to come.
+// The note on the government's decision belongs to the government's calendar (MABIMS in
+// Indonesia) while 1 Ramadan or 1 Syawal of the table is still to come.
 TEST(Timetable, TheDecisionNoteWhileAMonthStartIsToCome) {
     testing_support::SettingsSandbox sandbox;
     Language indonesian(0);
     HijriReckoning government;
-    government.calendar = "mabims";
+    government.calendar = HijriCalendarKind::Mabims;
+    government.place = {"ID", -6.1754, 106.8272};
     Timetable table = ramadanTimetable(jakarta(), 1448, government);
-    EXPECT_EQ(timetableIsbatNote(table, {2027, 1, 3}),
+    ASSERT_GE(table.days.size(), 29u);
+    const CivilDate first = table.days.front().date, last = table.days.back().date;
+    EXPECT_EQ(timetableIsbatNote(table, addDays(first, -30)),
               "Awal Ramadan dan 1 Syawal menunggu keputusan sidang isbat pemerintah.");
-    EXPECT_NE(timetableIsbatNote(table, {2027, 3, 1}), "") << "1 Syawal is still to come";
-    EXPECT_EQ(timetableIsbatNote(table, {2027, 3, 10}), "") << "both have come";
-    EXPECT_EQ(timetableIsbatNote(ramadanTimetable(jakarta(), 1448, {}), {2027, 1, 3}), "")
+    EXPECT_NE(timetableIsbatNote(table, addDays(first, 3)), "") << "1 Syawal is still to come";
+    EXPECT_EQ(timetableIsbatNote(table, addDays(last, 2)), "") << "both have come";
+    EXPECT_EQ(timetableIsbatNote(ramadanTimetable(jakarta(), 1448, {}), addDays(first, -30)), "")
         << "the arithmetical calendar is no government's";
-    EXPECT_EQ(timetableIsbatNote(monthTimetable(jakarta(), 2027, 6, government), {2027, 1, 3}), "")
-        << "no month start of Ramadan or Syawal in June 2027";
+    EXPECT_EQ(timetableIsbatNote(monthTimetable(jakarta(), 2027, 6, government), addDays(first, -30)), "")
+        << "no start of Ramadan or Syawal in June 2027";
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(ZakatRowsTest, ARowScrolledAwayWhileEditedKeepsItsValue) {
 TEST_F(ZakatRowsTest, BackStoresTheChosenCurrencyForTheNextVisit) {
     server.route(kQuotePath, testing_support::Route(200, "\"USDEUR=X\",0.9546"));
     KalkulatorZakat* z = startAndWait();
-    z->dialogListViewItemChoosed(nullptr, 49);
+    z->dialogListViewItemChoosed(nullptr, z->currencies.positionOfRow(49));
     settle();
     back();
     frames(2);

@@ -67,24 +67,51 @@ std::optional<Frame> parseFrame(const uint8_t* p, size_t available) {
     return f;
 }
 
-// A Xing/Info header in the first frame: the frame itself holds no audio; a LAME
-// extension gives the encoder's delay and padding in samples.
-bool xingHeader(const uint8_t* frame, const Frame& f, size_t available, int* delayAndPadding) {
+// A Xing/Info header in the first frame: the frame itself holds no audio. It may count
+// the stream's frames and bytes; a LAME extension gives the encoder's delay and padding
+// in samples and the music's length in bytes (from the Info frame to the last frame).
+struct InfoTag {
+    long long frames = -1, bytes = -1, musicLength = -1;
+    int delayAndPadding = 0;
+};
+
+std::optional<InfoTag> infoTag(const uint8_t* frame, const Frame& f, size_t available) {
     int sideInfo = f.mpeg1 ? (f.mono ? 17 : 32) : (f.mono ? 9 : 17);
     size_t at = 4 + static_cast<size_t>(sideInfo);
-    if (at + 8 > available || at + 8 > static_cast<size_t>(f.length)) return false;
+    if (available > static_cast<size_t>(f.length)) available = static_cast<size_t>(f.length);
+    if (at + 8 > available) return std::nullopt;
     const uint8_t* x = frame + at;
-    if (std::memcmp(x, "Xing", 4) != 0 && std::memcmp(x, "Info", 4) != 0) return false;
+    if (std::memcmp(x, "Xing", 4) != 0 && std::memcmp(x, "Info", 4) != 0) return std::nullopt;
+    InfoTag tag;
     uint32_t flags = be32(x + 4);
+    size_t field = 8;
+    auto next = [&](long long* out) {
+        if (at + field + 4 > available) return;
+        *out = be32(x + field);
+        field += 4;
+    };
+    if (flags & 1) next(&tag.frames);
+    if (flags & 2) next(&tag.bytes);
     size_t lame = 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
-    *delayAndPadding = 0;
     if (at + lame + 24 <= available && std::memcmp(x + lame, "LAME", 4) == 0) {
         const uint8_t* d = x + lame + 21;
         int delay = (d[0] << 4) | (d[1] >> 4);
         int padding = ((d[1] & 0x0F) << 8) | d[2];
-        *delayAndPadding = delay + padding;
+        tag.delayAndPadding = delay + padding;
+        if (at + lame + 32 <= available) tag.musicLength = be32(x + lame + 28);
     }
-    return true;
+    return tag;
+}
+
+// The bytes of an ID3v2 tag at the start (its footer included), 0 without one.
+size_t id3v2Length(const uint8_t* b, size_t size) {
+    if (size < 10 || std::memcmp(b, "ID3", 3) != 0) return 0;
+    size_t tag = (static_cast<size_t>(b[6] & 0x7F) << 21) | ((b[7] & 0x7F) << 14) | ((b[8] & 0x7F) << 7) | (b[9] & 0x7F);
+    return 10 + tag + ((b[5] & 0x10) ? 10 : 0);
+}
+
+bool sameStream(const uint8_t* a, const uint8_t* b) {
+    return (a[1] & 0xFE) == (b[1] & 0xFE) && ((a[2] >> 2) & 3) == ((b[2] >> 2) & 3);  // version, layer, rate
 }
 
 }  // namespace
@@ -113,11 +140,7 @@ std::optional<double> wavDuration(const std::vector<uint8_t>& b) {
 }
 
 std::optional<double> mp3Duration(const std::vector<uint8_t>& b) {
-    size_t at = 0;
-    if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0) {
-        size_t tag = (static_cast<size_t>(b[6] & 0x7F) << 21) | ((b[7] & 0x7F) << 14) | ((b[8] & 0x7F) << 7) | (b[9] & 0x7F);
-        at = 10 + tag + ((b[5] & 0x10) ? 10 : 0);
-    }
+    size_t at = id3v2Length(b.data(), b.size());
     size_t end = b.size();
     if (end >= 128 && std::memcmp(&b[end - 128], "TAG", 3) == 0) end -= 128;
 
@@ -136,9 +159,9 @@ std::optional<double> mp3Duration(const std::vector<uint8_t>& b) {
             ++at;
             continue;
         }
-        int padding = 0;
-        if (frames == 0 && xingHeader(&b[at], *f, end - at, &padding)) {
-            trim = padding;
+        std::optional<InfoTag> info;
+        if (frames == 0 && (info = infoTag(&b[at], *f, end - at))) {
+            trim = info->delayAndPadding;
         } else {
             samples += f->samples;
         }
@@ -149,6 +172,46 @@ std::optional<double> mp3Duration(const std::vector<uint8_t>& b) {
     if (sampleRate == 0 || samples == 0) return std::nullopt;
     if (trim > 0 && trim < samples) samples -= trim;
     return static_cast<double>(samples) / sampleRate;
+}
+
+std::string mp3Incomplete(const uint8_t* b, size_t size) {
+    const size_t tag = id3v2Length(b, size);
+    if (tag > size) return "the ID3 tag announces " + std::to_string(tag) + " bytes, the file has " + std::to_string(size);
+    size_t at = tag;
+    while (tag > 0 && at < size && b[at] == 0) ++at;  // padding some taggers leave after the tag
+    size_t end = size;
+    if (end - at >= 128 && std::memcmp(b + end - 128, "TAG", 3) == 0) end -= 128;
+    const size_t first = at;
+    long long frames = 0;
+    std::optional<InfoTag> info;
+    while (at < end) {
+        auto f = parseFrame(b + at, end - at);
+        if (!f || (frames > 0 && !sameStream(b + first, b + at))) {
+            if (frames == 0) return "no MPEG audio frame at byte " + std::to_string(at);
+            return "bytes that are no frame of the stream at byte " + std::to_string(at);
+        }
+        if (at + static_cast<size_t>(f->length) > end)
+            return "the last frame ends " + std::to_string(at + f->length - end) + " bytes past the end of the file";
+        if (frames == 0) info = infoTag(b + at, *f, end - at);
+        ++frames;
+        at += static_cast<size_t>(f->length);
+    }
+    if (frames == 0) return "no MPEG audio frame";
+    if (info) {
+        const long long stream = static_cast<long long>(end - first), audioFrames = frames - 1;
+        if (info->frames >= 0 && info->frames != audioFrames && info->frames != frames)
+            return "the Info frame counts " + std::to_string(info->frames) + " frames, the file has " +
+                   std::to_string(audioFrames);
+        if (info->bytes >= 0 && info->bytes != stream && info->bytes != stream + static_cast<long long>(first) &&
+            info->bytes != static_cast<long long>(size))
+            return "the Info frame counts " + std::to_string(info->bytes) + " bytes, the stream has " +
+                   std::to_string(stream);
+        if (info->musicLength > 0 && info->musicLength != stream &&
+            info->musicLength != stream + static_cast<long long>(first))
+            return "the LAME tag counts " + std::to_string(info->musicLength) + " bytes of music, the stream has " +
+                   std::to_string(stream);
+    }
+    return {};
 }
 
 std::optional<double> oggDuration(const std::vector<uint8_t>& b) {
