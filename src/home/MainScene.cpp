@@ -192,6 +192,8 @@ MainScene::MainScene() {
         log("Not First Run");
         show(0);
         refreshCounter();
+        // After the schedule has slid in.
+        scheduleOnce([this](float) { offerAuthorityMethod(); }, "authorityMethod", 0.6f);
     }
 }
 
@@ -321,6 +323,7 @@ void MainScene::keyBackClicked() {
             break;
         case 6: show(10); break;
         case 7:
+        case 8:  // the exit dialog, the method notice: Escape closes them without a choice
             menuMode = 0;
             DialogUtils::getInstance()->closedDialog();
             break;
@@ -1044,7 +1047,62 @@ void MainScene::showExitDialog() {
                                            true, false, this, "", false, rate);
 }
 
+void MainScene::offerAuthorityMethod() {
+    GlobalVariables* s = GlobalVariables::getInstance();
+    UserDefault& store = UserDefault::instance();
+    const int authority = authorityMethodOfPlace(*s);
+    if (s->calculationMethodSource != GlobalVariables::MethodKeptFromEarlierVersion || authority == s->calculationMethod ||
+        store.getBool("methodNoticeShown", false) || dialogOpen_)
+        return;
+    store.setBool("methodNoticeShown", true);
+    store.flush();
+    // Today's Maghrib by each, so the difference reads as what it means.
+    velmira::PrayerPlace kept, theirs;
+    kept.latitude = theirs.latitude = s->latitude;
+    kept.longitude = theirs.longitude = s->longitude;
+    kept.zone = theirs.zone = FunctionDaily::placeZone();
+    kept.juristic = theirs.juristic = s->juristicMethod;
+    kept.highLatitude = theirs.highLatitude = s->highLatitudeRule;
+    kept.method = s->calculationMethod;
+    theirs.method = authority;
+    const velmira::CivilDate today = kept.dateAt(Clock::instance().nowSeconds());
+    auto maghrib = [&](const velmira::PrayerPlace& p) {
+        return PrayerTimes::float_time_to_time24(velmira::prayerDay(p, today).hours[PrayerTimes::Maghrib]);
+    };
+    std::string message = GlobalVariables::getString("method_notice");
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"authority", calculationMethodName(calculationMethodRow(authority))},
+             {"kept", calculationMethodRow(s->calculationMethod).shortName},
+             {"theirs", maghrib(theirs)},
+             {"ours", maghrib(kept)}})
+        message = filled(message, name, value);
+    menuMode = 8;
+    dialogOpen_ = true;
+    updateLayoutTouch();
+    DialogUtils::getInstance()->showDialog(this, kMethodNoticeDialog, GlobalVariables::getString("method_notice_title"),
+                                           message, true, true, false, this, "", true, false);
+}
+
 void MainScene::dialogClosed(int dialogId, int buttonCode) {
+    if (dialogId == kMethodNoticeDialog) {
+        dialogOpen_ = false;
+        if (menuMode == 8) menuMode = 0;
+        updateLayoutTouch();
+        GlobalVariables* s = GlobalVariables::getInstance();
+        // Yes follows the place's authority from now on; No keeps the old method as a
+        // choice; closing it otherwise leaves the times as they were.
+        if (buttonCode == Dialog::kYes) {
+            s->calculationMethodSource = GlobalVariables::MethodFollowsPlace;
+            s->saveSetting();
+            setTitle("kalkulasiButton", calculationMethodRow(s->calculationMethod).shortName);
+            unschedule(&MainScene::updateCounterPrayer);
+            refreshCounter();
+        } else if (buttonCode == Dialog::kNo) {
+            s->calculationMethodSource = GlobalVariables::MethodChosen;
+            s->saveSetting();
+        }
+        return;
+    }
     if (dialogId != kExitDialog) return;
     dialogOpen_ = false;
     if (menuMode == 7) menuMode = 0;

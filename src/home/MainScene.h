@@ -55,6 +55,9 @@ public:
     static constexpr int kSceneTag = 7234;
     static constexpr int kLayerTag = 1;
     static constexpr int kExitDialog = 7;
+    // Once, for a store of an earlier version still computing with its old default: the
+    // place's authority computes otherwise; Yes switches to it, No keeps the old method.
+    static constexpr int kMethodNoticeDialog = 8;
     // Settings lists (dialog ids): the location lists 0, 1, 2, 9 and the settings 3 … 8.
     enum ListKind {
         kCountryList = 0, kProvinceList = 1, kCityList = 2, kMethodList = 3, kJuristicList = 4,
@@ -112,6 +115,7 @@ public:
     void refreshLanguageAll();
     void showLocationDialog(int kind);
     void showExitDialog();
+    void offerAuthorityMethod();
     void buttonEventListener(ve::ui::Widget* widget, ve::ui::TouchEventType event);
     void checkBoxEventListener(ve::ui::CheckBox* box, ve::ui::CheckBoxEventType event);
 

@@ -73,6 +73,8 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " stored " + std::to_string(c.stored));
         store().setInteger(c.storeKey, c.stored);
+        // A method the user chose (a store of an earlier version would be asked about it first).
+        store().setInteger("calculationMethodSource", GlobalVariables::MethodChosen);
         start("2026-03-05T10:00:00");
         openSettings();
         tap(c.button);
