@@ -97,6 +97,8 @@ const velmira::HijriCalendarKind kHijriCalendarRows[] = {
     velmira::HijriCalendarKind::Tabular};
 // The high-latitude rules offered (stored 1..3) and their names' keys.
 const char* const kHighLatitudeKeys[] = {"highlat_midnight", "highlat_oneseventh", "highlat_anglebased"};
+// The sahur reminder's choices, minutes before imsak (0: none).
+const int kSahurMinutes[] = {0, 15, 30, 45, 60, 90, 120};
 
 // Labels relabelled by refreshLanguageAll: widget, string key.
 const std::pair<const char*, const char*> kLocalizedLabels[] = {
@@ -108,6 +110,7 @@ const std::pair<const char*, const char*> kLocalizedLabels[] = {
     {"labelMasjidfinder", "mosquefinder"}, {"labelCalculator", "zakatcalc"}, {"Label_27", "dailydoa"},
     {"Label_32", "tasbihcounter"}, {"Label_30", "greetingcard"}, {"Label_31", "hijrcalendar"},
     {"Label_29", "haditharbain"},
+    {"imsakNotifLabel", "imsak_alarm"}, {"sahurNotifLabel", "sahur_reminder"}, {"everyDayNotifLabel", "fasting_every_day"},
     // The layout's own headings and the labels of the two menu entries without one above.
     {"labelQuran", "quran"}, {"labelAsmaulHusna", "asmaulhusna"}, {"lokasiTitle", "location"},
     {"manualTitle", "manual_mode"}, {"notifTitle", "notification"},
@@ -149,6 +152,12 @@ MainScene::MainScene() {
             if (checkBoxes_[i])
                 checkBoxes_[i]->addEventListener(
                     [this](ui::CheckBox* box, ui::CheckBoxEventType type) { checkBoxEventListener(box, type); });
+        }
+        for (auto** box : {&imsakBox_, &everyDayBox_}) {
+            *box = layout->find<ui::CheckBox>(box == &imsakBox_ ? "imsakCB" : "everyDayCB");
+            if (*box)
+                (*box)->addEventListener(
+                    [this](ui::CheckBox* b, ui::CheckBoxEventType type) { checkBoxEventListener(b, type); });
         }
         counterText_ = layout->find<ui::Text>("counterText");
     }
@@ -686,6 +695,12 @@ std::string MainScene::reminderTitle(int minutes) const {
     return countOf(-minutes, "minutes") + " " + GlobalVariables::getString("minutesbefore");
 }
 
+// The sahur reminder's minutes before imsak; 0 is none.
+std::string MainScene::sahurTitle(int minutes) const {
+    if (minutes <= 0) return GlobalVariables::getString("sahur_none");
+    return countOf(minutes, "minutes") + " " + GlobalVariables::getString("sahur_before");
+}
+
 std::string MainScene::highLatitudeTitle(int rule) const {
     return GlobalVariables::getString(kHighLatitudeKeys[within(rule - 1, std::size(kHighLatitudeKeys), 0)]);
 }
@@ -734,6 +749,9 @@ void MainScene::loadSetting() {
     setTitle("kalenderButton", hijriCalendarTitle());
     for (int i = 0; i < 5; ++i)
         if (checkBoxes_[i]) checkBoxes_[i]->setSelectedState(s->*kPrayers[i].notify == 1);
+    if (imsakBox_) imsakBox_->setSelectedState(s->imsakAlarm == 1);
+    if (everyDayBox_) everyDayBox_->setSelectedState(s->fastingAlarmsEveryDay == 1);
+    setTitle("sahurButton", sahurTitle(s->sahurReminder));
 }
 
 void MainScene::setLanguage() {
@@ -824,6 +842,12 @@ void MainScene::showLocationDialog(int kind) {
             addRows(languageNames);
             initial = s->language;
             break;
+        case kSahurList:
+            for (size_t i = 0; i < std::size(kSahurMinutes); ++i) {
+                addRow(kSahurMinutes[i], sahurTitle(kSahurMinutes[i]));
+                if (kSahurMinutes[i] == s->sahurReminder) initial = static_cast<int>(i);
+            }
+            break;
         case kReminderList:
             for (int n = 0; n >= -29; --n) {
                 addRow(n, reminderTitle(n));
@@ -864,6 +888,7 @@ std::string MainScene::listTitle(int kind) {
         case kHijriCalendarList: return GlobalVariables::getString("hijricalendar");
         case kLanguageList: return GlobalVariables::getString("language");
         case kReminderList: return GlobalVariables::getString("earliernotification");
+        case kSahurList: return GlobalVariables::getString("sahur_reminder");
         case kSoundList: return GlobalVariables::getString("adhansound");
         case kCountryList: return GlobalVariables::getString("country");
         case kProvinceList: return GlobalVariables::getString("province");
@@ -932,6 +957,10 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             s->notifEarlier = -index;
             setTitle("notifAwalButton", reminderTitle(s->notifEarlier));
             break;
+        case kSahurList:
+            s->sahurReminder = kSahurMinutes[within(index, std::size(kSahurMinutes), 0)];
+            setTitle("sahurButton", sahurTitle(s->sahurReminder));
+            break;
         case kSoundList:
             s->adhanSound = soundChoices_[static_cast<size_t>(index)].stored;
             setTitle("suaraAzanButton", adhanSoundNames[static_cast<size_t>(index)]);
@@ -965,6 +994,8 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         show(5);
     } else if (name == "notifShalatButton") {
         show(9);
+    } else if (name == "sahurButton") {
+        showLocationDialog(kSahurList);
     } else if (name == "buttonAuto") {
         autoMode();
     } else if (name == "buttonManual") {
@@ -1013,6 +1044,8 @@ void MainScene::checkBoxEventListener(ui::CheckBox* box, ui::CheckBoxEventType e
         if (box != checkBoxes_[i]) continue;
         s->*kPrayers[i].notify = event == ui::CheckBoxEventType::Selected ? 1 : 0;
     }
+    if (box == imsakBox_) s->imsakAlarm = event == ui::CheckBoxEventType::Selected ? 1 : 0;
+    if (box == everyDayBox_) s->fastingAlarmsEveryDay = event == ui::CheckBoxEventType::Selected ? 1 : 0;
     s->saveSetting();  // kept at once, like the lists' choices
     // The desktop's alarm service runs while any prayer is announced.
     bool any = false;

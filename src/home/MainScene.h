@@ -63,7 +63,9 @@ public:
         kCountryList = 0, kProvinceList = 1, kCityList = 2, kMethodList = 3, kJuristicList = 4,
         kCorrectionList = 5, kLanguageList = 6, kReminderList = 7, kSoundList = 8, kLetterList = 9,
         // The high-latitude rule; the user's minutes: which prayer, then how many.
-        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12, kHijriCalendarList = 13
+        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12, kHijriCalendarList = 13,
+        // The sahur reminder's minutes before imsak.
+        kSahurList = 14
     };
     // Progress of the automatic look-up.
     enum LocationStep { kIdle = 0, kWaitingForDevice = 1, kWaitingForTimeZone = 2, kNetworkFailed = 3, kFinished = 9 };
@@ -220,6 +222,7 @@ private:
     std::string correctionTitle(int days) const;
     std::string hijriCalendarTitle() const;
     std::string reminderTitle(int minutes) const;
+    std::string sahurTitle(int minutes) const;
     std::string highLatitudeTitle(int rule) const;
     std::string adjustmentTitle(int prayer, int minutes) const;
     std::string adjustmentsTitle() const;
@@ -236,6 +239,8 @@ private:
     void lookupFailed();
 
     ve::ui::CheckBox* checkBoxes_[5] = {};
+    ve::ui::CheckBox* imsakBox_ = nullptr;     // the imsak alarm
+    ve::ui::CheckBox* everyDayBox_ = nullptr;  // the fasting alarms outside Ramadan too
     std::map<std::string, float> titleSizes_;  // each value button's own title size
     // Retained: it moves from picture to picture with the countdown's target.
     ve::RefPtr<ve::ui::Text> counterText_;
