@@ -94,6 +94,11 @@ KalenderHijriah::KalenderHijriah()
         btnNext = layout->find<ui::Button>("btnNext");
         btnPrev = layout->find<ui::Button>("btnPrev");
         btnBack = layout->find<ui::Button>("btn_back");
+        // The prayer timetable of the month.
+        if (auto* timetable = layout->find<ui::Button>("btnTimetable"))
+            timetable->addTouchEventListener([](ui::Widget*, ui::TouchEventType t) {
+                if (t == ui::TouchEventType::Ended) SceneController::getInstance()->showTimetableScene();
+            });
         labelHDate = layout->find<ui::Text>("labelHDate");
         labelMDate = layout->find<ui::Text>("labelMDate");
         listEvent = layout->find<ui::ListView>("listEvent");

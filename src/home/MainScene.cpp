@@ -160,6 +160,14 @@ MainScene::MainScene() {
                     [this](ui::CheckBox* b, ui::CheckBoxEventType type) { checkBoxEventListener(b, type); });
         }
         counterText_ = layout->find<ui::Text>("counterText");
+        // The date card opens the month's timetable.
+        if (ui::Widget* card = layout->findWidget("tanggalPanel")) {
+            card->setTouchEnabled(true);
+            card->addTouchEventListener([this](ui::Widget*, ui::TouchEventType t) {
+                if (t == ui::TouchEventType::Ended && !busy && menuMode == 0)
+                    SceneController::getInstance()->showTimetableScene();
+            });
+        }
     }
     setKeypadEnabled(true);
 
