@@ -11,6 +11,7 @@
 #include "engine/render/label.h"
 #include "engine/scene/director.h"
 #include "engine/services/clock.h"
+#include "engine/services/file_utils.h"
 #include "engine/services/time_zone.h"
 #include "engine/services/user_dirs.h"
 #include "engine/ui/button.h"
@@ -232,15 +233,24 @@ std::string TimetableScene::exportPdf() {
     const std::string folder = userDirectory("DOCUMENTS", "Documents");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::string name = table.ramadan ? "jadwal-imsakiyah-ramadan-" + std::to_string(table.year) + ".pdf"
-                                     : "jadwal-salat-" + std::to_string(table.year) + "-" +
-                                           (table.month < 10 ? "0" : "") + std::to_string(table.month) + ".pdf";
-    const std::string file = folder + "/" + name;
+    const std::string base = folder + "/" +
+                             (table.ramadan ? "jadwal-imsakiyah-ramadan-" + std::to_string(table.year)
+                                            : "jadwal-salat-" + std::to_string(table.year) + "-" +
+                                                  (table.month < 10 ? "0" : "") + std::to_string(table.month));
+    const std::string file = base + ".pdf";
     std::string error;
     TimetablePrint print{&table, &place, placeName, today};
-    const bool written = writeTimetablePdf(print, file, error);
+    // The PDF to print, and beside it the same days as CSV and iCalendar.
+    bool written = writeTimetablePdf(print, file, error);
+    if (written && !table.days.empty()) {
+        written = FileUtils::instance().writeFile(base + ".csv", timetableCsv(table)) &&
+                  FileUtils::instance().writeFile(
+                      base + ".ics", prayerTimesCalendar(place, table.days.front().date,
+                                                         static_cast<int>(table.days.size()), Clock::instance().nowSeconds()));
+        if (!written) error = "the CSV or iCalendar file";
+    }
     if (!written) ve::logWarning("Timetable: cannot write %s: %s", file.c_str(), error.c_str());
-    std::string said = written ? GlobalVariables::getString("timetable_written") : GlobalVariables::getString("timetable_not_written");
+    std::string said = GlobalVariables::getString(written ? "timetable_written" : "timetable_not_written");
     for (auto at = said.find("{file}"); at != std::string::npos; at = said.find("{file}")) said.replace(at, 6, file);
     DialogUtils::getInstance()->showToast(this, 4, GlobalVariables::getInstance()->fontName, said, 22);
     return written ? file : "";

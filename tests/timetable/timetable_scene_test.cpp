@@ -101,6 +101,9 @@ TEST_F(TimetableScreen, ExportWritesThePdfToTheDocumentsFolderAndSaysWhere) {
     EXPECT_EQ(file, home.path() + "/Documents/jadwal-imsakiyah-ramadan-1448.pdf");
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
     EXPECT_GT(std::filesystem::file_size(file), 2000u);
+    for (const char* other : {".csv", ".ics"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(home.path() + "/Documents/jadwal-imsakiyah-ramadan-1448" + other))
+            << other;
     frames(2);
     const auto toasts = testing_support::toastsOn(screen());
     ASSERT_FALSE(toasts.empty());
