@@ -177,15 +177,19 @@ double DesktopHost::secondsToNextUpdate() const {
 
 void DesktopHost::later(std::function<void()> answer) { due_.push_back(std::move(answer)); }
 
-void DesktopHost::open(const std::string& target, std::function<void(bool)> done) { opener_.open(target, std::move(done)); }
-
-void DesktopHost::openLink(const std::string& url) {
-    if (!isWebLink(url)) {
-        ve::log("Host: not opened, not a web link: %s", url.empty() ? "(empty)" : ve::maskedUrl(url).c_str());
+// Every address handed to the opener is a web link (http, https, mailto): anything else
+// (file://, javascript:, a path, a page setting gone wrong) is not opened and the caller
+// hears it failed. The one file the host opens, a saved card, goes to the opener itself.
+void DesktopHost::open(const std::string& target, std::function<void(bool)> done) {
+    if (!isWebLink(target)) {
+        ve::log("Host: not opened, not a web link: %s", target.empty() ? "(empty)" : ve::maskedUrl(target).c_str());
+        if (done) later([done] { done(false); });
         return;
     }
-    open(url);
+    opener_.open(target, std::move(done));
 }
+
+void DesktopHost::openLink(const std::string& url) { open(url); }
 
 // Opens a share page; the outcome goes back as a social response (the direct share
 // calls) or a standard response to the current delegate (the share actions).
@@ -252,7 +256,8 @@ void DesktopHost::analytics(const std::vector<std::string>& fields) {
     out << line << '\n';
 }
 
-std::string DesktopHost::saveToGallery(const std::string& file, const std::string& folder, const std::string& prefix) {
+std::string DesktopHost::saveToGallery(const std::string& file, const std::string& folder, const std::string& prefix,
+                                       std::string* savedAs) {
     if (!isPlainRelative(folder) || prefix.find('/') != std::string::npos)
         return "the folder or name is not a plain name inside the gallery";
     std::string source = file;
@@ -271,6 +276,7 @@ std::string DesktopHost::saveToGallery(const std::string& file, const std::strin
     fs::copy_file(source, target, ec);
     if (ec) return "could not copy into the gallery: " + ec.message();
     ve::log("Host: saved to the gallery as %s", target.c_str());
+    if (savedAs) *savedAs = target.string();
     return {};
 }
 
@@ -448,12 +454,28 @@ void DesktopHost::defineMethods() {
                    std::to_string(static_cast<long long>(f.number("value")))});
         return std::string();
     };
+    // A save answers "saved" with the picture's full path, or the reason it failed.
     actions_["save_to_gallery"] = [this](const Fields& f) {
-        std::string error = saveToGallery(f.text("file"), f.text("folder"), f.text("namePrefix"));
+        std::string savedAs;
+        std::string error = saveToGallery(f.text("file"), f.text("folder"), f.text("namePrefix"), &savedAs);
         if (!error.empty()) ve::log("Host: gallery: %s", error.c_str());
-        later([error] {
-            if (auto* m = native("a gallery save")) m->standardDelegateResponse(error.empty() ? 1 : 0, error.empty() ? "saved" : error, "");
+        later([error, savedAs] {
+            if (auto* m = native("a gallery save"))
+                m->standardDelegateResponse(error.empty() ? 1 : 0, error.empty() ? "saved" : error, savedAs);
         });
+        return std::string();
+    };
+    // The gallery's own folder (made when missing), never a path from elsewhere.
+    actions_["open_gallery_folder"] = [this](const Fields& f) {
+        const std::string folder = f.text("folder");
+        if (!isPlainRelative(folder)) {
+            ve::log("Host: gallery folder not opened: not a plain name inside the gallery");
+            return std::string();
+        }
+        std::error_code ec;
+        const fs::path dir = fs::path(galleryFolder()) / folder;
+        fs::create_directories(dir, ec);
+        open(dir.string());
         return std::string();
     };
     actions_["call_save_location_data"] = [](const Fields&) {
@@ -480,7 +502,7 @@ void DesktopHost::defineMethods() {
         if (file.compare(0, 7, "file://") == 0) file = file.substr(7);
         std::error_code ec;
         if (file.empty() || file[0] != '/' || !fs::is_regular_file(file, ec)) ve::log("Host: no file to share: %s", file.c_str());
-        else open(file);
+        else opener_.open(file);
         return std::string();
     };
     actions_["get_distance_between"] = [](const Fields& f) {

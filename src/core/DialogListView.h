@@ -101,7 +101,8 @@ public:
     void onTouchesEnded(const ve::TouchList& touches) override;
     // Up / Down and the wheel move a row, Page Up / Down a screen, Home / End to the ends,
     // Enter chooses; letters jump to the first row starting with them (typed within a
-    // second of each other they make a word). Escape is the back key's (it cancels).
+    // second of each other they make a word). Escape is the back key's (it cancels). Keys
+    // held with Ctrl or Alt are not its own.
     bool onKeyEvent(const ve::KeyEvent& e) override;
     bool onMouseWheel(const ve::WheelEvent& e) override;
     void update(float dt) override;

@@ -212,20 +212,18 @@ void MasjidFinder::startGetNearMasjid() {
 }
 
 void MasjidFinder::GetNearMasjidCallback(HttpClient*, HttpResponse* response) {
-    if (response && response->isSucceed() && response->getResponseCode() == 200) {
-        generateListItem(response->getResponseDataString());
+    if (response && response->isSucceed() && response->getResponseCode() == 200 &&
+        generateListItem(response->getResponseDataString())) {
         cancelAuto(kDone);
         return;
     }
-    // The HTTP client has logged the cause.
+    // The HTTP client or the reading has logged the cause.
     log("Please check your internet connection");
     searchState = kNetworkFailed;
     cancelAuto(kNetworkFailure);
 }
 
-void MasjidFinder::generateListItem(std::string json) {
-    items.clear();
-    chosenRow = -1;
+bool MasjidFinder::generateListItem(std::string json) {
     std::vector<MasjidItem> found;
     std::string problem;
     masjid_search::Reading reading =
@@ -233,12 +231,16 @@ void MasjidFinder::generateListItem(std::string json) {
             ? masjid_search::readOverpassElements(json, myLatitude, myLongitude, languageCode(),
                                                   GlobalVariables::getString("mosque"), &found, &problem)
             : masjid_search::readPlaceResults(json, myLatitude, myLongitude, &found, &problem);
-    if (reading == masjid_search::Reading::Unparsable) {
-        log("ERROR the mosque search answer is not the expected JSON: %s", problem.c_str());
-        found.clear();
-    } else if (!problem.empty()) {
-        log("The mosque search answer says: %s", problem.c_str());
+    // An answer that is not the search's (a web page, a cut body, an error status, a
+    // query that ran out of time before it found anything) is a failed search.
+    if (reading == masjid_search::Reading::Unparsable || (found.empty() && !problem.empty())) {
+        log("ERROR the mosque search answer is not the expected answer: %s", problem.c_str());
+        searched_ = false;
+        return false;
     }
+    if (!problem.empty()) log("The mosque search answer says: %s", problem.c_str());
+    items.clear();
+    chosenRow = -1;
     for (auto& m : found) items.push_back(std::make_unique<MasjidItem>(std::move(m)));
     std::stable_sort(items.begin(), items.end(),
                      [](const std::unique_ptr<MasjidItem>& a, const std::unique_ptr<MasjidItem>& b) {
@@ -247,6 +249,7 @@ void MasjidFinder::generateListItem(std::string json) {
     searched_ = true;
     list->firstIndex = 0;
     list->recreateListViewData();
+    return true;
 }
 
 bool MasjidFinder::compById(MasjidItem* a, MasjidItem* b) { return a->jarak < b->jarak; }
@@ -382,34 +385,36 @@ void MasjidFinder::dialogClosed(int dialogId, int) {
     if (layoutGroup) layoutGroup->setTouchEnabled(!overlay->isVisible());
 }
 
-void MasjidFinder::keyPressed(KeyCode key, bool ctrl) {
-    if (dialogOpen_) return;
+bool MasjidFinder::onKeyEvent(const KeyEvent& e) {
+    if (dialogOpen_ || !e.down()) return false;
     const bool idle = !overlay->isVisible();
-    switch (key) {
-        case KeyCode::F5: if (idle) buttonEventListener(layout ? layout->findWidget("Button_Refresh") : nullptr,
-                                                        ui::TouchEventType::Ended);
-            break;
-        case KeyCode::R:
-            if (ctrl && idle)
+    switch (e.code) {
+        case key::F5: if (idle) buttonEventListener(layout ? layout->findWidget("Button_Refresh") : nullptr,
+                                                    ui::TouchEventType::Ended);
+            return true;
+        case 'r':
+            if (!e.ctrl) return false;
+            if (idle)
                 buttonEventListener(layout ? layout->findWidget("Button_Refresh") : nullptr, ui::TouchEventType::Ended);
-            break;
-        case KeyCode::Up: choose(chosenRow < 0 ? 0 : chosenRow - 1); break;
-        case KeyCode::Down: choose(chosenRow + 1); break;
-        case KeyCode::PageUp: choose(std::max(0, chosenRow) - kRowsInView); break;
-        case KeyCode::PageDown: choose(std::max(0, chosenRow) + kRowsInView); break;
-        case KeyCode::Home: choose(0); break;
-        case KeyCode::End: choose(static_cast<int>(items.size()) - 1); break;
-        case KeyCode::Enter:
-            if (!idle || items.empty()) break;
+            return true;
+        case key::Up: choose(chosenRow < 0 ? 0 : chosenRow - 1); return true;
+        case key::Down: choose(chosenRow + 1); return true;
+        case key::PageUp: choose(std::max(0, chosenRow) - kRowsInView); return true;
+        case key::PageDown: choose(std::max(0, chosenRow) + kRowsInView); return true;
+        case key::Home: choose(0); return true;
+        case key::End: choose(static_cast<int>(items.size()) - 1); return true;
+        case key::Enter:
+            if (!idle || items.empty()) return true;
             if (chosenRow < 0) choose(0);
             else handToMap(items[static_cast<size_t>(chosenRow)]->to_string());
-            break;
-        default: break;
+            return true;
+        default: return false;
     }
 }
 
-void MasjidFinder::mouseWheel(float lines) {
-    if (dialogOpen_ || items.empty()) return;
+bool MasjidFinder::onMouseWheel(const WheelEvent& e) {
+    if (dialogOpen_ || items.empty()) return false;
+    float lines = e.dy;
     // One notch moves a row; the list's range limit keeps the ends in place.
     for (int i = 0; i < 10 && lines != 0; ++i) {
         const float step = std::clamp(lines, -1.0f, 1.0f);
@@ -417,4 +422,5 @@ void MasjidFinder::mouseWheel(float lines) {
         lines -= step;
     }
     list->bounceBack();
+    return true;
 }

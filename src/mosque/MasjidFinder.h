@@ -73,14 +73,15 @@ public:
     void dialogClosed(int dialogId, int button) override;
     // Desktop keys: Up/Down (and Page Up/Down, Home/End) choose a row, Enter opens it on
     // the map, F5 or Ctrl+R refreshes; the wheel scrolls.
-    void keyPressed(ve::KeyCode key, bool ctrl) override;
-    void mouseWheel(float lines) override;
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent& e) override;
 
     void autoMode();
     void updateLocation(float dt);
     void startGetNearMasjid();
     void GetNearMasjidCallback(ve::HttpClient* client, ve::HttpResponse* response);
-    void generateListItem(std::string json);
+    // Reads the answer into the list; false (nothing changed) when it is no search answer.
+    bool generateListItem(std::string json);
     static bool compById(MasjidItem* a, MasjidItem* b);
     void cancelAuto(int reason);
     void showAll();

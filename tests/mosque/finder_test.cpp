@@ -205,16 +205,27 @@ TEST_F(Finder, WithNoSearchServiceSetTheSearchFailsAsANetworkFailure) {
     EXPECT_EQ(f->searchState, MasjidFinder::kNetworkFailed);
 }
 
-TEST_F(Finder, AnAnswerThatIsNotTheExpectedJsonGivesAnEmptyListAndOneLogLine) {
-    for (const char* body : {"<html><body>Bad gateway</body></html>", "{\"results\":{}}", "[]", "{\"results\":["}) {
-        answerPlaces(Route(200, body));
+// An answer that is not the search's answer is a failed search, said as for no network,
+// never "0 mosques within 1 km".
+TEST_F(Finder, AnAnswerThatIsNotTheExpectedJsonIsAFailedSearch) {
+    const std::string whole = placesAnswer({{"A", 100}, {"B", 200}});
+    for (const Route& answer : {Route(200, "<html><body>Bad gateway</body></html>"), Route(200, "{\"results\":{}}"),
+                                Route(200, "[]"), Route(200, "{\"results\":["), Route(200, whole).withoutLength().cut(),
+                                Route(200, R"({"results":[],"status":"REQUEST_DENIED","error_message":"no key"})")}) {
+        SCOPED_TRACE(answer.body);
+        host().clear();
+        hostFinds(kLatitudeE6, kLongitudeE6);
+        answerPlaces(answer);
         ve::LogCapture log;
         MasjidFinder* f = openAndWait();
-        EXPECT_TRUE(f->items.empty()) << body;
-        EXPECT_TRUE(toasts().empty()) << body;
+        EXPECT_TRUE(f->items.empty());
+        EXPECT_EQ(f->searchState, MasjidFinder::kNetworkFailed);
+        EXPECT_EQ(toasts(), std::vector<std::string>{GlobalVariables::getString("make_sure")});
+        EXPECT_EQ(static_cast<ve::ui::Text*>(widget("Label_Empty"))->getString(), GlobalVariables::getString("make_sure"));
+        EXPECT_EQ(static_cast<ve::ui::Text*>(widget("Label_Info"))->getString(), "");
         int lines = 0;
-        for (auto& l : log.lines()) lines += l.find("not the expected JSON") != std::string::npos;
-        EXPECT_EQ(lines, 1) << body;
+        for (auto& l : log.lines()) lines += l.find("not the expected answer") != std::string::npos;
+        EXPECT_EQ(lines, 1);
     }
 }
 
@@ -289,35 +300,37 @@ TEST_F(Finder, KeysChooseOpenRefreshAndGoBackAndTheWheelScrolls) {
     hostFinds(kIstiqlalLatitudeE6, kIstiqlalLongitudeE6);
     answerPlaces(Route(200, answerFile("istiqlal-places.json")));
     MasjidFinder* f = openAndWait();
-    key(ve::KeyCode::Down);
-    key(ve::KeyCode::Down);
+    key(ve::key::Down);
+    key(ve::key::Down);
     EXPECT_EQ(f->chosenRow, 1);
-    key(ve::KeyCode::Enter);
+    key(ve::key::Enter);
     EXPECT_EQ(store().getString("selected_masjid"), f->items[1]->to_string());
-    key(ve::KeyCode::End);
+    key(ve::key::End);
     frames(30);
     EXPECT_EQ(f->chosenRow, 11);
     ORV_ListViewItem* first = f->list->firstVisibleItem();
     ASSERT_NE(first, nullptr);
     EXPECT_GT(first->index, 0);
-    key(ve::KeyCode::Home);
+    key(ve::key::Home);
     frames(30);
     EXPECT_EQ(f->list->firstVisibleItem()->index, 0);
-    ve::Director::instance().queueWheel(-3);
+    ve::Director::instance().queueWheel({307, 512}, -3);
     frames(30);
     EXPECT_EQ(f->list->firstVisibleItem()->index, 3);
-    ve::Director::instance().queueWheel(5);
+    ve::Director::instance().queueWheel({307, 512}, 5);
     frames(30);
     EXPECT_EQ(f->list->firstVisibleItem()->index, 0);
 
-    key(ve::KeyCode::F5);
+    // The answer waits a moment, so that the busy overlay is seen whatever the machine's load.
+    answerPlaces(Route(200, answerFile("istiqlal-places.json")).stallBeforeAnswer(0.3));
+    key(ve::key::F5);
     EXPECT_TRUE(f->overlay->isVisible());
     waitIdle();
     EXPECT_EQ(searches(), 2u);
-    key(ve::KeyCode::R, /*ctrl=*/true);
+    key('r', /*ctrl=*/true);
     waitIdle();
     EXPECT_EQ(positionRequests(), 2u);
-    key(ve::KeyCode::R);
+    key('r');
     EXPECT_FALSE(f->overlay->isVisible());
 
     ve::Director::instance().queueBack();

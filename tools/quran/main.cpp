@@ -3,7 +3,7 @@
 //   glyphspacker.png/.plist, chapsEnNew/N.res, chapsInaNew/N.res,
 //   transliteration/N.dat, inatransliteration/N.dat, entransliteration/N.dat,
 //   surahnames-en.txt, translations/27|40/NNN.dat,
-//   qirvanofiles/<id - 1>/NNN.dat, suraharabic/sa_N.png, bismillah.png,
+//   qirvanofiles/<id - 1>/NNN.dat and qirvanofiles/index.txt, suraharabic/sa_N.png, bismillah.png,
 //   ReadQuranImage.png/.plist (ornaments and signs of the reader);
 // and, from the collection texts (--collections DIR), chapsDoa/…res and
 // chapsHadith/…res, one line each, drawn from the same glyph sheet, and the pictures of
@@ -31,6 +31,7 @@
 #include "shaper.h"
 #include "source.h"
 #include "tajwid.h"
+#include "translation_mends.h"
 
 namespace fs = std::filesystem;
 using namespace quran;
@@ -83,7 +84,8 @@ bool writeLines(const fs::path& path, const std::vector<std::string>& lines, std
 // Translations offered for download, by the catalogue id whose label names them: from
 // quran-db's module where it carries the same text with each ayah's final punctuation,
 // otherwise from quran-json (which strips it). The two built-in ones (27 English, 40
-// Indonesian) come from quran-db and quran-kemenag.
+// Indonesian) come from quran-db and quran-kemenag, the Indonesian with its punctuation
+// mended (translation_mends.h).
 struct Translation {
     int id;
     const char* quranJsonFile;
@@ -250,7 +252,7 @@ int main(int argc, char** argv) {
     if (!loadVerseArray(english.string(), tr, &error) ||
         !writeTranslation(tr, english.string(), out / "translations" / std::to_string(kEnglishId)))
         return fail(error);
-    if (!loadKemenagVerses(indonesian.string(), tr, &error) ||
+    if (!loadKemenagVerses(indonesian.string(), tr, &error) || !mendIndonesianPunctuation(tr, nullptr, &error) ||
         !writeTranslation(tr, indonesian.string(), out / "translations" / std::to_string(kIndonesianId)))
         return fail(error);
     for (auto& t : kDownloads) {
@@ -260,6 +262,10 @@ int main(int argc, char** argv) {
         if (!read || !writeTranslation(tr, source.string(), out / "qirvanofiles" / std::to_string(t.id - 1)))
             return fail(error);
     }
+    // The tree's index: its folders, one a line, as a server lists what it offers.
+    std::vector<std::string> offered;
+    for (auto& t : kDownloads) offered.push_back(std::to_string(t.id - 1));
+    if (!writeLines(out / "qirvanofiles" / "index.txt", offered, &error)) return fail(error);
 
     // Pictures: surah names, bismillah, the reader's ornaments.
     std::vector<std::string> names;
