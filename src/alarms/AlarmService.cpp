@@ -4,7 +4,9 @@
 #include <cmath>
 #include <ctime>
 
+#include "alarms/AlarmTexts.h"
 #include "engine/base/log.h"
+#include "prayer/QiblaSun.h"
 
 namespace velmira::alarms {
 
@@ -13,6 +15,9 @@ const int64_t kDay = 86400;
 const int64_t kAhead = 2 * kDay;  // how far the events are computed
 const int64_t kKept = 3 * kDay;   // how long announced events are remembered
 const int64_t kSnoozeWithin = 1800;  // how long after its sound a prayer can be snoozed
+bool sameDay(const CivilDate& a, const CivilDate& b) {
+    return a.year != 0 && a.year == b.year && a.month == b.month && a.day == b.day;
+}
 }  // namespace
 
 AlarmService::AlarmService(Notifier& notifier, AlarmSound& sound) : notifier_(notifier), sound_(sound) {}
@@ -21,6 +26,28 @@ void AlarmService::computeFrom(int64_t now) {
     windowStart_ = now - lateSeconds_ - 60;
     windowEnd_ = now + kAhead;
     events_ = alarmEvents(settings_, windowStart_, windowEnd_);
+    kaabaTimes_.clear();
+    if (!kaabaDays_ || !settings_.enabled) return;
+    const CivilDate first = settings_.place.dateAt(windowStart_);
+    for (int year : {first.year, first.year + 1})
+        for (const auto& passage : qibla::kaabaPassages(year))
+            for (const auto& transit : {passage.before, passage.after}) {
+                const int64_t at = (static_cast<int64_t>(std::llround((transit.jdUT - 2440587.5) * 86400)) + 30) / 60 * 60;
+                if (at >= windowStart_ && at < windowEnd_ &&
+                    qibla::sunAltitudeAt(transit.jdUT, settings_.place.latitude, settings_.place.longitude) > 0)
+                    kaabaTimes_.push_back(at);
+            }
+}
+
+// "The Sun stands over the Kaaba": every upright shadow points away from the Qibla.
+void AlarmService::announceKaaba(int64_t at, int64_t now) {
+    if (now - at > lateSeconds_) return;
+    ve::log("Alarms: the Sun stands over the Kaaba");
+    NotificationText text;
+    text.summary = alarmText(settings_.language, "alarm_kaaba_summary");
+    text.body = alarmText(settings_.language, "alarm_kaaba_body");
+    text.open = alarmText(settings_.language, "alarm_open");
+    notifier_.notify(text);
 }
 
 void AlarmService::setSettings(const AlarmSettings& settings, int64_t now) {
@@ -41,6 +68,11 @@ void AlarmService::wake(int64_t now) {
     for (const auto& e : events_) {
         if (e.utc > now) break;
         if (!done_.emplace(e.key(), e.utc).second) continue;  // said already
+        if (sameDay(e.day, silencedDay_)) {
+            ve::log("Alarms: %s silenced with today's alarms", scheduleLine(e).c_str());
+            history_.push_back({e, now, true});
+            continue;
+        }
         if (now - e.utc > lateSeconds_) {
             ve::log("Alarms: skipped %s (%lld s late)", scheduleLine(e).c_str(), static_cast<long long>(now - e.utc));
             history_.push_back({e, now, true});
@@ -48,6 +80,8 @@ void AlarmService::wake(int64_t now) {
         }
         announce(e, now);
     }
+    for (int64_t at : kaabaTimes_)
+        if (at <= now && done_.emplace(at * 16 + 15, at).second) announceKaaba(at, now);
     if (snoozeUntil_ != 0 && now >= snoozeUntil_) {
         snoozeUntil_ = 0;
         ve::log("Alarms: %s again after the snooze", scheduleLine(snoozed_).c_str());
@@ -93,6 +127,9 @@ int64_t AlarmService::nextWake(int64_t now) const {
     }
     if (sound_.playing()) next = std::min(next, soundEnds_);
     if (snoozeUntil_ != 0) next = std::min(next, snoozeUntil_);
+    for (int64_t at : kaabaTimes_)
+        if (at > now && !done_.count(at * 16 + 15)) next = std::min(next, at);
+        else if (at <= now && !done_.count(at * 16 + 15)) next = now;
     return std::max(next, now);
 }
 
@@ -124,8 +161,17 @@ std::vector<AlarmEvent> AlarmService::upcoming(int64_t now) const {
     return out;
 }
 
+void AlarmService::silenceToday(int64_t now) {
+    silencedDay_ = settings_.place.dateAt(now);
+    snoozeUntil_ = 0;
+    sound_.stop();
+}
+
+bool AlarmService::silencedToday(int64_t now) const { return sameDay(settings_.place.dateAt(now), silencedDay_); }
+
 int runAlarmLoop(AlarmService& service, AlarmWaiter& waiter, Notifier& notifier,
-                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now) {
+                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now,
+                 TrayIndicator* tray) {
     service.setSettings(read(), now());
     auto replies = [&](Notifier::Reply r, uint32_t id) { service.reply(r, id, now()); };
     for (;;) {
@@ -133,8 +179,14 @@ int runAlarmLoop(AlarmService& service, AlarmWaiter& waiter, Notifier& notifier,
             ve::log("Alarms: the notification service is gone; the session has ended");
             return 0;
         }
+        if (tray) tray->dispatch();
         service.wake(now());
-        const auto wake = waiter.waitUntil(service.nextWake(now()), notifier.descriptor());
+        int64_t next = service.nextWake(now());
+        if (tray) {
+            tray->refresh();
+            if (tray->registered()) next = std::min(next, (now() / 60 + 1) * 60);
+        }
+        const auto wake = waiter.waitUntil(next, notifier.descriptor(), tray ? tray->descriptor() : -1);
         switch (wake) {
             case AlarmWaiter::Wake::Stop: return 0;
             case AlarmWaiter::Wake::SettingsChanged:

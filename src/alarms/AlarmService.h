@@ -13,6 +13,7 @@
 #include "alarms/AlarmSound.h"
 #include "alarms/AlarmWaiter.h"
 #include "alarms/Notifier.h"
+#include "alarms/TrayIndicator.h"
 
 namespace velmira::alarms {
 
@@ -26,6 +27,9 @@ public:
     const AlarmSettings& settings() const { return settings_; }
     // How late an announcement may be (default 5 minutes).
     void setLateSeconds(int64_t seconds) { lateSeconds_ = seconds; }
+    // Whether the Sun's passages over the Kaaba are announced (the minute of each of
+    // their two days, where the Sun is up at the place; default on).
+    void setAnnounceKaabaDays(bool on) { kaabaDays_ = on; }
 
     // Announces what is due at `now` and ends a sound that has finished.
     void wake(int64_t now);
@@ -46,6 +50,11 @@ public:
     bool canSnooze(int64_t now) const;
     void silence() { sound_.stop(); }
     void snooze(int64_t now);
+    // "Silence today's alarms": nothing more is announced for the place's current day
+    // (the sound playing ends too) until resume() or the next day.
+    void silenceToday(int64_t now);
+    void resume() { silencedDay_ = {}; }
+    bool silencedToday(int64_t now) const;
 
     // The events from now on, as far as they are computed (at least a day).
     std::vector<AlarmEvent> upcoming(int64_t now) const;
@@ -59,6 +68,7 @@ public:
 
 private:
     void computeFrom(int64_t now);
+    void announceKaaba(int64_t at, int64_t now);
     void announce(const AlarmEvent& event, int64_t now);
     void sound(const AlarmEvent& event, int64_t now);
 
@@ -68,6 +78,8 @@ private:
     bool haveSettings_ = false;
     int64_t lateSeconds_ = 300;
     std::vector<AlarmEvent> events_;
+    bool kaabaDays_ = true;
+    std::vector<int64_t> kaabaTimes_;  // the Kaaba passages' minutes in the computed stretch
     int64_t windowStart_ = 0, windowEnd_ = 0;
     std::map<int64_t, int64_t> done_;  // event key -> its instant, for the last days
     std::vector<Record> history_;
@@ -78,12 +90,16 @@ private:
     int64_t snoozeUntil_ = 0;  // when the snoozed prayer is announced again; 0: none
     AlarmEvent snoozed_;
     std::function<void()> openWindow_;
+    CivilDate silencedDay_;  // year 0: none
 };
 
 // The service's loop: reads the settings with `read`, then sleeps in `waiter` from
 // event to event, reading them again when their files change; ends on Stop or when
-// the notification service goes away (the session ended). `now` gives the time.
+// the notification service goes away (the session ended). `now` gives the time. With
+// a tray indicator its calls are answered too, and while a tray host shows it, its
+// tooltip's time left is brought up to date each minute.
 int runAlarmLoop(AlarmService& service, AlarmWaiter& waiter, Notifier& notifier,
-                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now);
+                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now,
+                 TrayIndicator* tray = nullptr);
 
 }  // namespace velmira::alarms
