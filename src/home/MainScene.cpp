@@ -487,15 +487,6 @@ void MainScene::showImsakAndSunrise(const std::string& imsak) {
     dayTimesLabel_->setPosition(width / 2, bottom - 4 - dayTimesLabel_->getContentSize().height / 2);
 }
 
-namespace {
-std::string filled(std::string text, const std::string& name, const std::string& value) {
-    const std::string mark = "{" + name + "}";
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-    return text;
-}
-}  // namespace
-
 void MainScene::showFastingLine() {
     fastingTarget_ = 0;
     fastingShown_ = -1;
@@ -521,7 +512,7 @@ void MainScene::showFastingLine() {
         key = "fasting_imsak", fastingTarget_ = tomorrow.imsakUtc, time = imsakOf(tomorrow);
     }
     if (!fastingTarget_) return;
-    fastingPattern_ = filled(GlobalVariables::getString(key), "time", time);
+    fastingPattern_ = Function::fillPlaceholder(GlobalVariables::getString(key), "time", time);
     tickFastingLine();
 }
 
@@ -537,7 +528,7 @@ void MainScene::tickFastingLine() {
     if (left == fastingShown_) return;
     fastingShown_ = left;
     // In place of imsak's time, before sunrise's: the next prayer's badge stays free.
-    dayTimesLabel_->setString(filled(fastingPattern_, "left", Function::secondToString(static_cast<float>(left))) +
+    dayTimesLabel_->setString(Function::fillPlaceholder(fastingPattern_, "left", Function::secondToString(static_cast<float>(left))) +
                               "     " + sunrisePart_);
 }
 
@@ -604,7 +595,7 @@ void MainScene::showHijriDate() {
         // In Ramadan the box first says which day of it this is ("Ramadan hari ke-5"), then
         // the next holiday as always; on 1 Ramadan, the holiday Ramadan itself, that line alone.
         if (shown.month == 9) {
-            const std::string day = filled(GlobalVariables::getString("ramadan_day"), "day", std::to_string(shown.day));
+            const std::string day = Function::fillPlaceholder(GlobalVariables::getString("ramadan_day"), "day", std::to_string(shown.day));
             caption = days == 0 && shown.day == 1 ? day : day + "\n" + caption;
             if (days == 0 && shown.day == 1) setText("dayLabel", "");
         }
@@ -1117,7 +1108,7 @@ void MainScene::offerAuthorityMethod() {
              {"kept", calculationMethodRow(s->calculationMethod).shortName},
              {"theirs", maghrib(theirs)},
              {"ours", maghrib(kept)}})
-        message = filled(message, name, value);
+        message = Function::fillPlaceholder(message, name, value);
     menuMode = 8;
     dialogOpen_ = true;
     updateLayoutTouch();

@@ -4,6 +4,7 @@
 
 #include "calendar/IslamicDate.h"
 #include "core/GlobalVariables.h"
+#include "engine/services/time_zone.h"
 
 namespace velmira {
 
@@ -25,6 +26,11 @@ namespace {
 // Hijri dates compared as numbers (year, month, day).
 long hijriOrder(const HijriDay& d) { return (static_cast<long>(d.year) * 13 + d.month) * 31 + d.day; }
 }  // namespace
+
+int weekdayOf(const CivilDate& date) {
+    const int64_t days = ve::daysFromCivil(date.year, static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
+    return static_cast<int>(((days % 7) + 11) % 7);  // 1 January 1970 was a Thursday
+}
 
 CivilDate firstOfRamadan(int hijriYear, const HijriReckoning& reckoning) {
     // From the arithmetical estimate, step to the first day whose Hijri date is

@@ -27,6 +27,8 @@ HijriReckoning settingsReckoning(const GlobalVariables& settings);
 // The Hijri date of a Gregorian day. Every Hijri date of the timetables, and which days
 // are Ramadan (the fasting alarms' too), come from here.
 HijriDay hijriDayOf(const CivilDate& date, const HijriReckoning& reckoning);
+// The weekday of a date, 0 Sunday .. 6 Saturday.
+int weekdayOf(const CivilDate& date);
 // The Gregorian day of 1 Ramadan of a Hijri year.
 CivilDate firstOfRamadan(int hijriYear, const HijriReckoning& reckoning);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/json_text.h"
 #include "engine/services/time_zone.h"
@@ -16,11 +17,7 @@ bool indonesian() { return GlobalVariables::getInstance()->language == 0; }
 
 // A string table's text with "{name}" replaced.
 std::string filled(const char* key, const char* name, const std::string& value) {
-    std::string text = GlobalVariables::getString(key);
-    const std::string mark = std::string("{") + name + "}";
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-    return text;
+    return Function::fillPlaceholder(GlobalVariables::getString(key), name, value);
 }
 
 std::string isoDate(const CivilDate& d) {

@@ -6,6 +6,7 @@
 #include "calendar/IslamicDate.h"
 #include "core/CommandOptions.h"
 #include "core/DialogUtils.h"
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/render/label.h"
@@ -51,18 +52,6 @@ LayerColor* band(Node* parent, Color4B colour, float x, float y, float w, float 
     parent->addChild(b);
     return b;
 }
-
-std::string firstLetters(const std::string& s, size_t n) {
-    size_t at = 0, count = 0;
-    while (at < s.size() && count < n) {
-        const unsigned char c = static_cast<unsigned char>(s[at]);
-        at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++count;
-    }
-    return s.substr(0, at);
-}
-
-bool sameDay(const CivilDate& a, const CivilDate& b) { return a.year == b.year && a.month == b.month && a.day == b.day; }
 
 }  // namespace
 
@@ -188,7 +177,7 @@ void TimetableScene::fill() {
         const int m = markedRow >= 0 || table.days.empty() ? today.month : first.month;
         ramadan_->setTitleFitted(GlobalVariables::getString("gmonth" + std::to_string(m)), 19, TextBox{180, 0, 13, 1});
     } else {
-        auto monthName = [](int m) { return firstLetters(GlobalVariables::getString("gmonth" + std::to_string(m)), 3); };
+        auto monthName = [](int m) { return Function::firstCharacters(GlobalVariables::getString("gmonth" + std::to_string(m)), 3); };
         previous_->setTitleFitted("‹ " + monthName(table.month == 1 ? 12 : table.month - 1), 19, box);
         next_->setTitleFitted(monthName(table.month == 12 ? 1 : table.month + 1) + " ›", 19, box);
         ramadan_->setTitleFitted(GlobalVariables::getString("month9") + " " + std::to_string(ramadanOfMonth()), 19,
@@ -201,22 +190,20 @@ void TimetableScene::fill() {
     for (size_t r = 0; r < table.days.size(); ++r) {
         const TimetableDay& day = table.days[r];
         const float top = kHeadTop - kHeadHeight - r * kRowHeight;
-        const bool marked = sameDay(day.date, today);
+        const bool marked = day.date == today;
         if (marked) markedRow = static_cast<int>(r);
         band(rows_, marked ? kHoney : r % 2 ? kMint : kCream, kLeft, top - kRowHeight, kTableWidth, kRowHeight);
         const float y = top - kRowHeight / 2;
-        const int64_t days = ve::daysFromCivil(day.date.year, static_cast<unsigned>(day.date.month),
-                                               static_cast<unsigned>(day.date.day));
-        const int weekday = static_cast<int>(((days % 7) + 11) % 7);
+        const int weekday = weekdayOf(day.date);
         // A Ramadan runs over two months and names them; a month's rows need only the day.
-        std::string date = firstLetters(GlobalVariables::getString("day" + std::to_string(weekday)), 3) + ", " +
+        std::string date = Function::firstCharacters(GlobalVariables::getString("day" + std::to_string(weekday)), 3) + ", " +
                            std::to_string(day.date.day);
         if (table.ramadan)
-            date += " " + firstLetters(GlobalVariables::getString("gmonth" + std::to_string(day.date.month)), 3);
+            date += " " + Function::firstCharacters(GlobalVariables::getString("gmonth" + std::to_string(day.date.month)), 3);
         text(rows_, date, kTextSize, kInk, {kLeft + 8, y}, {0, 0.5f});
         const std::string hijri = table.ramadan ? std::to_string(day.hijri.day)
                                                 : std::to_string(day.hijri.day) + " " +
-                                                      firstLetters(GlobalVariables::getString(
+                                                      Function::firstCharacters(GlobalVariables::getString(
                                                                        "month" + std::to_string(day.hijri.month)),
                                                                    3);
         text(rows_, hijri, kTextSize, kGreenText, {kLeft + kDateWidth + kHijriWidth / 2, y});

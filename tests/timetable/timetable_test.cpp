@@ -40,8 +40,6 @@ private:
     std::vector<std::string> previous_;
 };
 
-bool sameDate(const CivilDate& a, const CivilDate& b) { return a.year == b.year && a.month == b.month && a.day == b.day; }
-
 TEST(Timetable, AMonthHasEachOfItsDaysWithTheDaysOwnTimes) {
     const struct { int year, month, days; } kMonths[] = {{2027, 2, 28}, {2028, 2, 29}, {2027, 3, 31}, {2027, 4, 30}};
     for (const auto& m : kMonths) {
@@ -49,7 +47,7 @@ TEST(Timetable, AMonthHasEachOfItsDaysWithTheDaysOwnTimes) {
         ASSERT_EQ(table.days.size(), static_cast<size_t>(m.days)) << m.year << "-" << m.month;
         for (int d = 0; d < m.days; ++d) {
             const TimetableDay& day = table.days[static_cast<size_t>(d)];
-            EXPECT_TRUE(sameDate(day.date, CivilDate{m.year, m.month, d + 1}));
+            EXPECT_TRUE((day.date == CivilDate{m.year, m.month, d + 1}));
             EXPECT_EQ(FunctionDaily::prayersLine(day.times), prayerTimesLine(jakarta(), day.date)) << "the day's line";
         }
     }
@@ -68,8 +66,8 @@ TEST(Timetable, RamadanRunsFromItsFirstDayToTheDayBeforeSyawal) {
         reckoning.correction = c.correction;
         Timetable table = ramadanTimetable(jakarta(), 1448, reckoning);
         ASSERT_EQ(table.days.size(), 30u) << c.correction;
-        EXPECT_TRUE(sameDate(table.days.front().date, c.first)) << c.correction;
-        EXPECT_TRUE(sameDate(table.days.back().date, c.last)) << c.correction;
+        EXPECT_TRUE(table.days.front().date == c.first) << c.correction;
+        EXPECT_TRUE(table.days.back().date == c.last) << c.correction;
         for (size_t i = 0; i < table.days.size(); ++i) {
             EXPECT_EQ(table.days[i].hijri.month, 9);
             EXPECT_EQ(table.days[i].hijri.day, static_cast<int>(i) + 1);
