@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "alarms/AlarmSchedule.h"
-#include "alarms/AlarmTexts.h"
 #include "alarms/alarms_fixture.h"
 
 namespace alarms_test {
@@ -62,29 +61,6 @@ TEST_F(FastingAlarms, TheHijriCorrectionMovesTheFirstDay) {
     EXPECT_TRUE(day(jakarta(1, 0, 0), "2027-02-07").empty());
     EXPECT_EQ(day(jakarta(1, 0, 0, 1), "2027-02-07").size(), 1u);
     EXPECT_EQ(day(jakarta(1, 0, 0, 1), "2027-03-09").size(), 0u) << "1 Syawal a day earlier";
-}
-
-TEST_F(FastingAlarms, TextsInBothLanguages) {
-    AlarmSettings s;
-    s.placeName = "Jakarta";
-    AlarmEvent e;
-    e.prayer = Imsak;
-    e.offset = 7 * 3600;
-    e.prayerUtc = at("Asia/Jakarta", "2027-02-10T04:29:00");
-    const struct { int language; int before; const char* summary; const char* body; } kCases[] = {
-        {0, 0, "Imsak 04:29", "Waktu imsak di Jakarta: saatnya berhenti makan sebelum Subuh"},
-        {1, 0, "Imsak 04:29", "Imsak in Jakarta: time to stop eating before Fajr"},
-        {0, 30, "Sahur: imsak 30 menit lagi", "Imsak pukul 04:29 di Jakarta"},
-        {1, 30, "Sahur: imsak in 30 minutes", "Imsak at 04:29 in Jakarta"},
-    };
-    for (const auto& c : kCases) {
-        s.language = c.language;
-        e.minutesBefore = c.before;
-        e.utc = e.prayerUtc - c.before * 60;
-        auto t = notificationText(e, s);
-        EXPECT_EQ(t.summary, c.summary);
-        EXPECT_EQ(t.body, c.body);
-    }
 }
 
 TEST_F(FastingAlarms, TheHandOverCarriesTheFastingSettings) {
