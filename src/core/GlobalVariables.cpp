@@ -117,6 +117,10 @@ int GlobalVariables::storedMethodSource(ve::UserDefault& store) {
     return store.getInteger("calculationMethod", 5) == 5 ? MethodKeptFromEarlierVersion : MethodChosen;
 }
 
+int GlobalVariables::methodInForce() const {
+    return calculationMethodSource == MethodFollowsPlace ? authorityMethodOfPlace(*this) : calculationMethod;
+}
+
 void GlobalVariables::saveSetting() {
     ve::UserDefault& store = ve::UserDefault::instance();
     store.setInteger("language", language);

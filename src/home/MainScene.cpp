@@ -423,6 +423,8 @@ void MainScene::applyTitles(int state) {
 // ---------------------------------------------------------------- the schedule
 
 void MainScene::refreshCounter() {
+    // A new place may have brought another authority's method.
+    setTitle("kalkulasiButton", calculationMethodRow(GlobalVariables::getInstance()->methodInForce()).shortName);
     if (!firstPlacePending) {
         std::string line = FunctionDaily::getPrayersTime(0);
         prayerTimes = Function::splitString(line, '|');
@@ -725,7 +727,8 @@ std::string MainScene::adjustmentsTitle() const {
 void MainScene::loadSetting() {
     GlobalVariables* s = GlobalVariables::getInstance();
     // Stored values outside the lists show what the calculator and the tables use.
-    const std::string method = calculationMethodRow(s->calculationMethod).shortName;
+    // The method in force: the place's authority's while none was chosen.
+    const std::string method = calculationMethodRow(s->methodInForce()).shortName;
     setTitle("kalkulasiButton", method);
     log("kalkulasiButton %d %s", s->calculationMethod, method.c_str());
     const std::string juristic = s->juristicMethod == 1 ? juristicNames[1] : "Shafii";
@@ -804,7 +807,7 @@ void MainScene::showLocationDialog(int kind) {
     switch (kind) {
         case kMethodList:
             for (const auto& row : calculationMethodRows()) addRow(row.stored, calculationMethodName(row));
-            initial = calculationMethodIndex(s->calculationMethod);
+            initial = calculationMethodIndex(s->methodInForce());
             break;
         case kHighLatitudeList:
             for (int rule = 1; rule <= 3; ++rule) addRow(rule, highLatitudeTitle(rule));
