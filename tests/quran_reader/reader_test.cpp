@@ -72,7 +72,6 @@ TEST_F(ReaderTest, ZoomStopsAtItsLimitsAndIsStoredAtOnce) {
     EXPECT_FLOAT_EQ(store().getFloat("arabiczoom", 0), 1.5f);
     EXPECT_FLOAT_EQ(store().getFloat("latinzoom", 0), 1.5f);
     EXPECT_FLOAT_EQ(rows().front()->ayatView->zoom, 1.5f) << "the rows are laid out again";
-    // Ctrl + wheel arrives as Ctrl − per notch toward the user.
     for (int i = 0; i < 30; ++i) key(ve::key::Minus, true);
     key(ve::key::Minus);  // without Ctrl: nothing
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 0.5f);
@@ -81,6 +80,39 @@ TEST_F(ReaderTest, ZoomStopsAtItsLimitsAndIsStoredAtOnce) {
     // The list's own pinch reports through listViewZoom too.
     r->listViewZoom(r->readingList, 0.2f);
     EXPECT_FLOAT_EQ(store().getFloat("arabiczoom", 0), 0.7f);
+}
+
+// Ctrl + wheel zooms at the pointer: the ayah under it stays under it, the same part of
+// it there; Ctrl + and Ctrl − keep the ayah at the top.
+TEST_F(ReaderTest, CtrlWheelZoomKeepsTheAyahUnderThePointer) {
+    ReadQuranScene* r = start();
+    open(2, 254);
+    settle();
+    ORV_ListView* list = r->readingList;
+    auto rowAt = [&](float y) -> std::pair<int, float> {
+        for (ORV_ListViewItem* i : *list->items)
+            if (i->getPositionY() >= y && i->getPositionY() - i->getHeight() < y)
+                return {i->index, (i->getPositionY() - y) / i->getHeight()};
+        return {-1, 0};
+    };
+    const ve::Point pointer(300, 400);
+    const auto before = rowAt(pointer.y);
+    ASSERT_GE(before.first, 253);
+    for (float notches : {1.0f, 1.0f, -1.0f, -1.0f, -1.0f}) {
+        const float zoom = qv()->arabicZoom;
+        ve::Director::instance().queueWheel(ve::Director::instance().convertToUI(pointer), notches, true);
+        frames(1);
+        settle();
+        EXPECT_NE(qv()->arabicZoom, zoom) << "zoomed";
+        const auto after = rowAt(pointer.y);
+        EXPECT_EQ(after.first, before.first) << "zoom " << qv()->arabicZoom;
+        EXPECT_NEAR(after.second, before.second, 0.02) << "zoom " << qv()->arabicZoom;
+    }
+    // The keys keep the first ayah in view at the top.
+    const int top = topRow()->index;
+    key(ve::key::Plus, true);
+    settle();
+    EXPECT_EQ(topRow()->index, top);
 }
 
 TEST_F(ReaderTest, KeysAndWheelScrollTheReadingList) {
