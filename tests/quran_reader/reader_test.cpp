@@ -115,6 +115,40 @@ TEST_F(ReaderTest, CtrlWheelZoomKeepsTheAyahUnderThePointer) {
     EXPECT_EQ(topRow()->index, top);
 }
 
+// A switch of the interface language: the reader opened again reads the other language's
+// translation, transliteration and surah names, until the reader chooses its own.
+TEST_F(ReaderTest, TheReaderFollowsTheInterfaceLanguageUntilTheReaderChooses) {
+    GlobalVariables* globals = GlobalVariables::getInstance();
+    ReadQuranScene* r = start();
+    open(112);
+    EXPECT_EQ(r->ayahs[0]->translation, "Say, \"He is Allah, [who is] One,");
+    EXPECT_EQ(textOf("Label_24"), "112. Al-Ikhlas");
+    EXPECT_EQ(textOf("Label_Surah_Place"), "4 ayahs · Juz 30");
+    globals->language = 0;
+    globals->refreshLanguage();
+    r = start();
+    EXPECT_EQ(dynamic_cast<MenuListItem*>(r->menuDelegate->itemForIndex(r->menuList, 112))->nameLabel->getString(),
+              "Al-Ikhlāṣ");
+    open(112);
+    EXPECT_EQ(qv()->translationId, 40);
+    EXPECT_EQ(qv()->transliterationStyle, kKemenagTransliteration);
+    EXPECT_EQ(r->ayahs[0]->translation, "Katakanlah (Muhammad), “Dialah Allah, Yang Maha Esa.");
+    EXPECT_EQ(textOf("Label_24"), "112. Al-Ikhlāṣ");
+    EXPECT_EQ(textOf("Label_Surah_Place"), "4 Ayat · Juz 30");
+    EXPECT_EQ(textOf("Label_ReadFooter"), "Indonesia");
+    // Chosen in Indonesian: English keeps it.
+    qv()->transliterationStyle = kKemenagTransliteration;
+    qv()->transliterationChosen = true;
+    qv()->saveAllSetting();
+    globals->language = 1;
+    globals->refreshLanguage();
+    r = start();
+    open(112);
+    EXPECT_EQ(qv()->translationId, 27) << "the translation still follows";
+    EXPECT_EQ(qv()->transliterationStyle, kKemenagTransliteration);
+    EXPECT_EQ(textOf("Label_ReadFooter"), "English - Saheeh International");
+}
+
 TEST_F(ReaderTest, KeysAndWheelScrollTheReadingList) {
     ReadQuranScene* r = start();
     open(2);
