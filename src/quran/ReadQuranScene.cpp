@@ -807,9 +807,10 @@ void ReadQuranScene::showTranslationChoice(const std::set<int>& offered) {
         e->active = true;
         translationChoices->push(e);
     }
+    // The mark comes first: a long name is cut at the row's end, the mark never.
     for (TranslationEntity* t : toDownload) {
         DialogListViewEntity* e = DialogListViewEntity::create(
-            t->id, translationLabel(t->id) + " " + GlobalVariables::getString("to_download"), t);
+            t->id, GlobalVariables::getString("to_download") + " " + translationLabel(t->id), t);
         e->active = false;
         translationChoices->push(e);
     }

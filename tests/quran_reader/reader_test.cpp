@@ -275,7 +275,7 @@ TEST_F(ReaderTest, TranslationChoiceOffersWhatTheSourceIndexListsDownloadsAndSho
     std::vector<std::string> labels;
     for (DialogListViewEntity* e : *r->translationChoices) labels.push_back(e->label);
     EXPECT_EQ(labels, (std::vector<std::string>{"English - Saheeh International", "Indonesian",
-                                                "German - Abu Rida Muhammad ibn Ahmad ibn Rassoul (download)"}));
+                                                "(download) German - Abu Rida Muhammad ibn Ahmad ibn Rassoul"}));
     EXPECT_TRUE((*r->translationChoices)[0]->active);
     EXPECT_FALSE((*r->translationChoices)[2]->active);
     choose(2);
