@@ -227,7 +227,7 @@ void ReadQuranScene::showOnOff(const std::string& buttonName, bool on) {
     ui::Button* b = button(buttonName);
     if (!b) return;
     b->loadTextureNormal(on ? "btn_green.png" : "btn_grey.png");
-    b->setTitleText(on ? "On" : "Off");
+    b->setTitleText(GlobalVariables::getString(on ? "switch_on" : "switch_off"));
     b->setTitleColor(on ? colors::white : GlobalVariables::getInstance()->textColor);
 }
 
