@@ -171,7 +171,8 @@ HijriCalendarKind hijriCalendarInForce(const std::string& storedChoice, const st
     return defaultHijriCalendar(countryCode);
 }
 
-HijriCalendar::HijriCalendar(HijriCalendarKind kind, HijriPlace place) : kind_(kind), place_(std::move(place)) {
+HijriCalendar::HijriCalendar(HijriCalendarKind kind, HijriPlace place)
+    : kind_(kind), place_(std::move(place)), here_{{"", place_.latitude, place_.longitude}} {
     cacheKey_ = hijriCalendarName(kind_);
     if (kind_ == HijriCalendarKind::Mabims) {
         if (territoryPoints(place_.countryCode).empty()) {
@@ -201,46 +202,38 @@ int HijriCalendar::monthStart(int year, int month) const {
     return start;
 }
 
-int HijriCalendar::computedStart(int year, int month) const {
-    // The conjunction that ends the month before, found near the tabular 1st.
-    double conjunction = astro::conjunctionNear(kAbsDayEpochJd + tabularStart(year, month) - 1.0);
-    // The evenings from the day of the conjunction on; the new month begins on the day
-    // after the first that meets the rule (a day that never comes after three).
-    auto firstEvening = [&](double longitude) { return absDayOfJulian(conjunction, longitude); };
-    switch (kind_) {
-    case HijriCalendarKind::Mabims: {
-        const std::vector<GeoPoint>& own = territoryPoints(place_.countryCode);
-        std::vector<GeoPoint> here = {{"", place_.latitude, place_.longitude}};
-        const std::vector<GeoPoint>& points = own.empty() ? here : own;
-        MabimsThresholds t = mabimsThresholds(year, month);
-        int e = firstEvening(points.front().longitude);
-        for (int i = 0; i < 3; ++i, ++e)
-            if (mabimsMetAnywhere(points, e, conjunction, t)) return e + 1;
-        return e + 1;
-    }
-    case HijriCalendarKind::Khgt: {
-        if (year >= 1447) {
-            int e = firstEvening(0.0);
-            for (int i = 0; i < 3; ++i, ++e)
-                if (khgtMet(e, conjunction)) return e + 1;
-            return e + 1;
-        }
-        // Wujudul hilal: over Indonesia, Muhammadiyah's jurisdiction.
-        const std::vector<GeoPoint>& points = territoryPoints("ID");
-        int e = firstEvening(points.front().longitude);
-        for (int i = 0; i < 3; ++i, ++e)
-            if (moonSetsAfterSunAnywhere(points, e, conjunction)) return e + 1;
-        return e + 1;
-    }
-    case HijriCalendarKind::UmmAlQura: {
-        int e = firstEvening(makkah().longitude);
-        for (int i = 0; i < 3; ++i, ++e)
-            if (moonSetsAfterSun(makkah(), e, conjunction)) return e + 1;
-        return e + 1;
-    }
+const std::vector<GeoPoint>& HijriCalendar::mabimsPoints() const {
+    const std::vector<GeoPoint>& own = territoryPoints(place_.countryCode);
+    return own.empty() ? here_ : own;
+}
+
+bool HijriCalendar::ruleMet(HijriCalendarKind kind, int year, int month, int evening, double conjunction) const {
+    switch (kind) {
+    case HijriCalendarKind::Mabims:
+        return mabimsMetAnywhere(mabimsPoints(), evening, conjunction, mabimsThresholds(year, month));
+    case HijriCalendarKind::Khgt:
+        // Before 1447 Muhammadiyah's wujudul hilal, over Indonesia.
+        return year >= 1447 ? khgtMet(evening, conjunction)
+                            : moonSetsAfterSunAnywhere(territoryPoints("ID"), evening, conjunction);
+    case HijriCalendarKind::UmmAlQura: return moonSetsAfterSun(makkah(), evening, conjunction);
     case HijriCalendarKind::Tabular: break;
     }
-    return tabularStart(year, month);
+    return false;
+}
+
+int HijriCalendar::computedStart(int year, int month) const {
+    // The conjunction that ends the month before, found near the tabular 1st.
+    const double conjunction = astro::conjunctionNear(kAbsDayEpochJd + tabularStart(year, month) - 1.0);
+    // The evenings from the civil day of the conjunction on (at the territory's western end,
+    // at Makkah, in UTC for KHGT); the new month begins on the day after the first that
+    // meets the rule, and after three evenings at the latest.
+    double longitude = 0.0;
+    if (kind_ == HijriCalendarKind::Mabims) longitude = mabimsPoints().front().longitude;
+    if (kind_ == HijriCalendarKind::Khgt && year < 1447) longitude = territoryPoints("ID").front().longitude;
+    if (kind_ == HijriCalendarKind::UmmAlQura) longitude = makkah().longitude;
+    int evening = absDayOfJulian(conjunction, longitude);
+    for (int i = 0; i < 3 && !ruleMet(kind_, year, month, evening, conjunction); ++i) ++evening;
+    return evening + 1;
 }
 
 void HijriCalendar::forgetMonthStarts() { StartCache::instance().clear(); }
@@ -290,12 +283,9 @@ HijriMonthOutlook HijriCalendar::outlook(int year, int month, int today) const {
     o.evening = monthStart(month == 1 ? year - 1 : year, month == 1 ? 12 : month - 1) + 28;
     CivilDay d = civilDayOf(o.evening);
     o.moon = astro::crescentAtSunset(d.year, d.month, d.day, place_.latitude, place_.longitude, o.conjunction);
-    const std::vector<GeoPoint>& own = territoryPoints(place_.countryCode);
-    const std::vector<GeoPoint> here = {{"", place_.latitude, place_.longitude}};
-    o.mabims = mabimsMetAnywhere(own.empty() ? here : own, o.evening, o.conjunction, mabimsThresholds(year, month));
-    o.khgt = year >= 1447 ? khgtMet(o.evening, o.conjunction)
-                          : moonSetsAfterSunAnywhere(territoryPoints("ID"), o.evening, o.conjunction);
-    o.ummAlQura = moonSetsAfterSun(makkah(), o.evening, o.conjunction);
+    o.mabims = ruleMet(HijriCalendarKind::Mabims, year, month, o.evening, o.conjunction);
+    o.khgt = ruleMet(HijriCalendarKind::Khgt, year, month, o.evening, o.conjunction);
+    o.ummAlQura = ruleMet(HijriCalendarKind::UmmAlQura, year, month, o.evening, o.conjunction);
     return o;
 }
 

@@ -11,7 +11,9 @@
 // ("hijriCorrection") is applied on top, by shifting the day, as before.
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "calendar/HijriCriteria.h"
 #include "calendar/IslamicDate.h"
 #include "prayer/Astronomy.h"
 
@@ -89,8 +91,13 @@ public:
 
 private:
     int computedStart(int year, int month) const;
+    // Whether a calendar's rule is met on the evening of an absolute day.
+    bool ruleMet(HijriCalendarKind kind, int year, int month, int evening, double conjunction) const;
+    // MABIMS's points: the country's territory, else the place itself.
+    const std::vector<GeoPoint>& mabimsPoints() const;
     HijriCalendarKind kind_;
     HijriPlace place_;
+    std::vector<GeoPoint> here_;
     std::string cacheKey_;
 };
 

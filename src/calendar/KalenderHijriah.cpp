@@ -321,24 +321,33 @@ void KalenderHijriah::addMoonRows() {
     }
     lines.push_back(verdict("MABIMS", o.mabims) + " \u00B7 " + verdict("KHGT", o.khgt) + " \u00B7 " +
                     verdict("Umm al-Qura", o.ummAlQura));
-    for (const std::string& line : lines) addTextRow(line);
+    addTextBlock(lines);
 }
 
-void KalenderHijriah::addTextRow(const std::string& text) {
+void KalenderHijriah::addTextBlock(const std::vector<std::string>& lines) {
     const size_t index = listEvent->getItemCount();
-    ui::ImageView* row = ui::ImageView::create(index % 2 == 0 ? "kalender_list_odd.png" : "kalender_list_even.png");
-    row->setColor({244, 255, 229});
-    row->setAnchorPoint({0, 0});
-    const float middle = row->getContentSize().height / 2;
-    constexpr float kScale = 0.73f, kRoom = 574;
-    LabelBMFont* label = makeLabel(text, TextHAlignment::Left, normalColour);
-    label->setAnchorPoint({0, 0.5f});
-    label->setPosition({20, middle});
-    const float width = textWidth(text);
-    label->setWidth(width + 1);  // one line
-    label->setScale(width * kScale > kRoom && width > 0 ? kRoom / width : kScale);
-    row->addChild(label);
-    listEvent->pushBackCustomItem(row);
+    ui::ImageView* block = ui::ImageView::create(index % 2 == 0 ? "kalender_list_odd.png" : "kalender_list_even.png");
+    block->setName(kMoonBlockName);
+    block->setColor({244, 255, 229});
+    block->setAnchorPoint({0, 0});
+    block->setScale9Enabled(true);
+    // Small lines, one under the other, each drawn smaller still when it would not fit.
+    constexpr float kLineStep = 26, kPadding = 8, kScale = 0.62f, kRoom = 574;
+    const float width = block->getContentSize().width;
+    const float height = kPadding * 2 + kLineStep * static_cast<float>(lines.size());
+    block->setContentSize({width, height});
+    float y = height - kPadding - kLineStep / 2;
+    for (const std::string& text : lines) {
+        LabelBMFont* label = makeLabel(text, TextHAlignment::Left, normalColour);
+        label->setAnchorPoint({0, 0.5f});
+        label->setPosition({20, y});
+        const float textW = textWidth(text);
+        label->setWidth(textW + 1);  // one line
+        label->setScale(textW * kScale > kRoom && textW > 0 ? kRoom / textW : kScale);
+        block->addChild(label);
+        y -= kLineStep;
+    }
+    listEvent->pushBackCustomItem(block);
 }
 
 void KalenderHijriah::showNextMonth() {

@@ -58,7 +58,9 @@ public:
     // force (and whether it awaits the isbat), the conjunction, the Moon at sunset on the
     // 29th at the place, and whether each calendar's rule is met that evening.
     void addMoonRows();
-    void addTextRow(const std::string& text);
+    void addTextBlock(const std::vector<std::string>& lines);
+    // The name of the block of those lines in the list.
+    static constexpr const char* kMoonBlockName = "moonBlock";
     void showPrevMonth();
     void showNextMonth();
     // Back to today's month (the Home key).

@@ -35,18 +35,24 @@ struct Announced {
     int year, month, day;  // the Gregorian day announced
 };
 
-// Indonesia's government after its sidang isbat (Kementerian Agama). Sources, as reported
-// on the evening of each isbat:
-//   1440 10 Dhul-Hijjah: riausky.com, 1 Aug 2019 ("Pemerintah Tetapkan Idul Adha 1440 H Jatuh pada 11 Agustus 2019")
-//   1444 1 Ramadan: intelmadrasah.com, Keputusan Menteri Agama, 22 Mar 2023
-//   1444 10 Dhul-Hijjah: suarakarsa.com ("Idul Adha 1444 H jatuh pada Kamis 29 Juni 2023")
-//   1445 1 Ramadan: palpres.bacakoran.co, KMA 313/2024, 10 Mar 2024
-//   1445 1 Shawwal: video.okezone.com, 9 Apr 2024
-//   1446 1 Shawwal: tapsel.wahananews.co ("Indonesia dimulai Senin, 31 Maret")
-//   1447 1 Ramadan: digital.okezone.com, 17 Feb 2026
-//   1447 1 Shawwal: stg.ntvnews.id and beritasukabumi.com, 19 Mar 2026
-// The others are the announced dates as the national holiday decrees list them; their
-// sources are named in docs/hijri-calendars.md.
+// Indonesia's government after its sidang isbat (Kementerian Agama), as reported on the
+// evening of each isbat:
+//   1440  1 Ramadan: tagar.id, 5 May 2019; 1 Shawwal: indomedia.news, 3 Jun 2019;
+//         10 Dhul-Hijjah: riausky.com, 1 Aug 2019
+//   1441  1 Ramadan: nasional.kontan.co.id, 23 Apr 2020
+//   1442  1 Shawwal: panjimas.com, 11 May 2021
+//   1443  1 Ramadan: sonora.id and palembang.inews.id (KMA 324/2022), 1 Apr 2022;
+//         1 Shawwal: radaraktual.com, 1 May 2022; 10 Dhul-Hijjah: medcom.id (KMA 668/2022)
+//   1444  1 Ramadan: intelmadrasah.com (the minister's decree), 22 Mar 2023;
+//         1 Shawwal: sonora.id, 20 Apr 2023; 10 Dhul-Hijjah: suarakarsa.com
+//   1445  1 Ramadan: palpres.bacakoran.co (KMA 313/2024), 10 Mar 2024;
+//         1 Shawwal: video.okezone.com, 9 Apr 2024
+//   1446  1 Ramadan: onews.id, 28 Feb 2025; 1 Shawwal: tapsel.wahananews.co;
+//         10 Dhul-Hijjah: suara.com, 27 May 2025
+//   1447  1 Ramadan: digital.okezone.com, 17 Feb 2026; 1 Shawwal: stg.ntvnews.id, 19 Mar 2026
+// No stored report was found for 1 Shawwal and 10 Dhul-Hijjah 1441, 1 Ramadan and
+// 10 Dhul-Hijjah 1442 and 10 Dhul-Hijjah 1445; they are the dates the ministry announced
+// in those years (national holidays on those days), unchecked against a report here.
 const std::vector<Announced> kIndonesia = {
     {"1 Ramadan 1440", 1440, 9, 1, 2019, 5, 6},      {"1 Shawwal 1440", 1440, 10, 1, 2019, 6, 5},
     {"10 Dhul-Hijjah 1440", 1440, 12, 10, 2019, 8, 11},

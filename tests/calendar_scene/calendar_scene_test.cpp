@@ -68,23 +68,19 @@ protected:
         std::vector<std::pair<std::string, std::string>> out;
         for (ve::ui::Widget* row : cal_->listEvent->getItems()) {
             auto& c = row->getChildren();
-            if (c.size() == 2)
+            if (row->getName() != KalenderHijriah::kMoonBlockName && c.size() == 2)
                 out.push_back({static_cast<ve::LabelBMFont*>(c[0])->getString(), static_cast<ve::LabelBMFont*>(c[1])->getString()});
         }
         return out;
     }
-    // The rows of one text after the holidays: the coming month start and its Moon.
+    // The lines of the block after the holidays: the coming month start and its Moon.
     std::vector<std::string> moonRows() const {
         std::vector<std::string> out;
-        bool holidaysDone = false;
-        for (ve::ui::Widget* row : cal_->listEvent->getItems()) {
-            auto& c = row->getChildren();
-            if (c.size() == 1) {
-                holidaysDone = true;
-                out.push_back(static_cast<ve::LabelBMFont*>(c[0])->getString());
-            } else {
-                EXPECT_FALSE(holidaysDone) << "a holiday row after the Moon's rows";
-            }
+        const auto& items = cal_->listEvent->getItems();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i]->getName() != KalenderHijriah::kMoonBlockName) continue;
+            EXPECT_EQ(i + 1, items.size()) << "the block comes last";
+            for (auto* line : items[i]->getChildren()) out.push_back(static_cast<ve::LabelBMFont*>(line)->getString());
         }
         return out;
     }
