@@ -916,8 +916,8 @@ void ReadQuranScene::shareFacebook() {
     const std::string page = AppSettings::ayahSharePage();
     // Without a share page there is no link to give.
     const std::string url = page.empty() ? std::string() : page + "/Qirvano/?c=" + urlEncode(code);
-    const std::string desc = "Share Al-Quran Surah " + (s ? s->name : std::string()) + " " +
-                             GlobalVariables::getString("ayyah") + " " + std::to_string(a->ayah);
+    const std::string desc = GlobalVariables::getString("share_ayah_description") + " " + (s ? s->name : std::string()) +
+                             " " + GlobalVariables::getString("ayyah") + " " + std::to_string(a->ayah);
     log("Share : %s", desc.c_str());
     ORV_Function::shareFeedToFacebook(" a ", AppSettings::shareName(), GlobalVariables::getString("sharing_ayah_via_qirvano"),
                                       desc, url, "", this);
