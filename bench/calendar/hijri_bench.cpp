@@ -17,7 +17,8 @@ HijriCalendar calendarOf(int kind) {
     return HijriCalendar(static_cast<HijriCalendarKind>(kind), {"ID", -6.1754, 106.8272});
 }
 
-// One month start (1 Ramadan 1447) from nothing.
+// One month start (1 Ramadan 1447) from nothing (the first month start of a process takes
+// in the sample file, so this one is measured on 1 Ramadan 1400, outside it).
 void MonthStartCold(benchmark::State& state) {
     HijriCalendar cal = calendarOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -25,7 +26,7 @@ void MonthStartCold(benchmark::State& state) {
         velmira::astronomy::forgetSamples();
         HijriCalendar::forgetMonthStarts();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(cal.monthStart(1447, 9));
+        benchmark::DoNotOptimize(cal.monthStart(1400, 9));
     }
 }
 
@@ -41,7 +42,33 @@ void MonthStartSamplesKept(benchmark::State& state) {
     }
 }
 
-// The twelve month starts of 1447 from nothing.
+// One month start with the samples of the generated resources taken in (timed too): what
+// a first launch pays for a month of 2015-2055.
+void MonthStartFromTheSampleFile(benchmark::State& state) {
+    HijriCalendar cal = calendarOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        velmira::astronomy::forgetSamples();
+        HijriCalendar::forgetMonthStarts();
+        state.ResumeTiming();
+        HijriCalendar::loadMoonSamples();
+        benchmark::DoNotOptimize(cal.monthStart(1447, 9));
+    }
+}
+
+void YearOfMonthStartsFromTheSampleFile(benchmark::State& state) {
+    HijriCalendar cal = calendarOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        velmira::astronomy::forgetSamples();
+        HijriCalendar::forgetMonthStarts();
+        state.ResumeTiming();
+        HijriCalendar::loadMoonSamples();
+        for (int m = 1; m <= 12; ++m) benchmark::DoNotOptimize(cal.monthStart(1447, m));
+    }
+}
+
+// The twelve month starts of 1400 from nothing.
 void YearOfMonthStartsCold(benchmark::State& state) {
     HijriCalendar cal = calendarOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -49,7 +76,7 @@ void YearOfMonthStartsCold(benchmark::State& state) {
         velmira::astronomy::forgetSamples();
         HijriCalendar::forgetMonthStarts();
         state.ResumeTiming();
-        for (int m = 1; m <= 12; ++m) benchmark::DoNotOptimize(cal.monthStart(1447, m));
+        for (int m = 1; m <= 12; ++m) benchmark::DoNotOptimize(cal.monthStart(1400, m));
     }
 }
 
@@ -75,6 +102,8 @@ void DateOfADayKept(benchmark::State& state) {
 // 0 tabular, 1 ummalqura, 2 mabims, 3 khgt.
 BENCHMARK(MonthStartCold)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(MonthStartSamplesKept)->DenseRange(2, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(MonthStartFromTheSampleFile)->DenseRange(2, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(YearOfMonthStartsFromTheSampleFile)->DenseRange(2, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(YearOfMonthStartsCold)->DenseRange(2, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(YearOfMonthStartsSamplesKept)->DenseRange(2, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DateOfADayKept)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
