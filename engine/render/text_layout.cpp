@@ -26,21 +26,25 @@ hb_unicode_funcs_t* unicode() {
     return funcs;
 }
 
-// Characters drawn with the one before them: combining marks, joiners, variation
-// selectors, tags and the directional controls.
-bool attaches(uint32_t c) {
-    if (directionalControl(c) || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || (c >= 0xFE00 && c <= 0xFE0F) ||
-        (c >= 0xE0000 && c <= 0xE01EF) || (c >= 0x1F3FB && c <= 0x1F3FF))
-        return true;
+// Combining marks (variation selectors aside, which fonts need not map).
+bool mark(uint32_t c) {
+    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) return false;
     switch (hb_unicode_general_category(unicode(), c)) {
         case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-        case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
             return true;
         default:
             return false;
     }
+}
+
+// Characters drawn with the one before them: combining marks, joiners, variation
+// selectors, tags, skin tones and the directional controls.
+bool attaches(uint32_t c) {
+    return directionalControl(c) || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || (c >= 0xFE00 && c <= 0xFE0F) ||
+           (c >= 0xE0000 && c <= 0xE01EF) || (c >= 0x1F3FB && c <= 0x1F3FF) || mark(c) ||
+           hb_unicode_general_category(unicode(), c) == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
 }
 
 bool blank(uint32_t c) {
@@ -171,6 +175,22 @@ TextLayout::Paragraph TextLayout::analyse(const std::vector<uint32_t>& text) con
     // Fonts: the first of the chain that has the character.
     for (size_t i = 0; i < n; ++i) {
         uint32_t& c = p.text[i];
+        if (i > 0 && mark(c) && !provided(fonts_[p.font[i - 1]], c)) {
+            // A combining mark the letter's font lacks: the letter and its marks move to the
+            // first font that has them all.
+            size_t start = i;
+            while (start > 0 && attaches(p.text[start - 1])) --start;
+            if (start > 0) --start;
+            p.font[i] = p.font[i - 1];
+            for (size_t f = 0; f < fonts_.size(); ++f) {
+                bool all = true;
+                for (size_t k = start; k <= i && all; ++k) all = directionalControl(p.text[k]) || provided(fonts_[f], p.text[k]);
+                if (!all) continue;
+                for (size_t k = start; k <= i; ++k) p.font[k] = static_cast<int>(f);
+                break;
+            }
+            continue;
+        }
         if (i > 0 && (attaches(c) || blank(c))) {
             // (The emoji font's spaces are as wide as its pictures.)
             const int before = p.font[i - 1];

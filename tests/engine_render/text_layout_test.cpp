@@ -1,5 +1,6 @@
 // Mixed-direction lines and the per-letter fallback of the TrueType labels.
 #include "engine/render/bitmap_label.h"
+#include "engine/render/text_field.h"
 #include "engine/render/text_layout.h"
 #include "render_fixture.h"
 
@@ -184,16 +185,41 @@ TEST_F(TextLayoutTest, EmojiAreDrawnInColourOrInOneColourWithoutTheColourFont) {
 }
 
 TEST_F(TextLayoutTest, ATransliterationKeepsItsLettersInPlace) {
-    // "Al-Fātiḥah": the ḥ from the fallback font sits between "Al-Fāti" and "ah".
-    Label* l = Label::create("Al-Fātiḥah", "Gothic", 24);
-    const std::vector<bool> ink = inkColumns(l);
+    // "Al-Fātiḥah": the ḥ from the fallback font sits between "Al-Fāti" and "ah", in a
+    // label, in a text field's typed text and in its placeholder.
+    TextFieldTTF* typed = TextFieldTTF::create("", "Gothic", 24);
+    typed->setString("Al-Fātiḥah");
+    Label* const labels[] = {Label::create("Al-Fātiḥah", "Gothic", 24), typed,
+                             TextFieldTTF::create("Al-Fātiḥah", "Gothic", 24)};
     const int from = Fonts::instance().textWidth("Gothic", 24, "Al-Fāti");
     const int to = Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥ");
     ASSERT_GT(to - from, 6);
-    int inked = 0;
-    for (int x = from; x < to; ++x) inked += ink[x] ? 1 : 0;
-    EXPECT_GT(inked, (to - from) / 2);
-    EXPECT_EQ(l->getContentSize().width, Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥah"));
+    for (Label* l : labels) {
+        const std::vector<bool> ink = inkColumns(l);
+        ASSERT_GE(static_cast<int>(ink.size()), to) << l->typeName();
+        int inked = 0;
+        for (int x = from; x < to; ++x) inked += ink[x] ? 1 : 0;
+        EXPECT_GT(inked, (to - from) / 2) << l->typeName();
+        EXPECT_EQ(l->getContentSize().width, Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥah")) << l->typeName();
+    }
+}
+
+TEST_F(TextLayoutTest, ALetterWithACombiningMarkItsFontLacksIsDrawnWhole) {
+    // "h" + U+0323 (a dot below, as some sources write ḥ): the pair comes from a font that
+    // has the mark, so there is ink below the baseline.
+    const TextLayout text = layout();
+    auto inkBelowBaseline = [&](const char* s) {
+        const std::vector<TextLine> lines = text.layout(s, 0);
+        int above = 0;
+        Image colour;
+        const Image img = text.render(lines.at(0), &above, &colour);
+        int ink = 0;
+        for (int y = above + text.ascent() + 1; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) ink += img.pixel(x, y)[3] > 128 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_EQ(inkBelowBaseline("h"), 0);
+    for (const char* s : {"h\u0323", "s\u0323", "Fa\u0304ti\u0307h\u0323ah"}) EXPECT_GT(inkBelowBaseline(s), 2) << s;
 }
 
 TEST_F(TextLayoutTest, StackedAccentsOfATallerFallbackFontAreNotCut) {

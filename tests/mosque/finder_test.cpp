@@ -321,6 +321,8 @@ TEST_F(Finder, KeysChooseOpenRefreshAndGoBackAndTheWheelScrolls) {
     frames(30);
     EXPECT_EQ(f->list->firstVisibleItem()->index, 0);
 
+    // The answer waits a moment, so that the busy overlay is seen whatever the machine's load.
+    answerPlaces(Route(200, answerFile("istiqlal-places.json")).stallBeforeAnswer(0.3));
     key(ve::key::F5);
     EXPECT_TRUE(f->overlay->isVisible());
     waitIdle();
