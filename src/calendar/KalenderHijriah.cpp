@@ -411,6 +411,19 @@ void KalenderHijriah::onTouchesCancelled(const TouchList&) { touchStartX = kNoTo
 
 void KalenderHijriah::keyBackClicked() { SceneController::getInstance()->showDavazuRiruveScene(); }
 
+bool KalenderHijriah::onMouseWheel(const WheelEvent& e) {
+    if (!listEvent || e.dy == 0) return false;
+    const float view = listEvent->getContentSize().height;
+    const float inner = listEvent->getInnerContainerSize().height;
+    if (inner <= view) return false;
+    // Offsets run from view - inner (the top shown) to 0 (the bottom shown); a notch away
+    // from the user goes toward the top.
+    const float top = view - inner;
+    const float y = std::clamp(listEvent->getScrollOffset().y - e.dy * kWheelStep, top, 0.0f);
+    listEvent->jumpToPercentVertical((1 - y / top) * 100);
+    return true;
+}
+
 bool KalenderHijriah::onKeyEvent(const KeyEvent& e) {
     if (!e.down()) return false;
     switch (e.code) {
