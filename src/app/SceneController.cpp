@@ -11,6 +11,7 @@
 #include "tasbih/TasbihCounter.h"
 #include "quran/ReadQuranScene.h"
 #include "zakat/KalkulatorZakat.h"
+#include "timetable/TimetableScene.h"
 
 SceneController* SceneController::getInstance() {
     static SceneController* instance = new SceneController();
@@ -28,6 +29,12 @@ void SceneController::showKalenderScene() {
     last_ = &SceneController::showKalenderScene;
     Theme::enterScreen(false);
     ve::Director::instance().replaceScene(KalenderHijriah::scene());
+}
+
+void SceneController::showTimetableScene() {
+    last_ = &SceneController::showTimetableScene;
+    Theme::enterScreen(false);
+    ve::Director::instance().replaceScene(TimetableScene::scene());
 }
 
 void SceneController::showTasbihScene() {
@@ -59,7 +66,6 @@ void SceneController::showKalkulatorScene() {
     Theme::enterScreen(false);
     ve::Director::instance().replaceScene(KalkulatorZakat::scene());
 }
-
 
 namespace {
 // The menu shows the collection `contentKind` names.
