@@ -46,12 +46,13 @@ Palette makePalette(bool dark) {
     set(R::Heading, {29, 51, 0}, {10, 20, 8});
     set(R::OnHeading, {255, 255, 255}, {255, 255, 255});
     set(R::ListRow, {255, 255, 255}, {30, 36, 31});
+    set(R::ListRowChosen, {190, 225, 190}, {44, 78, 48});
     set(R::OnListRow, {51, 51, 51}, {225, 228, 215});
     set(R::Field, {255, 255, 255}, {40, 48, 42});
     set(R::OnField, {51, 51, 51}, {235, 235, 225});
     set(R::Placeholder, {110, 110, 110}, {150, 158, 146});
-    set(R::Toast, {29, 51, 0}, {29, 51, 0});
-    set(R::OnToast, {255, 255, 255}, {255, 255, 255});
+    set(R::Box, {29, 51, 0}, {29, 51, 0});
+    set(R::OnBox, {255, 255, 255}, {255, 255, 255});
     // Tajwid classes: ghunnah green, the blues of madd and qalqalah, the pinks and red of
     // the long madds, the idgham green and the ikhfa blues, each dark enough on the light
     // page and light enough on the dark one.
@@ -122,8 +123,8 @@ const std::vector<TextOnSurface>& Theme::textPairs() {
         {R::ArabicInk, R::PaperChosen}, {R::ArabicInk, R::PictureTint}, {R::Accent, R::Page},        {R::Accent, R::Paper},
         {R::Accent, R::RowOdd},      {R::ArabicInk, R::Paper},    {R::ArabicInk, R::RowOdd},
         {R::ArabicInk, R::RowEven},  {R::OnBand, R::Band},        {R::OnHighlight, R::Highlight},
-        {R::OnHeading, R::Heading},  {R::OnListRow, R::ListRow},  {R::OnField, R::Field},
-        {R::Placeholder, R::Field},  {R::OnToast, R::Toast},
+        {R::OnHeading, R::Heading},  {R::OnListRow, R::ListRow},  {R::OnListRow, R::ListRowChosen},  {R::OnField, R::Field},
+        {R::Placeholder, R::Field},  {R::OnBox, R::Box},
     };
     return pairs;
 }

@@ -41,13 +41,14 @@ enum class ColourRole {
     OnHighlight,
     Heading,         // the list dialog's heading and other dark title boxes
     OnHeading,
-    ListRow,         // a row of the list dialog
+    ListRow,         // a row of the list dialog, and its chosen row under the centre band
+    ListRowChosen,
     OnListRow,
     Field,           // a text field's box
     OnField,
     Placeholder,
-    Toast,           // a toast's box
-    OnToast,
+    Box,             // the box of a dialog or a toast
+    OnBox,
     Count
 };
 

@@ -3,6 +3,7 @@
 #include "home/home_fixture.h"
 
 #include "alarms/AlarmTexts.h"
+#include "core/Theme.h"
 #include "engine/ui/check_box.h"
 
 using namespace home_test;
@@ -338,6 +339,31 @@ TEST_F(Settings, HijriCalendarFollowsTheCountryUntilChosen) {
     choose(0);
     EXPECT_EQ(store().getString("hijriCalendar", "x"), "");
     EXPECT_EQ(textOf("kalenderButton"), "MABIMS (pemerintah)");
+}
+
+// The theme row: following the desktop until chosen, the choice kept under "theme" at
+// once, and the look in force following it.
+TEST_F(Settings, TheThemeRowKeepsTheLookChosen) {
+    start("2026-02-18T10:00:00");
+    openSettings();
+    EXPECT_EQ(textOf("temaLabel"), "Tema");
+    EXPECT_EQ(textOf("temaButton"), "Ikuti desktop");
+    tap("temaButton");
+    settle();
+    EXPECT_EQ(listRows(), (std::vector<std::string>{"Ikuti desktop", "Terang", "Gelap"}));
+    EXPECT_EQ(listDialog()->selectedIndex, 0);
+    choose(2);
+    EXPECT_EQ(textOf("temaButton"), "Gelap");
+    EXPECT_EQ(store().getInteger("theme", -1), 2);
+    EXPECT_EQ(Theme::choice(), ThemeChoice::Dark);
+    start("2026-02-18T10:00:00");
+    openSettings();
+    tap("temaButton");
+    settle();
+    EXPECT_EQ(listDialog()->selectedIndex, 2) << "the kept choice";
+    choose(1);
+    EXPECT_EQ(store().getInteger("theme", -1), 1);
+    EXPECT_EQ(textOf("temaButton"), "Terang");
 }
 
 // The fasting alarms' rows under the five prayers: the imsak alarm, the sahur reminder's
