@@ -53,7 +53,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // changes while the look follows it, the screen in view is built again in the new look.
     Theme::apply();
     ORV_Bridge::getInstance()->setStoredIntegerListener([](const std::string& key, int) {
-        if (key == "desktopColorScheme" && Theme::apply()) SceneController::getInstance()->showAgain();
+        if (key != "desktopColorScheme") return;
+        const bool wasDark = Theme::isDark();
+        Theme::apply();
+        if (Theme::isDark() != wasDark) SceneController::getInstance()->showAgain();
     });
     director.setAnimationInterval(1.0 / 60);
     if (!startScene.empty()) {

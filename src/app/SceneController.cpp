@@ -20,9 +20,15 @@ SceneController* SceneController::getInstance() {
 
 void SceneController::showDavazuRiruveScene() {
     last_ = &SceneController::showDavazuRiruveScene;
-    Theme::enterScreen(false);
+    Theme::enterScreen(true);
     // The advertising client would prepare its offers here; this application has none.
     ve::Director::instance().replaceScene(MainScene::scene());
+}
+
+void SceneController::showDavazuRiruveSettings() {
+    last_ = &SceneController::showDavazuRiruveSettings;
+    Theme::enterScreen(true);
+    ve::Director::instance().replaceScene(MainScene::sceneWithSettingsOpen());
 }
 
 void SceneController::showKalenderScene() {

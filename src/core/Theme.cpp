@@ -154,10 +154,10 @@ bool Theme::resolvesToDark(ThemeChoice c, bool desktopDark) {
 }
 
 bool Theme::apply() {
-    const bool before = isDark();
+    const bool before = wantsDark;
     wantsDark = resolvesToDark(choice(), desktopPrefersDark());
     showLook();
-    return isDark() != before;
+    return wantsDark != before;
 }
 
 void Theme::enterScreen(bool drawnInBothLooks) {

@@ -88,7 +88,8 @@ public:
 
     // Takes the look from the store: the palette, the sprite sheets that have a dark
     // variant (registered again under their frame names), the layouts' colours and the
-    // page behind the screens. True when the look in force changed.
+    // page behind the screens. True when the look the choice gives changed (the screens
+    // drawn in both looks show it once built again).
     static bool apply();
     // Called by the switchboard before it builds a screen: whether that screen is drawn
     // in both looks. A screen that is not yet drawn dark keeps the light look whatever

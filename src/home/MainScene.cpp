@@ -130,8 +130,19 @@ std::string piece(const std::vector<std::string>& pieces, size_t i) { return i <
 
 // ---------------------------------------------------------------- construction
 
+namespace {
+bool settingsOnEntry = false;  // the next home screen opens on its settings
+}  // namespace
+
 Scene* MainScene::scene() {
     return Scene::holding(create(), kLayerTag, kSceneTag);
+}
+
+Scene* MainScene::sceneWithSettingsOpen() {
+    settingsOnEntry = true;
+    Scene* s = scene();
+    settingsOnEntry = false;
+    return s;
 }
 
 MainScene* MainScene::create() { return makeAutoreleased<MainScene>(); }
@@ -210,7 +221,7 @@ MainScene::MainScene() {
         autoMode();
     } else {
         log("Not First Run");
-        show(0);
+        show(settingsOnEntry ? 3 : 0);
         refreshCounter();
         // After the schedule has slid in.
         scheduleOnce([this](float) { offerAuthorityMethod(); }, "authorityMethod", 0.6f);
@@ -480,7 +491,7 @@ void MainScene::showImsakAndSunrise(const std::string& imsak) {
     if (!dayTimesLabel_) {
         dayTimesLabel_ = Label::create("", GlobalVariables::getInstance()->fontName, kDayTimesSize);
         dayTimesLabel_->setName("dayTimesLabel");
-        dayTimesLabel_->setColor(GlobalVariables::getInstance()->textColor);
+        dayTimesLabel_->setColor(Theme::colour(ColourRole::Ink));
         panel->addChild(dayTimesLabel_);
     }
     dayTimesLabel_->setString(text);
@@ -546,7 +557,7 @@ void MainScene::showGregorianDate(const std::tm& local) {
         gregorianLabel_ = Label::create("", s->fontName, kGregorianSize);
         gregorianLabel_->setName("gregorianLabel");
         gregorianLabel_->setAnchorPoint({0, 0.5f});
-        gregorianLabel_->setColor(s->textColor);
+        gregorianLabel_->setColor(Theme::colour(ColourRole::Ink));
         weekday->getParent()->addChild(gregorianLabel_);
     }
     const std::string date = std::to_string(local.tm_mday) + " " +
@@ -954,9 +965,11 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
         case kThemeList:
             // Kept at once; the screens drawn in both looks take it when they are built.
             Theme::setChoice(static_cast<ThemeChoice>(index));
-            Theme::apply();
             setTitle("temaButton", themeTitle(index));
-            break;
+            s->saveSetting();
+            // A new look: the home screen is built again in it, its settings open.
+            if (Theme::apply()) SceneController::getInstance()->showDavazuRiruveSettings();
+            return;
         case kJuristicList:
             s->juristicMethod = index;
             setTitle("metAsarButton", index == 0 ? "Shafii" : "Hanafi");

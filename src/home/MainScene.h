@@ -80,6 +80,8 @@ public:
 
     // A new scene tagged 7234 holding a new home screen tagged 1.
     static ve::Scene* scene();
+    // The same, entering its settings at once (after the look changed there).
+    static ve::Scene* sceneWithSettingsOpen();
     static MainScene* create();
     MainScene();
     ~MainScene() override;
