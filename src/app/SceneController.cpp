@@ -45,7 +45,7 @@ void SceneController::showTimetableScene() {
 
 void SceneController::showTasbihScene() {
     last_ = &SceneController::showTasbihScene;
-    Theme::enterScreen(false);
+    Theme::enterScreen(true);
     ve::Director::instance().replaceScene(TasbihCounter::scene());
 }
 

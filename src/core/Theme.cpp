@@ -16,7 +16,7 @@ using R = ColourRole;
 constexpr const char* kChoiceKey = "theme";
 constexpr const char* kDesktopKey = "desktopColorScheme";
 // The sheets drawn in both looks (tools/art draws the dark one with resources/art/palette-dark.art).
-constexpr const char* kThemedSheets[] = {"DavazuRiruve0.plist", "QuranReaderImage.plist"};
+constexpr const char* kThemedSheets[] = {"DavazuRiruve0.plist", "QuranReaderImage.plist", "TasbihCounter.plist"};
 
 Palette makePalette(bool dark) {
     Palette p;
