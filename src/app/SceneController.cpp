@@ -33,7 +33,7 @@ void SceneController::showDavazuRiruveSettings() {
 
 void SceneController::showKalenderScene() {
     last_ = &SceneController::showKalenderScene;
-    Theme::enterScreen(false);
+    Theme::enterScreen(true);
     ve::Director::instance().replaceScene(KalenderHijriah::scene());
 }
 

@@ -16,7 +16,8 @@ using R = ColourRole;
 constexpr const char* kChoiceKey = "theme";
 constexpr const char* kDesktopKey = "desktopColorScheme";
 // The sheets drawn in both looks (tools/art draws the dark one with resources/art/palette-dark.art).
-constexpr const char* kThemedSheets[] = {"DavazuRiruve0.plist", "QuranReaderImage.plist", "TasbihCounter.plist"};
+constexpr const char* kThemedSheets[] = {"DavazuRiruve0.plist", "QuranReaderImage.plist", "TasbihCounter.plist",
+                                         "KalenderHijriah.plist"};
 
 Palette makePalette(bool dark) {
     Palette p;
@@ -41,6 +42,8 @@ Palette makePalette(bool dark) {
     set(R::Band, {14, 112, 28}, {14, 112, 28});
     set(R::OnBand, {255, 255, 255}, {255, 255, 255});
     set(R::PictureTint, {255, 255, 255}, {84, 96, 84});
+    set(R::RowTint, {244, 255, 229}, {255, 255, 255});
+    set(R::Holiday, {190, 20, 20}, {255, 120, 110});
     set(R::Highlight, {240, 206, 118}, {96, 78, 30});
     set(R::OnHighlight, {12, 96, 26}, {255, 232, 170});
     set(R::Heading, {29, 51, 0}, {10, 20, 8});
@@ -122,7 +125,8 @@ const std::vector<TextOnSurface>& Theme::textPairs() {
         {R::Body, R::RowEven},       {R::ArabicInk, R::PaperOdd}, {R::ArabicInk, R::PaperMarked},
         {R::ArabicInk, R::PaperChosen}, {R::ArabicInk, R::PictureTint}, {R::Accent, R::Page},        {R::Accent, R::Paper},
         {R::Accent, R::RowOdd},      {R::ArabicInk, R::Paper},    {R::ArabicInk, R::RowOdd},
-        {R::ArabicInk, R::RowEven},  {R::OnBand, R::Band},        {R::OnHighlight, R::Highlight},
+        {R::ArabicInk, R::RowEven},  {R::OnBand, R::Band},        {R::OnHighlight, R::Highlight}, {R::OnHighlight, R::RowOdd}, {R::OnHighlight, R::RowEven},
+        {R::Holiday, R::RowOdd},     {R::Holiday, R::Page},       {R::Accent, R::RowEven},
         {R::OnHeading, R::Heading},  {R::OnListRow, R::ListRow},  {R::OnListRow, R::ListRowChosen},  {R::OnField, R::Field},
         {R::Placeholder, R::Field},  {R::OnBox, R::Box},
     };

@@ -37,6 +37,8 @@ enum class ColourRole {
     Band,            // a strong green band (the last-read row, a chosen tab) under white text
     OnBand,
     PictureTint,     // laid over the reader's light pictures (the surah's title frame)
+    RowTint,         // laid over the calendar's list rows
+    Holiday,         // a holiday's date
     Highlight,       // the found or current item
     OnHighlight,
     Heading,         // the list dialog's heading and other dark title boxes
