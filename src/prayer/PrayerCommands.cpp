@@ -9,6 +9,7 @@
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/json_text.h"
+#include "engine/base/output_file.h"
 #include "engine/services/clock.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
@@ -248,19 +249,15 @@ int runTimesCommand(const std::vector<std::string>& args) {
         return 0;
     }
     const std::string& file = options->get("ics");
-    // The file goes into a folder that exists: a mistyped path makes no folders.
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        std::fprintf(stderr, "velmira times: cannot write %s: the folder %s does not exist\n", file.c_str(),
-                     folder.c_str());
-        return 1;
-    }
+    // The file the user named ("-": the standard output); a mistyped path makes no folders.
     std::string calendar = prayerTimesCalendar(place, day, *days, ve::Clock::instance().nowSeconds());
-    if (!ve::FileUtils::instance().writeFile(file, calendar)) {
-        std::fprintf(stderr, "velmira times: cannot write %s\n", file.c_str());
+    const ve::OutputResult written = ve::writeOutputFile(file, calendar);
+    if (!written.ok) {
+        std::fprintf(stderr, "velmira times: %s\n", written.error.c_str());
         return 1;
     }
+    if (!written.note.empty()) std::fprintf(stderr, "velmira times: %s\n", written.note.c_str());
+    if (file == "-") return 0;
     std::printf("Wrote the prayer times of %d day%s to %s\n", *days, *days == 1 ? "" : "s", file.c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 // The prayer commands run as a user runs them: the program in a child process.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -147,6 +148,32 @@ TEST(HijriCommand, PrintsTheDateThenTheNextHoliday) {
     EXPECT_EQ(velmira("hijri --date 2024-07-08 --lang en").out,
               "1 Muharram 1446\nIslamic New Year\n1 Muharram 1446\n0\n")
         << "the stored correction, 0 by default";
+}
+
+// The calendar goes where the user points: "-" is the standard output, a link is
+// followed, a folder or a named pipe is refused with a failing status.
+TEST(TimesCommand, TheCalendarFileIsWrittenIntoOrRefused) {
+    testing_support::TempDir dir;
+    const std::string place = " --days 2 --date 2024-06-20 --lat 51.5 --lon -0.12 --tz 1";
+    Outcome out = velmira("times --ics -" + place);
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << "only the calendar on the standard output";
+    std::filesystem::create_directory(dir.file("folder"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    std::ofstream(dir.file("real.ics")) << "old";
+    std::filesystem::create_symlink("real.ics", dir.file("link.ics"));
+    EXPECT_EQ(velmira("times --ics " + dir.file("link.ics") + place).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.ics")));
+    std::ifstream written(dir.file("real.ics"));
+    std::string first;
+    std::getline(written, first);
+    EXPECT_EQ(first, "BEGIN:VCALENDAR\r");
+    for (const char* bad : {"folder", "pipe"}) {
+        Outcome r = velmira("times --ics " + dir.file(bad) + place);
+        EXPECT_EQ(r.status, 1) << bad;
+        EXPECT_NE(r.err.find(std::string("cannot write ") + dir.file(bad) + ": it is a"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe")));
 }
 
 TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
