@@ -48,7 +48,8 @@ void AppSettings::define() {
         {"alarm.sound_file.asr", "", "Asr's own audio file; empty: the chosen sound"},
         {"alarm.sound_file.maghrib", "", "Maghrib's own audio file; empty: the chosen sound"},
         {"alarm.sound_file.isha", "", "Isha's own audio file; empty: the chosen sound"},
-        {"alarm.late_minutes", "5", "Minutes an announcement may come late (after a suspend); older ones are skipped"},
+        {"alarm.late_minutes", "5", "Minutes an announcement may come late (after a suspend); older ones are skipped",
+         false, ve::SettingSpec::Kind::Number, 0, 1440},
         {"link.project_page", "", "The project's page, opened by the exit dialog's rate button; empty: no rate button"},
     });
 }

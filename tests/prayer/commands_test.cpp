@@ -135,6 +135,43 @@ TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {
     }
 }
 
+// "velmira settings" marks every line of the settings file it cannot use, with the reason.
+TEST(SettingsCommand, MarksEveryUnusableLineWithItsReason) {
+    testing_support::TempDir dir;
+    const std::string file = dir.file("velmira.conf");
+    std::ofstream(file) << "bogus.name = 1\n"
+                           "service.geocode\n"
+                           "service.overpass = abc\x01" "def\n"
+                        << std::string(10000, 'n') << " = 1\n"
+                        << "service.place_search_key = s3cr3t-key\n"
+                           "location.position = 91,200\n"
+                           "alarm.late_minutes = -5\n"
+                           "http.timeout = 0x10\n"
+                           "http.ca_file = " << dir.file("no-such-ca.pem") << "\n";
+    ::chmod(file.c_str(), 0644);
+    ::setenv("VELMIRA_CONFIG", file.c_str(), 1);
+    const Outcome r = velmira("settings");
+    ::unsetenv("VELMIRA_CONFIG");
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct Mark { const char* what; std::string says; };
+    const Mark marks[] = {
+        {"a name of no setting", file + ":1 names no setting: bogus.name; not used"},
+        {"a line without a value", file + ":2 is not \"name = value\""},
+        {"control bytes", "! abc\\x01def from " + file + ": holds control characters"},
+        {"a 10,000-character name", ":4 names no setting: nnnnnnnnnn"},
+        {"its length", "(10000 characters); not used"},
+        {"a secret others can read", ":5 holds the secret service.place_search_key but other users can read the file"},
+        {"the remedy", "chmod 600 " + file},
+        {"a position off the globe", "! 91,200 from " + file + ": not \"latitude,longitude\" within"},
+        {"a negative delay", "! -5 from " + file + ": outside 0 to 1440"},
+        {"a hexadecimal number", "! 0x10 from " + file + ": not a number"},
+        {"a CA file that does not exist", "no-such-ca.pem from " + file + ": no file that can be read"},
+    };
+    for (const Mark& m : marks) EXPECT_NE(r.out.find(m.says), std::string::npos) << m.what << " in\n" << r.out.substr(0, 4000);
+    EXPECT_EQ(r.out.find("s3cr3t-key"), std::string::npos) << "a secret is never shown";
+    EXPECT_EQ(r.out.find(std::string(200, 'n')), std::string::npos) << "a huge name is cut";
+}
+
 TEST(QiblaCommand, PrintsTheDirectionWithTwoDecimals) {
     EXPECT_EQ(velmira("qibla --lat -6.2 --lon 106.8").out, "295.16\n");
     EXPECT_EQ(velmira("qibla --lat 30.0 --lon 31.2").out, "135.87\n");
