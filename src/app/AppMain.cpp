@@ -6,17 +6,24 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include <memory>
+
 #include "alarms/AlarmCommand.h"
 #include "alarms/AlarmInstance.h"
 #include "app/AppDelegate.h"
 #include "app/Commands.h"
 #include "app/NamedScenes.h"
 #include "app/ProgramSetup.h"
+#include "core/i18n.h"
 #include "engine/platform/headless.h"
 #include "engine/platform/run_options.h"
 #include "engine/platform/window.h"
 #include "engine/services/audio_engine.h"
 #include "engine/services/config.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/system_locale.h"
 #include "engine/services/user_default.h"
 #include "host/desktop_host.h"
 #include "orvlib/ORV_Bridge.h"
@@ -48,6 +55,38 @@ void printHelp() {
     std::printf("%s", ve::runOptionsHelp());
     std::printf("\nNamed scenes (--scene NAME):\n");
     for (const auto& s : velmira::namedScenes()) std::printf("  %-24s %s\n", s.name, s.about);
+}
+
+// A text of the string tables in the desktop's language ({folder} filled in): the
+// running instance owns the store, so its language setting is not read here.
+std::string desktopText(const char* key, const std::string& folder) {
+    i18n* tables = i18n::getInstance();
+    tables->setLanguage(ve::systemLanguageCode() == "id" ? "ina" : "en");
+    tables->loadProperty("string");
+    std::string text = tables->getString(key);
+    if (auto at = text.find("{folder}"); at != std::string::npos) text.replace(at, 8, folder);
+    return text;
+}
+
+// One application per data folder: two would each keep their own copy of the settings
+// and undo each other's changes. A second start says that the first runs and ends; the
+// commands and the alarm service, which only read, never take the lock.
+std::unique_ptr<velmira::alarms::InstanceLock> lockDataFolder(const ve::RunOptions& o, int* status) {
+    const std::string folder =
+        o.dataDir.empty() ? ve::FileUtils::instance().writablePath() : ve::withTrailingSlash(o.dataDir);
+    ve::FileUtils::instance().createDirectories(folder);
+    long holder = 0;
+    auto lock = velmira::alarms::InstanceLock::acquire(folder + "velmira.lock", &holder);
+    if (lock) return lock;
+    const std::string who = holder > 0 ? " (process " + std::to_string(holder) + ")" : "";
+    std::fprintf(stderr, "velmira: the data folder %s is in use by another Velmira%s; %s\n", folder.c_str(), who.c_str(),
+                 o.headless ? "a headless run needs a folder of its own (--data-dir)" : "switch to its window");
+    if (!o.headless) {
+        const std::string text = desktopText("already_running", folder);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Velmira", text.c_str(), nullptr);
+    }
+    *status = o.headless ? 1 : 0;
+    return nullptr;
 }
 
 }  // namespace
@@ -84,6 +123,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmira: %s (see velmira --help)\n", error.c_str());
         return 2;
     }
+    int inUse = 0;
+    const auto folderLock = lockDataFolder(*options, &inUse);
+    if (!folderLock) return inUse;
     // A headless run is silent, with simulated playback time.
     if (options->headless) ve::AudioEngine::getInstance().useNullBackend();
     AppDelegate app;

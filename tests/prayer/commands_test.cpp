@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "alarms/AlarmInstance.h"
 #include "engine/services/time_zone.h"
 #include "prayer/PrayerCommands.h"
 #include "support/temp_dir.h"
@@ -258,6 +259,26 @@ TEST(ProgramEnd, HandsThePrayerTimesOverToTheAlarmService) {
     text << in.rdbuf();
     for (const char* key : {"todayPrayersTime", "tomorrowPrayersTime", "todayPrayersUtc", "tomorrowPrayersUtc"})
         EXPECT_NE(text.str().find(key), std::string::npos) << key << " in " << text.str();
+}
+
+// One application per data folder: while one holds it, a headless run on it says so and
+// fails, and the commands, which only read, still run. The folder is free again after.
+TEST(ProgramStart, ADataFolderInUseRefusesASecondApplicationButNotTheCommands) {
+    testing_support::TempDir data;
+    const std::string run = "--headless --frames 1 --data-dir " + data.path();
+    {
+        auto first = velmira::alarms::InstanceLock::acquire(data.file("velmira.lock"));  // as a running window holds it
+        ASSERT_NE(first, nullptr);
+        Outcome second = velmira(run);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_NE(second.err.find("the data folder " + data.path() + " is in use by another Velmira (process " +
+                                  std::to_string(::getpid()) + ")"),
+                  std::string::npos)
+            << second.err;
+        EXPECT_EQ(velmira("times --lat -6.2 --lon 106.8 --tz 7").status, 0) << "the commands only read";
+    }
+    Outcome after = velmira(run);
+    EXPECT_EQ(after.status, 0) << after.err;
 }
 
 TEST(PrayerCalendar, SkipsTimesTheSunNeverReaches) {
