@@ -71,13 +71,16 @@ std::string desktopText(const char* key, const std::string& folder) {
 // One application per data folder: two would each keep their own copy of the settings
 // and undo each other's changes. A second start says that the first runs and ends; the
 // commands and the alarm service, which only read, never take the lock.
-std::unique_ptr<velmira::alarms::InstanceLock> lockDataFolder(const ve::RunOptions& o, int* status) {
+// A folder where no lock can be made (a read-only one) is nobody's: nothing there can be
+// written to be undone, and the store says it cannot save.
+bool lockDataFolder(const ve::RunOptions& o, std::unique_ptr<velmira::alarms::InstanceLock>* lock, int* status) {
     const std::string folder =
         o.dataDir.empty() ? ve::FileUtils::instance().writablePath() : ve::withTrailingSlash(o.dataDir);
     ve::FileUtils::instance().createDirectories(folder);
+    const std::string path = folder + "velmira.lock";
     long holder = 0;
-    auto lock = velmira::alarms::InstanceLock::acquire(folder + "velmira.lock", &holder);
-    if (lock) return lock;
+    *lock = velmira::alarms::InstanceLock::acquire(path, &holder);
+    if (*lock || velmira::alarms::runningService(path) == 0) return true;
     const std::string who = holder > 0 ? " (process " + std::to_string(holder) + ")" : "";
     std::fprintf(stderr, "velmira: the data folder %s is in use by another Velmira%s; %s\n", folder.c_str(), who.c_str(),
                  o.headless ? "a headless run needs a folder of its own (--data-dir)" : "switch to its window");
@@ -86,7 +89,7 @@ std::unique_ptr<velmira::alarms::InstanceLock> lockDataFolder(const ve::RunOptio
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Velmira", text.c_str(), nullptr);
     }
     *status = o.headless ? 1 : 0;
-    return nullptr;
+    return false;
 }
 
 }  // namespace
@@ -124,8 +127,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     int inUse = 0;
-    const auto folderLock = lockDataFolder(*options, &inUse);
-    if (!folderLock) return inUse;
+    std::unique_ptr<velmira::alarms::InstanceLock> folderLock;
+    if (!lockDataFolder(*options, &folderLock, &inUse)) return inUse;
     // A headless run is silent, with simulated playback time.
     if (options->headless) ve::AudioEngine::getInstance().useNullBackend();
     AppDelegate app;

@@ -281,6 +281,57 @@ TEST(ProgramStart, ADataFolderInUseRefusesASecondApplicationButNotTheCommands) {
     EXPECT_EQ(after.status, 0) << after.err;
 }
 
+// A small file system of the test's own (mounting one needs the right to); unmounted at the end.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const std::string& at) : at_(at) {
+        mounted_ = std::system(("mount -t tmpfs -o size=256k tmpfs '" + at + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) std::system(("umount '" + at_ + "'").c_str());
+    }
+    bool mounted() const { return mounted_; }
+    bool readOnly() { return std::system(("mount -o remount,ro '" + at_ + "' 2>/dev/null").c_str()) == 0; }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+// Settings that cannot be saved are never a silent success: a headless run on a full
+// disk or a read-only folder says why on the terminal and fails.
+TEST(ProgramEnd, SettingsThatCannotBeSavedFailTheRunAndSayWhy) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directory(dir.file("disk"));
+    SmallFileSystem disk(dir.file("disk"));
+    if (!disk.mounted()) GTEST_SKIP() << "this user cannot mount a small file system: the full and read-only disks are not tried";
+    const std::string data = dir.file("disk/data");
+    const std::string start = "--headless --now 2026-03-05T10:00:00 --tz Asia/Jakarta --data-dir " + data;
+    const std::string run = start + " --frames 2";
+    Outcome first = velmira(run);
+    ASSERT_EQ(first.status, 0) << first.err;
+    {
+        // The disk filled up by another file: the store's next commit finds no room.
+        std::ofstream filler(dir.file("disk/filler"), std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {}
+    }
+    Outcome full = velmira(run);
+    EXPECT_EQ(full.status, 4);
+    EXPECT_NE(full.err.find("Settings cannot be saved: the disk of the folder " + data + " is full"), std::string::npos)
+        << full.err;
+    std::filesystem::remove(dir.file("disk/filler"));
+    ASSERT_TRUE(disk.readOnly());
+    // Past the splash: the window's notice is up over the home screen.
+    Outcome readOnly = velmira(start + " --seconds 4 --dump-at-end " + dir.file("scene.json"));
+    EXPECT_EQ(readOnly.status, 4);
+    const std::string message = "Settings cannot be saved: the folder " + data + " is read-only";
+    EXPECT_NE(readOnly.err.find(message), std::string::npos) << readOnly.err;
+    std::ifstream dump(dir.file("scene.json"));
+    const std::string scene((std::istreambuf_iterator<char>(dump)), {});
+    EXPECT_NE(scene.find(message + "."), std::string::npos) << "the notice in the window";
+}
+
 TEST(PrayerCalendar, SkipsTimesTheSunNeverReaches) {
     velmira::PrayerPlace svalbard{78.2f, 15.6f, ve::TimeZone::find("Arctic/Longyearbyen"), 3, 0};
     std::string ics = velmira::prayerTimesCalendar(svalbard, {2024, 6, 21}, 1, 0);
