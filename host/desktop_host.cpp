@@ -256,7 +256,8 @@ void DesktopHost::analytics(const std::vector<std::string>& fields) {
     out << line << '\n';
 }
 
-std::string DesktopHost::saveToGallery(const std::string& file, const std::string& folder, const std::string& prefix) {
+std::string DesktopHost::saveToGallery(const std::string& file, const std::string& folder, const std::string& prefix,
+                                       std::string* savedAs) {
     if (!isPlainRelative(folder) || prefix.find('/') != std::string::npos)
         return "the folder or name is not a plain name inside the gallery";
     std::string source = file;
@@ -275,6 +276,7 @@ std::string DesktopHost::saveToGallery(const std::string& file, const std::strin
     fs::copy_file(source, target, ec);
     if (ec) return "could not copy into the gallery: " + ec.message();
     ve::log("Host: saved to the gallery as %s", target.c_str());
+    if (savedAs) *savedAs = target.string();
     return {};
 }
 
@@ -452,12 +454,28 @@ void DesktopHost::defineMethods() {
                    std::to_string(static_cast<long long>(f.number("value")))});
         return std::string();
     };
+    // A save answers "saved" with the picture's full path, or the reason it failed.
     actions_["save_to_gallery"] = [this](const Fields& f) {
-        std::string error = saveToGallery(f.text("file"), f.text("folder"), f.text("namePrefix"));
+        std::string savedAs;
+        std::string error = saveToGallery(f.text("file"), f.text("folder"), f.text("namePrefix"), &savedAs);
         if (!error.empty()) ve::log("Host: gallery: %s", error.c_str());
-        later([error] {
-            if (auto* m = native("a gallery save")) m->standardDelegateResponse(error.empty() ? 1 : 0, error.empty() ? "saved" : error, "");
+        later([error, savedAs] {
+            if (auto* m = native("a gallery save"))
+                m->standardDelegateResponse(error.empty() ? 1 : 0, error.empty() ? "saved" : error, savedAs);
         });
+        return std::string();
+    };
+    // The gallery's own folder (made when missing), never a path from elsewhere.
+    actions_["open_gallery_folder"] = [this](const Fields& f) {
+        const std::string folder = f.text("folder");
+        if (!isPlainRelative(folder)) {
+            ve::log("Host: gallery folder not opened: not a plain name inside the gallery");
+            return std::string();
+        }
+        std::error_code ec;
+        const fs::path dir = fs::path(galleryFolder()) / folder;
+        fs::create_directories(dir, ec);
+        open(dir.string());
         return std::string();
     };
     actions_["call_save_location_data"] = [](const Fields&) {

@@ -79,7 +79,8 @@ private:
     void copyToClipboard(const std::string& text);
     void close();
     void analytics(const std::vector<std::string>& fields);
-    std::string saveToGallery(const std::string& file, const std::string& folder, const std::string& prefix);
+    std::string saveToGallery(const std::string& file, const std::string& folder, const std::string& prefix,
+                              std::string* savedAs = nullptr);
     void downloadFile(const std::string& url, const std::string& filename);
     int callAlarmService();
     void openMap();

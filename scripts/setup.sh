@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs every Debian and npm package the project needs. Idempotent: when
 # everything is present it only checks and returns within seconds.
+#   scripts/setup.sh --check   only checks: names what is missing and fails, installs nothing
+#                               (scripts/build.sh runs this before it configures).
 set -euo pipefail
+check_only=0
+[ "${1:-}" = "--check" ] && check_only=1
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 top="$(dirname "$here")"
 
@@ -15,6 +19,25 @@ for p in "${wanted[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm data packages of the asset pipeline: each tools/<area>/ with a package-lock.json
+# is installed exactly as its lock file pins it (the stamp is a copy of the lock installed).
+stale_npm=()
+for lock in "$top"/tools/*/package-lock.json; do
+  [ -f "$lock" ] || continue
+  dir="$(dirname "$lock")"
+  cmp -s "$lock" "$dir/node_modules/.velmira-lock" || stale_npm+=("$dir")
+done
+
+if [ "$check_only" = 1 ]; then
+  lacking=("${missing[@]}")
+  command -v npm >/dev/null 2>&1 || lacking+=("npm")
+  for dir in "${stale_npm[@]}"; do lacking+=("npm packages of ${dir#$top/}"); done
+  [ ${#lacking[@]} -eq 0 ] && exit 0
+  echo "setup: missing: ${lacking[*]}" >&2
+  exit 1
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${#missing[@]} Debian packages: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
@@ -28,15 +51,8 @@ if ! command -v npm >/dev/null 2>&1; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends nodejs npm
 fi
 
-# npm data packages of the asset pipeline: each tools/<area>/ with a package-lock.json
-# is installed exactly as its lock file pins it.
-for lock in "$top"/tools/*/package-lock.json; do
-  [ -f "$lock" ] || continue
-  dir="$(dirname "$lock")"
-  stamp="$dir/node_modules/.velmira-lock"
-  if [ ! -f "$stamp" ] || ! cmp -s "$lock" "$stamp"; then
-    echo "setup: installing npm packages of ${dir#$top/}"
-    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-    cp "$lock" "$stamp"
-  fi
+for dir in "${stale_npm[@]}"; do
+  echo "setup: installing npm packages of ${dir#$top/}"
+  (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  cp "$dir/package-lock.json" "$dir/node_modules/.velmira-lock"
 done

@@ -12,7 +12,7 @@
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "engine/ui/touch_group.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 
 using namespace ve;
 

@@ -1,14 +1,18 @@
 #include "engine/input/keys.h"
 
+#include <algorithm>
 #include <cctype>
 
-namespace ve::key {
+namespace ve {
+
+namespace key {
 
 int fromName(const std::string& name) {
     static const struct { const char* name; int code; } kNamed[] = {
         {"Up", Up}, {"Down", Down}, {"Left", Left}, {"Right", Right}, {"PageUp", PageUp},
         {"PageDown", PageDown}, {"Home", Home}, {"End", End}, {"Enter", Enter}, {"Escape", Escape},
-        {"Backspace", Backspace}, {"Tab", Tab}, {"Delete", Delete}, {"Space", ' '},
+        {"Backspace", Backspace}, {"Tab", Tab}, {"Delete", Delete}, {"Space", ' '}, {"F5", F5},
+        {"Plus", Plus}, {"Minus", Minus},
     };
     auto lower = [](std::string t) {
         for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -21,4 +25,14 @@ int fromName(const std::string& name) {
     return Unknown;
 }
 
-}  // namespace ve::key
+}  // namespace key
+
+bool ImeDelegate::onKeyEvent(const KeyEvent& e) {
+    if (e.code == key::Tab || e.code == key::Escape) return false;
+    if (std::find(passed_.begin(), passed_.end(), e.code) != passed_.end()) return false;
+    if (e.down() && e.code == key::Backspace) deleteBackward();
+    else if (e.down() && e.code == key::Enter) insertText("\r");
+    return true;
+}
+
+}  // namespace ve

@@ -1,6 +1,6 @@
 #pragma once
-// The back key, the accelerometer channel and input-method text: dispatchers that the
-// director feeds from the platform's events.
+// The back key, keys and the wheel, the accelerometer channel and input-method text:
+// dispatchers that the director feeds from the platform's events.
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,29 +66,38 @@ private:
     DelegateList<KeypadDelegate> list_;
 };
 
-// Desktop keys beyond the back key (Escape), and the mouse wheel: a window's keyboard,
-// or the headless script's `key` and `wheel` commands.
-enum class KeyCode { Up, Down, PageUp, PageDown, Home, End, Enter, F5, R, Tab, BackTab, Left, Right, Space, Plus, Minus, Other };
+// Desktop keys, typed text and the mouse wheel: a window's keyboard and mouse, or the
+// headless script's `key`, `type` and `wheel` commands. They take one path: the
+// director hands each key event and each turn of the wheel to the key receivers, newest
+// first (a text field that has the keyboard, a list dialog above its screen, the
+// screen), until one uses it. An Escape or Backspace that no receiver uses is the back
+// key (KeypadDispatcher). Typed text goes to the text field that has the keyboard.
+
 // A key going down, the platform's repeat while it is held, and its release.
 enum class KeyPhase { Pressed, Repeated, Released };
 
-// The same keys as key events: every key (letters and digits too) with press and
-// release and the repeat flag, for receivers that type ahead or must know which letter.
-// A printable key is its lower-case ASCII character ('a'..'z', '0'..'9', ' '); the
-// others have the codes below.
+// A printable key is its lower-case ASCII character ('a'..'z', '0'..'9', ' ', '+', '-');
+// the others have the codes below.
 namespace key {
 constexpr int Unknown = 0, Backspace = 8, Tab = 9, Enter = 13, Escape = 27, Delete = 127;
+constexpr int Plus = '+', Minus = '-';  // also the = key and the keypad's + and -
 constexpr int Up = 0x100, Down = 0x101, Left = 0x102, Right = 0x103, PageUp = 0x104, PageDown = 0x105,
-              Home = 0x106, End = 0x107;
-// The code of a key name as scripts write it ("Down", "pagedown", "Enter", "a"; any
-// case); Unknown if none.
+              Home = 0x106, End = 0x107, F5 = 0x108;
+// The code of a key name as scripts write it ("Down", "pagedown", "Enter", "F5", "plus",
+// "a"; any case); Unknown if none.
 int fromName(const std::string& name);
 }  // namespace key
 
 struct KeyEvent {
     int code = key::Unknown;
-    bool pressed = true;   // false: released
-    bool repeat = false;   // an auto-repeat of a key held down
+    KeyPhase phase = KeyPhase::Pressed;
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;  // Alt or the system key
+    // Going down: a press or a held key's repeat.
+    bool down() const { return phase != KeyPhase::Released; }
+    // Held with Ctrl, Alt or the system key (a shortcut, not a key to type or move with).
+    bool withCommandKey() const { return ctrl || alt; }
 };
 
 // One notch (or a fraction) of the mouse wheel at a world point; positive dy turns the
@@ -98,42 +107,27 @@ struct WheelEvent {
     float dy = 0;
 };
 
+// A receiver of key events and the wheel. Each answers true when it used the event:
+// then the receivers registered before it do not hear it.
 class KeyboardDelegate {
 public:
     virtual ~KeyboardDelegate() = default;
-    virtual void keyPressed(KeyCode key, bool ctrl) {}
-    // A held key's repeat: a press again, unless the delegate wants to tell them apart.
-    virtual void keyRepeated(KeyCode key, bool ctrl) { keyPressed(key, ctrl); }
-    virtual void keyReleased(KeyCode key) {}
-    // Wheel notches: positive away from the user (scrolls toward the start).
-    virtual void mouseWheel(float lines) {}
-    // Key events and the wheel at a point, newest receiver first: answer true when the
-    // event was used, and receivers registered earlier do not hear it (a dialog on top
-    // keeps its keys).
     virtual bool onKeyEvent(const KeyEvent&) { return false; }
     virtual bool onMouseWheel(const WheelEvent&) { return false; }
 };
 
-// keyPressed / mouseWheel: every registered delegate hears each key and wheel turn, in
-// registration order. onKeyEvent / onMouseWheel: newest first until one uses it.
-// Escape is the back key's (KeypadDispatcher) as well.
+// The key receivers, newest first. A screen registers itself while it is on the stage,
+// a list dialog while it is open above it, a text field while it has the keyboard.
 class KeyboardDispatcher {
 public:
     void addDelegate(KeyboardDelegate* d) { list_.add(d); }
     void removeDelegate(KeyboardDelegate* d) { list_.remove(d); }
     bool hasDelegate(const KeyboardDelegate* d) const { return list_.contains(d); }
-    void dispatchKey(KeyCode key, bool ctrl, KeyPhase phase = KeyPhase::Pressed) {
-        list_.forEach([&](KeyboardDelegate* d) {
-            if (phase == KeyPhase::Pressed) d->keyPressed(key, ctrl);
-            else if (phase == KeyPhase::Repeated) d->keyRepeated(key, ctrl);
-            else d->keyReleased(key);
-        });
-    }
-    void dispatchWheel(float lines) { list_.forEach([&](KeyboardDelegate* d) { d->mouseWheel(lines); }); }
+    // Newest first until one uses it; whether one did.
     bool dispatchKeyEvent(const KeyEvent& e) {
         return list_.untilClaimedNewestFirst([&](KeyboardDelegate* d) { return d->onKeyEvent(e); });
     }
-    bool dispatchWheelAt(const WheelEvent& e) {
+    bool dispatchWheel(const WheelEvent& e) {
         return list_.untilClaimedNewestFirst([&](KeyboardDelegate* d) { return d->onMouseWheel(e); });
     }
 private:
@@ -167,21 +161,32 @@ private:
     SensorSwitch switch_;
 };
 
-// A receiver of input-method text (a text field with its keyboard open).
-class ImeDelegate {
+// A receiver of input-method text (a text field with its keyboard open). While it has the
+// keyboard it is also the newest key receiver: Backspace deletes backward, Enter ends the
+// text (a line end, "\r"), and it keeps every other key (typed keys arrive as text) but
+// Tab (Shift+Tab), which moves between fields, Escape, which stays the back key, and the
+// keys it is asked to pass on to the receiver below it (passKeys).
+class ImeDelegate : public KeyboardDelegate {
 public:
-    virtual ~ImeDelegate() = default;
     virtual void insertText(const std::string& utf8) {}
     virtual void deleteBackward() {}
     // Told when the dispatcher takes the keyboard away (another field attached).
     virtual void imeDetached() {}
+    bool onKeyEvent(const KeyEvent& e) override;
+    // Keys this field hands on while it has the keyboard (a list dialog's search field
+    // passes the keys that move through the rows).
+    void passKeys(std::vector<int> codes) { passed_ = std::move(codes); }
+private:
+    std::vector<int> passed_;
 };
 
-// At most one receiver has the keyboard. The platform is told when text input starts
-// and stops (SDL_StartTextInput and friends) through a hook.
+// At most one receiver has the keyboard; while it does, it is a key receiver of the
+// keyboard dispatcher. The platform is told when text input starts and stops
+// (SDL_StartTextInput and friends) through a hook.
 class ImeDispatcher {
 public:
     using KeyboardSwitch = std::function<void(bool open)>;
+    explicit ImeDispatcher(KeyboardDispatcher& keys) : keys_(keys) {}
     void attach(ImeDelegate* d);
     void detach(ImeDelegate* d);
     ImeDelegate* attached() const { return attached_; }
@@ -189,6 +194,7 @@ public:
     void dispatchDeleteBackward() { if (attached_) attached_->deleteBackward(); }
     void setKeyboardSwitch(KeyboardSwitch s) { switch_ = std::move(s); }
 private:
+    KeyboardDispatcher& keys_;
     ImeDelegate* attached_ = nullptr;
     KeyboardSwitch switch_;
 };
@@ -197,13 +203,18 @@ inline void ImeDispatcher::attach(ImeDelegate* d) {
     if (attached_ == d) return;
     ImeDelegate* previous = attached_;
     attached_ = d;
-    if (previous) previous->imeDetached();
+    if (previous) {
+        keys_.removeDelegate(previous);
+        previous->imeDetached();
+    }
+    if (d) keys_.addDelegate(d);
     if (switch_ && !previous) switch_(true);
 }
 
 inline void ImeDispatcher::detach(ImeDelegate* d) {
     if (!d || attached_ != d) return;
     attached_ = nullptr;
+    keys_.removeDelegate(d);
     if (switch_) switch_(false);
 }
 

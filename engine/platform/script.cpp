@@ -23,20 +23,15 @@ constexpr Verb kVerbs[] = {
     {"accel", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1}, {"key", 1, 2}, {"wheel", 1, 3},
 };
 
-// The names of the `key` command: "up", "down", "pageup", "pagedown", "home", "end",
-// "enter", "f5", "r", "tab", "backtab" (Shift+Tab), "left", "right", "space", "plus", "minus",
-// each optionally after "ctrl+".
-bool keyNamed(std::string name, KeyCode* key, bool* ctrl) {
-    *ctrl = name.rfind("ctrl+", 0) == 0;
-    if (*ctrl) name = name.substr(5);
-    const std::pair<const char*, KeyCode> names[] = {
-        {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown},
-        {"home", KeyCode::Home}, {"end", KeyCode::End}, {"enter", KeyCode::Enter}, {"f5", KeyCode::F5},
-        {"r", KeyCode::R}, {"tab", KeyCode::Tab}, {"backtab", KeyCode::BackTab}, {"left", KeyCode::Left},
-        {"right", KeyCode::Right}, {"space", KeyCode::Space}, {"plus", KeyCode::Plus}, {"minus", KeyCode::Minus}};
-    for (auto& [n, k] : names)
-        if (name == n) { *key = k; return true; }
-    return false;
+// The key of the `key` command: a name of key::fromName ("down", "pagedown", "enter",
+// "f5", "plus", "a", ...; any case) or "backtab" (Shift+Tab), perhaps after "ctrl+".
+// Escape is the back key: scripts write `back`.
+bool scriptKey(std::string name, KeyEvent* out) {
+    out->ctrl = name.rfind("ctrl+", 0) == 0;
+    if (out->ctrl) name = name.substr(5);
+    out->shift = name == "backtab";
+    out->code = out->shift ? key::Tab : key::fromName(name);
+    return out->code != key::Unknown && out->code != key::Escape;
 }
 
 std::string lowerCase(std::string s) {
@@ -119,11 +114,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
         bool numeric = c.verb != "type" && c.verb != "screenshot" && c.verb != "dump" && c.verb != "tap-name" &&
                        c.verb != "key" && !(c.verb == "tap" && n == 1);
         if (c.verb == "key") {
-            KeyCode k;
-            bool ctrl;
-            // Escape is the back key: scripts write `back`.
-            const int code = key::fromName(plain(c.args[0]));
-            if (!keyNamed(lowerCase(c.args[0]), &k, &ctrl) && (code == key::Unknown || code == key::Escape))
+            KeyEvent k;
+            if (!scriptKey(lowerCase(plain(c.args[0])), &k))
                 return fail("'key' does not know the key '" + c.args[0] + "'");
             // A second word: "up" (the release), "repeat" (a held key's repeat) or a count.
             double times;
@@ -243,16 +235,14 @@ void ScriptRunner::swipe2(Vec2 from, Vec2 to, double seconds) {
 
 void ScriptRunner::back() { Director::instance().queueBack(); frame(); }
 
-void ScriptRunner::pressKey(int code) {
-    Director& d = Director::instance();
-    d.queueKeyEvent(code, true);
-    d.queueKeyEvent(code, false);
+void ScriptRunner::key(const KeyEvent& e) {
+    Director::instance().queueKey(e);
     frame();
 }
 
 void ScriptRunner::wheel(Vec2 world, float dy) {
     Director& d = Director::instance();
-    d.queueWheelAt(d.convertToUI(world), dy);
+    d.queueWheel(d.convertToUI(world), dy);
     frame();
 }
 
@@ -308,25 +298,16 @@ bool ScriptRunner::run(const std::vector<ScriptCommand>& commands, std::string* 
             Director::instance().queueAccelerometer(n[0], n[1], n[2], Director::instance().totalTime());
             frame();
         } else if (c.verb == "key") {
-            KeyCode k = KeyCode::Other;
-            bool ctrl = false;
+            KeyEvent k;
+            scriptKey(lowerCase(plain(c.args[0])), &k);
             const std::string how = c.args.size() > 1 ? c.args[1] : "";
             const bool phased = how == "up" || how == "repeat";
             const long times = c.args.size() > 1 && !phased ? static_cast<long>(n[1]) : 1;
-            const KeyPhase phase = how == "up" ? KeyPhase::Released : how == "repeat" ? KeyPhase::Repeated
-                                                                                    : KeyPhase::Pressed;
-            const bool named = keyNamed(lowerCase(c.args[0]), &k, &ctrl);
-            const int code = ctrl ? key::Unknown : key::fromName(c.args[0]);
-            for (long i = 0; i < times; ++i) {
-                // Both channels hear the key: keyPressed receivers and key-event receivers.
-                if (named) Director::instance().queueKey(k, ctrl, phase);
-                if (code != key::Unknown && !phased) pressKey(code);
-                else frame();
-            }
+            k.phase = how == "up" ? KeyPhase::Released : how == "repeat" ? KeyPhase::Repeated : KeyPhase::Pressed;
+            for (long i = 0; i < times; ++i) key(k);
         } else if (c.verb == "wheel") {
             const bool at = c.args.size() == 3;
             const float notches = static_cast<float>(at ? n[2] : n[0]);
-            Director::instance().queueWheel(notches);
             const Size win = Director::instance().getWinSize();
             wheel(at ? Vec2(float(n[0]), float(n[1])) : Vec2(win.width / 2, win.height / 2), notches);
         } else if (c.verb == "screenshot") ok = screenshot(c.args[0], &why);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/input/keys.h"
 
 namespace ve {
 
@@ -41,8 +42,8 @@ public:
     void swipe2(Vec2 from, Vec2 to, double seconds);
     void back();
     void type(const std::string& utf8);
-    // A key pressed and released in one frame (key::Down, 'a', ...).
-    void pressKey(int code);
+    // A key event (key::Down, 'a', ... going down, repeating or going up) in one frame.
+    void key(const KeyEvent& e);
     // The wheel turned by dy notches over a world point, in one frame.
     void wheel(Vec2 world, float dy);
     bool screenshot(const std::string& path, std::string* error);

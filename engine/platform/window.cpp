@@ -44,27 +44,6 @@ struct MouseGestures {
     }
 };
 
-KeyCode keyCodeOf(SDL_Keycode k, SDL_Keymod mod) {
-    switch (k) {
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        case SDLK_PAGEDOWN: return KeyCode::PageDown;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_F5: return KeyCode::F5;
-        case SDLK_r: return KeyCode::R;
-        case SDLK_TAB: return (mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return KeyCode::Plus;
-        case SDLK_MINUS: case SDLK_KP_MINUS: return KeyCode::Minus;
-        default: return KeyCode::Other;
-    }
-}
-
 // SDL's key to the engine's code (printable keys are their lower-case character).
 int engineKey(SDL_Keycode k) {
     switch (k) {
@@ -81,6 +60,9 @@ int engineKey(SDL_Keycode k) {
         case SDLK_BACKSPACE: return key::Backspace;
         case SDLK_TAB: return key::Tab;
         case SDLK_DELETE: return key::Delete;
+        case SDLK_F5: return key::F5;
+        case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return key::Plus;
+        case SDLK_MINUS: case SDLK_KP_MINUS: return key::Minus;
         default: break;
     }
     if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9) || k == SDLK_SPACE) return static_cast<int>(k);
@@ -264,36 +246,40 @@ int runWindow(Application& app, const RunOptions& o) {
                             mouse.gesture = Gesture::None;
                         }
                         break;
-                    case SDL_KEYDOWN: {
-                        SDL_Keycode k = e.key.keysym.sym;
-                        bool typing = d.imeDispatcher().attached() != nullptr;
-                        if (k == SDLK_ESCAPE || (k == SDLK_AC_BACK)) d.queueBack();
-                        else if (k == SDLK_BACKSPACE) typing ? d.queueDeleteBackward() : d.queueBack();
-                        else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && typing) d.queueText("\r");
-                        else if (!typing || k == SDLK_TAB)  // Tab moves between fields while typing
-                            d.queueKey(keyCodeOf(k, SDL_GetModState()), (SDL_GetModState() & KMOD_CTRL) != 0,
-                                       e.key.repeat ? KeyPhase::Repeated : KeyPhase::Pressed);
-                        // Every key also as a key event (letters too; not with Ctrl, Alt or the system key).
-                        if (int code = engineKey(k); code != key::Unknown && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
-                            d.queueKeyEvent(code, true, e.key.repeat != 0);
+                    case SDL_KEYDOWN:
+                    case SDL_KEYUP: {
+                        // The back key of a device that has one; every other key is a key event.
+                        if (e.key.keysym.sym == SDLK_AC_BACK) {
+                            if (e.type == SDL_KEYDOWN) d.queueBack();
+                            break;
+                        }
+                        KeyEvent k;
+                        k.code = engineKey(e.key.keysym.sym);
+                        if (k.code == key::Unknown) break;
+                        k.phase = e.type == SDL_KEYUP ? KeyPhase::Released
+                                  : e.key.repeat      ? KeyPhase::Repeated
+                                                      : KeyPhase::Pressed;
+                        const Uint16 mod = e.key.keysym.mod;
+                        k.ctrl = (mod & KMOD_CTRL) != 0;
+                        k.shift = (mod & KMOD_SHIFT) != 0;
+                        k.alt = (mod & (KMOD_ALT | KMOD_GUI)) != 0;
+                        d.queueKey(k);
                         break;
                     }
-                    case SDL_KEYUP:
-                        if (!d.imeDispatcher().attached() || e.key.keysym.sym == SDLK_TAB)
-                            d.queueKey(keyCodeOf(e.key.keysym.sym, SDL_GetModState()), (SDL_GetModState() & KMOD_CTRL) != 0,
-                                       KeyPhase::Released);
-                        if (int code = engineKey(e.key.keysym.sym); code != key::Unknown) d.queueKeyEvent(code, false);
-                        break;
                     case SDL_MOUSEWHEEL: {
                         float lines = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
                         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
-                        // Ctrl + wheel is the zoom: Ctrl + or Ctrl − per notch.
-                        if (lines != 0 && (SDL_GetModState() & KMOD_CTRL)) d.queueKey(lines > 0 ? KeyCode::Plus : KeyCode::Minus, true);
-                        else if (lines != 0) {
-                            d.queueWheel(lines);
+                        if (lines == 0) break;
+                        // Ctrl + wheel is the zoom: Ctrl + or Ctrl − per turn.
+                        if (SDL_GetModState() & KMOD_CTRL) {
+                            KeyEvent zoom;
+                            zoom.code = lines > 0 ? key::Plus : key::Minus;
+                            zoom.ctrl = true;
+                            d.queueKey(zoom);
+                        } else {
                             int mx = 0, my = 0;
                             SDL_GetMouseState(&mx, &my);
-                            d.queueWheelAt({mx * pxPerWinX, my * pxPerWinY}, lines);
+                            d.queueWheel({mx * pxPerWinX, my * pxPerWinY}, lines);
                         }
                         break;
                     }

@@ -6,6 +6,7 @@
 // or opened is reported in one log line (once per name) and replaced by the default
 // font (a setting, "fonts/arial.ttf"), and failing that by the system's Liberation Sans.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,17 +30,22 @@ public:
     // The file a name resolves to (empty when none, fallbacks excluded).
     std::string resolve(const std::string& name) const;
 
-    // Measures and draws text (UTF-8) in a font: width in pixels; line advance.
-    static int textWidth(TTF_Font* font, const std::string& utf8);
-    static int lineHeight(TTF_Font* font);
-    // One line in white with coverage as alpha. A line with Arabic (or Hebrew) letters
-    // is shaped right to left in that script.
-    static Image renderLine(TTF_Font* font, const std::string& utf8);
-    // Whether the text has Arabic or Hebrew letters (drawn right to left).
-    static bool rightToLeft(const std::string& utf8);
-    // Whether the font has a glyph for every character of the text but spaces and
-    // controls (false for a null font).
-    static bool provides(TTF_Font* font, const std::string& utf8);
+    // The fonts a character the label's font lacks is looked up in, in order (resource
+    // names or paths; those not found are left out), after the default font (Liberation
+    // Sans): DejaVu Sans (Arabic, Hebrew, Cyrillic, Greek, Vietnamese, symbols), a CJK font and
+    // Symbola (symbols, drawn in one colour like the text).
+    void setFallbackFonts(std::vector<std::string> names) { fallbacks_ = std::move(names); chains_.clear(); }
+    const std::vector<std::string>& fallbackFonts() const { return fallbacks_; }
+    // The colour emoji font (Noto Color Emoji), last in every chain: emoji are drawn from it
+    // in their own colours (see TextLayout). Empty: none.
+    void setEmojiFont(const std::string& name) { emojiFont_ = name; chains_.clear(); }
+    const std::string& emojiFont() const { return emojiFont_; }
+    bool isColour(TTF_Font* font) const { return colour_.count(font) > 0; }
+    // The font of the name at a size, then the default font and each fallback at that size (another file than
+    // the fonts before it); empty only when even the default fonts fail.
+    const std::vector<TTF_Font*>& chain(const std::string& name, float size);
+    // The width of the text laid out on one line in the font's chain (see TextLayout).
+    int textWidth(const std::string& name, float size, const std::string& utf8);
 
     void closeAll();
 
@@ -50,11 +56,11 @@ private:
     std::string defaultFont_ = "fonts/arial.ttf";
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
     std::map<std::string, bool> reported_;
+    std::vector<std::string> fallbacks_ = {"fonts/fallback-sans.ttf", "fonts/fallback-cjk.ttf", "fonts/fallback-symbols.ttf"};
+    std::string emojiFont_ = "fonts/fallback-emoji.ttf";
+    std::set<TTF_Font*> colour_;
+    std::map<std::pair<std::string, int>, std::vector<TTF_Font*>> chains_;
     bool ready_ = false;
 };
-
-// Greedy word wrap of UTF-8 text at a pixel width (0: no wrap); "\n" always breaks.
-// A word wider than the width is broken between characters.
-std::vector<std::string> wrapText(TTF_Font* font, const std::string& utf8, float width);
 
 }  // namespace ve

@@ -140,21 +140,12 @@ void Director::queueDeleteBackward() {
     InputEvent e; e.kind = InputEvent::Kind::DeleteBackward; input_.push_back(std::move(e));
 }
 
-void Director::queueKey(KeyCode key, bool ctrl, KeyPhase phase) {
-    InputEvent e; e.kind = InputEvent::Kind::Key; e.key = key; e.x = ctrl ? 1 : 0; e.keyPhase = phase;
-    input_.push_back(std::move(e));
+void Director::queueKey(const KeyEvent& key) {
+    InputEvent e; e.kind = InputEvent::Kind::Key; e.key = key; input_.push_back(std::move(e));
 }
 
-void Director::queueWheel(float lines) {
-    InputEvent e; e.kind = InputEvent::Kind::Wheel; e.y = lines; input_.push_back(std::move(e));
-}
-
-void Director::queueKeyEvent(int code, bool pressed, bool repeat) {
-    InputEvent e; e.kind = InputEvent::Kind::KeyEvent; e.keyEvent = {code, pressed, repeat}; input_.push_back(std::move(e));
-}
-
-void Director::queueWheelAt(Vec2 viewPoint, float dy) {
-    InputEvent e; e.kind = InputEvent::Kind::WheelAt; e.touches = {{0, viewPoint}}; e.wheel = dy;
+void Director::queueWheel(Vec2 viewPoint, float dy) {
+    InputEvent e; e.kind = InputEvent::Kind::Wheel; e.touches = {{0, viewPoint}}; e.wheel = dy;
     input_.push_back(std::move(e));
 }
 
@@ -198,10 +189,13 @@ void Director::dispatchInput() {
             case InputEvent::Kind::Accelerometer: accelerometer_.dispatchRaw(e.x, e.y, e.z, e.timestamp); break;
             case InputEvent::Kind::Text: ime_.dispatchInsertText(e.text); break;
             case InputEvent::Kind::DeleteBackward: ime_.dispatchDeleteBackward(); break;
-            case InputEvent::Kind::Key: keyboard_.dispatchKey(e.key, e.x != 0, e.keyPhase); break;
-            case InputEvent::Kind::Wheel: keyboard_.dispatchWheel(static_cast<float>(e.y)); break;
-            case InputEvent::Kind::KeyEvent: keyboard_.dispatchKeyEvent(e.keyEvent); break;
-            case InputEvent::Kind::WheelAt: keyboard_.dispatchWheelAt({convertToGL(e.touches[0].second), e.wheel}); break;
+            case InputEvent::Kind::Key:
+                // Escape, and Backspace where no text field takes it, is the back key.
+                if (!keyboard_.dispatchKeyEvent(e.key) && e.key.down() &&
+                    (e.key.code == key::Escape || e.key.code == key::Backspace))
+                    keypad_.dispatchBack();
+                break;
+            case InputEvent::Kind::Wheel: keyboard_.dispatchWheel({convertToGL(e.touches[0].second), e.wheel}); break;
         }
     }
 }

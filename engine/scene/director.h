@@ -38,15 +38,13 @@ enum class ResolutionPolicy { ExactFit, ShowAll };
 
 // Platform input, in window pixels (y down), waiting for the next frame.
 struct InputEvent {
-    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward, Key, Wheel, KeyEvent, WheelAt } kind = Kind::Touch;
+    enum class Kind { Touch, Back, Accelerometer, Text, DeleteBackward, Key, Wheel } kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began;
-    std::vector<std::pair<int, Vec2>> touches;  // id, window pixel position
+    std::vector<std::pair<int, Vec2>> touches;  // id, window pixel position (Wheel: the pointer's)
     double x = 0, y = 0, z = 0, timestamp = 0;  // raw accelerometer values
     std::string text;
-    KeyCode key = KeyCode::Other;  // Key: the key and whether Ctrl was held (x = 1)
-    KeyEvent keyEvent;             // KeyEvent
-    float wheel = 0;               // WheelAt: notches at touches[0]'s pixel position
-    KeyPhase keyPhase = KeyPhase::Pressed;
+    KeyEvent key;
+    float wheel = 0;  // Wheel: notches
 };
 
 class Director {
@@ -120,12 +118,11 @@ public:
     void queueAccelerometer(double x, double y, double z, double timestamp);
     void queueText(const std::string& utf8);
     void queueDeleteBackward();
-    void queueKey(KeyCode key, bool ctrl, KeyPhase phase = KeyPhase::Pressed);
-    void queueWheel(float lines);
-    // A key event (key::Down, 'a', ...) pressed or released, for onKeyEvent receivers.
-    void queueKeyEvent(int code, bool pressed, bool repeat = false);
-    // The wheel turned by dy notches with the pointer at a window pixel (onMouseWheel).
-    void queueWheelAt(Vec2 viewPoint, float dy);
+    // A key (key::Down, 'a', ...) going down, repeating or going up.
+    void queueKey(const KeyEvent& e);
+    void queueKey(int code, KeyPhase phase = KeyPhase::Pressed) { queueKey(KeyEvent{code, phase}); }
+    // The wheel turned by dy notches with the pointer at a window pixel.
+    void queueWheel(Vec2 viewPoint, float dy);
     // Dispatches what is queued now (mainLoop does this first).
     void dispatchInput();
     // Touches currently down, by id.
@@ -167,8 +164,8 @@ private:
     TouchDispatcher touchDispatcher_;
     KeypadDispatcher keypad_;
     AccelerometerDispatcher accelerometer_;
-    ImeDispatcher ime_;
     KeyboardDispatcher keyboard_;
+    ImeDispatcher ime_{keyboard_};
     std::vector<InputEvent> input_;
     std::map<int, RefPtr<Touch>> touches_;
 

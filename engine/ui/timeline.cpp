@@ -142,31 +142,44 @@ void Animator::tick(float dt) {
     if (!current_) root_->unschedule(tickKey_);
 }
 
-void Animator::apply(float frame) {
-    for (const Bound& b : bound_) {
-        const std::vector<Keyframe>& keys = b.track->keys;
-        if (keys.empty()) continue;
-        // The keyframe at or before `frame`, and the one after it.
-        size_t i = 0;
-        while (i + 1 < keys.size() && keys[i + 1].frame <= frame) ++i;
-        const Keyframe& a = keys[i];
-        float v[2] = {a.value[0], a.value[1]};
-        if (i + 1 < keys.size() && frame > a.frame) {
-            const Keyframe& c = keys[i + 1];
-            float e = applyEasing(a.easing, (frame - a.frame) / static_cast<float>(c.frame - a.frame));
-            for (int k = 0; k < 2; ++k) v[k] = a.value[k] + (c.value[k] - a.value[k]) * e;
-        }
-        Widget* w = b.widget;
-        switch (b.track->property) {
-            case TrackProperty::Position: w->setPosition(v[0], v[1]); break;
-            case TrackProperty::Scale: w->setScale(v[0], v[1]); break;
-            case TrackProperty::Rotation: w->setRotation(v[0]); break;
-            case TrackProperty::Opacity:
-                w->setOpacity(static_cast<uint8_t>(std::lround(std::clamp(v[0], 0.0f, 255.0f))));
-                break;
-            case TrackProperty::Visible: w->setVisible(a.value[0] != 0); break;
-        }
+namespace {
+
+void applyTrack(const Track& track, Widget* w, float frame) {
+    const std::vector<Keyframe>& keys = track.keys;
+    if (keys.empty()) return;
+    // The keyframe at or before `frame`, and the one after it.
+    size_t i = 0;
+    while (i + 1 < keys.size() && keys[i + 1].frame <= frame) ++i;
+    const Keyframe& a = keys[i];
+    float v[2] = {a.value[0], a.value[1]};
+    if (i + 1 < keys.size() && frame > a.frame) {
+        const Keyframe& c = keys[i + 1];
+        float e = applyEasing(a.easing, (frame - a.frame) / static_cast<float>(c.frame - a.frame));
+        for (int k = 0; k < 2; ++k) v[k] = a.value[k] + (c.value[k] - a.value[k]) * e;
     }
+    switch (track.property) {
+        case TrackProperty::Position: w->setPosition(v[0], v[1]); break;
+        case TrackProperty::Scale: w->setScale(v[0], v[1]); break;
+        case TrackProperty::Rotation: w->setRotation(v[0]); break;
+        case TrackProperty::Opacity:
+            w->setOpacity(static_cast<uint8_t>(std::lround(std::clamp(v[0], 0.0f, 255.0f))));
+            break;
+        case TrackProperty::Visible: w->setVisible(a.value[0] != 0); break;
+    }
+}
+
+}  // namespace
+
+void Animator::apply(float frame) {
+    for (const Bound& b : bound_) applyTrack(*b.track, b.widget, frame);
+}
+
+bool Animator::settle(const std::string& name) {
+    const Timeline* t = find(name);
+    if (!t) return false;
+    for (const Track& track : t->tracks)
+        if (Widget* w = root_->findWidget(track.widget)) applyTrack(track, w, static_cast<float>(t->length));
+    return true;
 }
 
 }  // namespace ve::ui

@@ -69,6 +69,9 @@ public:
     void stop();
     // Stops the named animation if it is the one playing.
     bool stop(const std::string& name);
+    // Puts the widgets of the named animation where its last keyframes leave them, at
+    // once, without disturbing the animation playing (false when there is none of that name).
+    bool settle(const std::string& name);
     bool has(const std::string& name) const { return find(name) != nullptr; }
     bool isPlaying() const { return current_ != nullptr; }
     // The animation playing, or empty.

@@ -4,8 +4,10 @@
 
 #include "alarms/AlarmInstance.h"
 #include "alarms/AlarmService.h"
+#include "alarms/AlarmTray.h"
 #include "alarms/DbusNotifier.h"
 #include "core/CommandOptions.h"
+#include "engine/base/log.h"
 #include "engine/services/clock.h"
 #include "engine/services/config.h"
 #include "engine/services/file_utils.h"
@@ -38,9 +40,26 @@ int runService() {
     AlarmSound sound;
     AlarmService service(notifier, sound);
     service.setLateSeconds(lateSeconds());
+    const auto openWindow = [] {
+        if (!startApart({})) ve::log("Alarms: the window could not be opened");
+    };
+    service.setWindowOpener(openWindow);
     AlarmWaiter waiter(ve::FileUtils::instance().writablePath());
     waiter.stopOnSignals();
-    int status = runAlarmLoop(service, waiter, notifier, readAlarmSettings, now);
+    // The tray menu answers as the notification's buttons do, for desktops whose
+    // notifications show none.
+    TrayIndicator tray([&] { return alarmTrayState(service, now()); },
+                       [&](TrayAction action) {
+                           switch (action) {
+                               case TrayAction::Open: openWindow(); break;
+                               case TrayAction::Silence: service.silence(); break;
+                               case TrayAction::Snooze: service.snooze(now()); break;
+                               case TrayAction::SilenceToday: service.silenceToday(now()); break;
+                               case TrayAction::Resume: service.resume(); break;
+                               case TrayAction::Stop: waiter.requestStop(); break;
+                           }
+                       });
+    int status = runAlarmLoop(service, waiter, notifier, readAlarmSettings, now, &tray);
     sound.stop();
     return status;
 }
@@ -63,7 +82,10 @@ int sendTest() {
         std::fprintf(stderr, "velmira alarms: no prayer time at this place in the coming days\n");
         return 1;
     }
-    const NotificationText shown = sampleNotificationText(events.front(), settings);
+    NotificationText shown = sampleNotificationText(events.front(), settings);
+    const std::string file = alarmSoundFor(settings, events.front().prayer);
+    shown.sounding = !file.empty();
+    shown.snooze.clear();  // a sample has nothing to come back to
     DbusNotifier notifier;
     uint32_t id = notifier.notify(shown);
     if (id == 0) {
@@ -73,7 +95,7 @@ int sendTest() {
     std::printf("notification %u: %s | %s\n", id, shown.summary.c_str(), shown.body.c_str());
     // The sound plays to its end, or until it is silenced.
     AlarmSound sound;
-    const double seconds = sound.play(alarmSoundFor(settings, events.front().prayer));
+    const double seconds = sound.play(file);
     if (seconds > 0) {
         AlarmWaiter waiter(ve::FileUtils::instance().writablePath(), "");
         waiter.stopOnSignals();
@@ -81,7 +103,9 @@ int sendTest() {
         bool silenced = false;
         while (!silenced && now() < end) {
             if (waiter.waitUntil(end, notifier.descriptor()) == AlarmWaiter::Wake::Stop) break;
-            notifier.dispatch([&](Notifier::Reply, uint32_t reply) { silenced = silenced || reply == id; });
+            notifier.dispatch([&](Notifier::Reply r, uint32_t reply) {
+                silenced = silenced || (reply == id && r != Notifier::Reply::Open);
+            });
         }
         sound.stop();
     }

@@ -150,19 +150,28 @@ bool enableAlarms(std::string* message) {
         *message += "the alarm service runs already (process " + std::to_string(pid) + ")";
         return true;
     }
-    // Started apart from this process and its terminal, as the session would start it.
+    const bool started = startApart({"alarms"});
+    *message += started ? "the alarm service is started" : "the alarm service could not be started";
+    return started;
+}
+
+bool startApart(const std::vector<std::string>& args) {
+    // Started apart from this process and its terminal, as the session would start it;
+    // the grandchild is nobody's to wait for.
     const std::string program = programPath();
+    std::vector<const char*> argv = {program.c_str()};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
         setsid();
         if (fork() != 0) _exit(0);
         int null = open("/dev/null", O_RDWR);
         for (int fd : {0, 1, 2}) dup2(null, fd);
-        execl(program.c_str(), program.c_str(), "alarms", static_cast<char*>(nullptr));
+        execv(program.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     if (child > 0) waitpid(child, nullptr, 0);
-    *message += child > 0 ? "the alarm service is started" : "the alarm service could not be started";
     return child > 0;
 }
 

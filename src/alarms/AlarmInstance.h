@@ -4,6 +4,7 @@
 // service's process id. The lock goes with the process, however it ends.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmira::alarms {
 
@@ -42,5 +43,8 @@ void followNotificationSwitches(bool anyPrayerOn);
 void letSwitchesManageAutostart();
 // This program's own file.
 std::string programPath();
+// Starts this program with `args` apart from this process (its own session, no
+// terminal); false when it could not be started.
+bool startApart(const std::vector<std::string>& args);
 
 }  // namespace velmira::alarms

@@ -12,6 +12,10 @@ namespace {
 const int64_t kDay = 86400;
 const int64_t kAhead = 2 * kDay;  // how far the events are computed
 const int64_t kKept = 3 * kDay;   // how long announced events are remembered
+const int64_t kSnoozeWithin = 1800;  // how long after its sound a prayer can be snoozed
+bool sameDay(const CivilDate& a, const CivilDate& b) {
+    return a.year != 0 && a.year == b.year && a.month == b.month && a.day == b.day;
+}
 }  // namespace
 
 AlarmService::AlarmService(Notifier& notifier, AlarmSound& sound) : notifier_(notifier), sound_(sound) {}
@@ -40,12 +44,22 @@ void AlarmService::wake(int64_t now) {
     for (const auto& e : events_) {
         if (e.utc > now) break;
         if (!done_.emplace(e.key(), e.utc).second) continue;  // said already
+        if (sameDay(e.day, silencedDay_)) {
+            ve::log("Alarms: %s silenced with today's alarms", scheduleLine(e).c_str());
+            history_.push_back({e, now, true});
+            continue;
+        }
         if (now - e.utc > lateSeconds_) {
             ve::log("Alarms: skipped %s (%lld s late)", scheduleLine(e).c_str(), static_cast<long long>(now - e.utc));
             history_.push_back({e, now, true});
             continue;
         }
         announce(e, now);
+    }
+    if (snoozeUntil_ != 0 && now >= snoozeUntil_) {
+        snoozeUntil_ = 0;
+        ve::log("Alarms: %s again after the snooze", scheduleLine(snoozed_).c_str());
+        sound(snoozed_, now);
     }
     for (auto it = done_.begin(); it != done_.end();) it = it->second < now - kKept ? done_.erase(it) : std::next(it);
     if (sound_.playing() && now >= soundEnds_) sound_.stop();
@@ -54,12 +68,23 @@ void AlarmService::wake(int64_t now) {
 void AlarmService::announce(const AlarmEvent& event, int64_t now) {
     ve::log("Alarms: %s", scheduleLine(event).c_str());
     history_.push_back({event, now, false});
-    const uint32_t id = notifier_.notify(notificationText(event, settings_));
-    if (event.isReminder()) return;
-    const double seconds = sound_.play(alarmSoundFor(settings_, event.prayer));
+    sound(event, now);
+}
+
+// The notification of the event and, at the prayer itself, its sound.
+void AlarmService::sound(const AlarmEvent& event, int64_t now) {
+    NotificationText text = notificationText(event, settings_);
+    const std::string file = event.isReminder() ? std::string() : alarmSoundFor(settings_, event.prayer);
+    text.sounding = !file.empty();
+    if (!text.sounding) text.snooze.clear();  // nothing to snooze
+    const uint32_t id = notifier_.notify(text);
+    if (file.empty()) return;
+    const double seconds = sound_.play(file);
     if (seconds > 0) {
         soundEnds_ = now + static_cast<int64_t>(std::ceil(seconds));
         soundNotification_ = id;
+        soundEvent_ = event;
+        soundStarted_ = now;
     }
 }
 
@@ -73,11 +98,29 @@ int64_t AlarmService::nextWake(int64_t now) const {
         if (e.utc <= now && !done_.count(e.key())) return now;
     }
     if (sound_.playing()) next = std::min(next, soundEnds_);
+    if (snoozeUntil_ != 0) next = std::min(next, snoozeUntil_);
     return std::max(next, now);
 }
 
-void AlarmService::reply(Notifier::Reply, uint32_t id) {
-    if (sound_.playing() && (id == soundNotification_ || soundNotification_ == 0)) sound_.stop();
+void AlarmService::reply(Notifier::Reply reply, uint32_t id, int64_t now) {
+    if (reply == Notifier::Reply::Open) {
+        if (openWindow_) openWindow_();
+        return;
+    }
+    if (id != soundNotification_ && soundNotification_ != 0) return;  // another notification's answer
+    if (reply == Notifier::Reply::Snooze) snooze(now);
+    else if (sound_.playing()) sound_.stop();
+}
+
+bool AlarmService::canSnooze(int64_t now) const {
+    return soundStarted_ != 0 && soundEvent_.prayer == Fajr && now - soundStarted_ < kSnoozeWithin;
+}
+
+void AlarmService::snooze(int64_t now) {
+    if (!canSnooze(now)) return;
+    sound_.stop();
+    snoozed_ = soundEvent_;
+    snoozeUntil_ = now + kSnoozeSeconds;
 }
 
 std::vector<AlarmEvent> AlarmService::upcoming(int64_t now) const {
@@ -87,17 +130,32 @@ std::vector<AlarmEvent> AlarmService::upcoming(int64_t now) const {
     return out;
 }
 
+void AlarmService::silenceToday(int64_t now) {
+    silencedDay_ = settings_.place.dateAt(now);
+    snoozeUntil_ = 0;
+    sound_.stop();
+}
+
+bool AlarmService::silencedToday(int64_t now) const { return sameDay(settings_.place.dateAt(now), silencedDay_); }
+
 int runAlarmLoop(AlarmService& service, AlarmWaiter& waiter, Notifier& notifier,
-                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now) {
+                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now,
+                 TrayIndicator* tray) {
     service.setSettings(read(), now());
-    auto replies = [&](Notifier::Reply r, uint32_t id) { service.reply(r, id); };
+    auto replies = [&](Notifier::Reply r, uint32_t id) { service.reply(r, id, now()); };
     for (;;) {
         if (!notifier.dispatch(replies)) {
             ve::log("Alarms: the notification service is gone; the session has ended");
             return 0;
         }
+        if (tray) tray->dispatch();
         service.wake(now());
-        const auto wake = waiter.waitUntil(service.nextWake(now()), notifier.descriptor());
+        int64_t next = service.nextWake(now());
+        if (tray) {
+            tray->refresh();
+            if (tray->registered()) next = std::min(next, (now() / 60 + 1) * 60);
+        }
+        const auto wake = waiter.waitUntil(next, notifier.descriptor(), tray ? tray->descriptor() : -1);
         switch (wake) {
             case AlarmWaiter::Wake::Stop: return 0;
             case AlarmWaiter::Wake::SettingsChanged:

@@ -12,6 +12,7 @@
 #include "engine/services/file_utils.h"
 #include "engine/services/time_zone.h"
 #include "engine/services/user_default.h"
+#include "prayer/CalculationMethods.h"
 #include "prayer/FunctionDaily.h"
 
 namespace velmira::alarms {
@@ -53,7 +54,7 @@ AlarmSettings readAlarmSettings() {
     s.place.latitude = g->latitude;
     s.place.longitude = g->longitude;
     s.place.zone = FunctionDaily::placeZone();
-    s.place.method = g->calculationMethod;
+    s.place.method = storedMethodInForce();
     s.place.juristic = g->juristicMethod;
     s.place.highLatitude = g->highLatitudeRule;
     for (int i = 0; i < 5; ++i) s.place.adjustments[i] = g->prayerAdjustments[i];

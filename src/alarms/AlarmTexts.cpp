@@ -52,6 +52,12 @@ const char* const kThemeNames[] = {"alarm-clock-elapsed", "", "bell", "phone-inc
 
 }  // namespace
 
+std::string alarmText(int language, const char* key) { return text(language, key); }
+
+std::string fillText(std::string pattern, const std::string& name, const std::string& value) {
+    return fill(std::move(pattern), name, value);
+}
+
 std::string prayerName(Prayer prayer, int language) {
     static const char* const keys[PrayerCount] = {"fajr", "dhuhr", "asr", "magrib", "isha"};
     return text(language, keys[prayer]);
@@ -70,6 +76,13 @@ NotificationText notificationText(const AlarmEvent& event, const AlarmSettings& 
         *s = fill(*s, "place", settings.placeName);
     }
     out.silence = text(lang, "alarm_silence");
+    out.open = text(lang, "alarm_open");
+    out.closeToSilence = text(lang, "alarm_close_to_silence");
+    if (!soon && event.prayer == Fajr) {
+        out.snooze = text(lang, "alarm_snooze");
+        out.snoozeSummary = out.snooze;
+        out.snoozeBody = fill(text(lang, "alarm_snooze_body"), "prayer", prayerName(event.prayer, lang));
+    }
     return out;
 }
 

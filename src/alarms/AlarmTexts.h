@@ -8,6 +8,12 @@
 
 namespace velmira::alarms {
 
+// The string table's text of `key` in the language (0 Indonesian, otherwise English),
+// apart from the application's current language.
+std::string alarmText(int language, const char* key);
+// The pattern with every "{name}" replaced by the value.
+std::string fillText(std::string pattern, const std::string& name, const std::string& value);
+
 // The prayer's name in the language (0 Indonesian, otherwise English).
 std::string prayerName(Prayer prayer, int language);
 
@@ -15,6 +21,13 @@ struct NotificationText {
     std::string summary;
     std::string body;
     std::string silence;  // the label of the button that silences the sound
+    std::string snooze;   // the label of the snooze button (Fajr); empty: none
+    std::string open;     // the label of the default action, which opens the window
+    bool sounding = false;  // the service plays its own sound with it
+    // Where the notification service shows no buttons: the line added to the body
+    // (dismissing silences), and the second notification whose dismissal snoozes.
+    std::string closeToSilence;
+    std::string snoozeSummary, snoozeBody;
 };
 NotificationText notificationText(const AlarmEvent& event, const AlarmSettings& settings);
 // The sample of "velmira alarms --test": a title saying so, the event's texts as body.

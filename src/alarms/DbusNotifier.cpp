@@ -3,6 +3,7 @@
 #include <dbus/dbus.h>
 
 #include "engine/base/log.h"
+#include "engine/base/utf8_check.h"
 
 namespace velmira::alarms {
 
@@ -12,6 +13,9 @@ const char* const kService = "org.freedesktop.Notifications";
 const char* const kPath = "/org/freedesktop/Notifications";
 const char* const kInterface = "org.freedesktop.Notifications";
 const char* const kSilenceAction = "silence";
+const char* const kSnoozeAction = "snooze";
+const char* const kDefaultAction = "default";  // the notification itself clicked
+const dbus_uint32_t kDismissedByUser = 2;
 const int kReplyTimeoutMs = 5000;
 
 void appendHint(DBusMessageIter* dict, const char* key, int type, const void* value) {
@@ -25,7 +29,47 @@ void appendHint(DBusMessageIter* dict, const char* key, int type, const void* va
     dbus_message_iter_close_container(dict, &entry);
 }
 
+// libdbus refuses (and asserts on) strings that are not well-formed UTF-8: every text
+// passes through here on its way to the bus.
+void appendText(DBusMessageIter* iter, const std::string& text) {
+    const std::string checked = ve::validUtf8(text);
+    const char* chars = checked.c_str();
+    dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &chars);
+}
+
+std::string escapeMarkup(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+ServerCapabilities ServerCapabilities::from(const std::vector<std::string>& names) {
+    ServerCapabilities c;
+    for (const auto& n : names) {
+        if (n == "actions") c.actions = true;
+        else if (n == "body") c.body = true;
+        else if (n == "body-markup") c.bodyMarkup = true;
+        else if (n == "sound") c.sound = true;
+    }
+    return c;
+}
+
+SentText textForServer(const NotificationText& text, const ServerCapabilities& server) {
+    std::string body = text.body;
+    if (!server.actions && text.sounding && !text.closeToSilence.empty())
+        body += (body.empty() ? "" : "\n") + text.closeToSilence;
+    if (!server.body) return {body.empty() ? text.summary : text.summary + ": " + body, {}};
+    return {text.summary, server.bodyMarkup ? escapeMarkup(body) : body};
+}
 
 DbusNotifier::DbusNotifier(const std::string& address) : address_(address) { connect(); }
 
@@ -61,36 +105,74 @@ bool DbusNotifier::connect() {
     }
     connection_ = c;
     reported_ = false;
+    haveCapabilities_ = false;
     return true;
 }
 
-uint32_t DbusNotifier::notify(const NotificationText& text) {
-    if (!connect()) return 0;
+void DbusNotifier::dropConnection() {
+    dbus_connection_close(connection_);
+    dbus_connection_unref(connection_);
+    connection_ = nullptr;
+    snoozePrompts_.clear();
+}
+
+const ServerCapabilities& DbusNotifier::capabilities() {
+    if (haveCapabilities_ || !connect()) return capabilities_;
+    capabilities_ = {};
+    DBusMessage* call = dbus_message_new_method_call(kService, kPath, kInterface, "GetCapabilities");
+    if (!call) return capabilities_;
+    DBusError error;
+    dbus_error_init(&error);
+    DBusMessage* reply = dbus_connection_send_with_reply_and_block(connection_, call, kReplyTimeoutMs, &error);
+    dbus_message_unref(call);
+    if (!reply) {
+        // No service yet (it may start on the first Notify): assume the bare minimum
+        // and ask again next time.
+        dbus_error_free(&error);
+        capabilities_.body = true;
+        return capabilities_;
+    }
+    std::vector<std::string> names;
+    DBusMessageIter args, list;
+    if (dbus_message_iter_init(reply, &args) && dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_ARRAY &&
+        dbus_message_iter_get_element_type(&args) == DBUS_TYPE_STRING) {
+        dbus_message_iter_recurse(&args, &list);
+        while (dbus_message_iter_get_arg_type(&list) == DBUS_TYPE_STRING) {
+            const char* name = nullptr;
+            dbus_message_iter_get_basic(&list, &name);
+            names.emplace_back(name ? name : "");
+            dbus_message_iter_next(&list);
+        }
+    }
+    dbus_message_unref(reply);
+    capabilities_ = ServerCapabilities::from(names);
+    haveCapabilities_ = true;
+    return capabilities_;
+}
+
+uint32_t DbusNotifier::send(const std::string& summary, const std::string& body,
+                            const std::vector<std::string>& actionList, bool suppressSound) {
     DBusMessage* call = dbus_message_new_method_call(kService, kPath, kInterface, "Notify");
     if (!call) return 0;
-    const char* app = "Velmira";
-    const char* icon = "velmira";
-    const char* summary = text.summary.c_str();
-    const char* body = text.body.c_str();
-    const char* silence = text.silence.c_str();
     dbus_uint32_t replaces = 0;
     dbus_int32_t timeout = -1;  // the service's own choice
     DBusMessageIter args, actions, hints;
     dbus_message_iter_init_append(call, &args);
-    dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &app);
+    appendText(&args, "Velmira");
     dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &replaces);
-    dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &icon);
-    dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &summary);
-    dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &body);
+    appendText(&args, "velmira");
+    appendText(&args, summary);
+    appendText(&args, body);
     dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "s", &actions);
-    dbus_message_iter_append_basic(&actions, DBUS_TYPE_STRING, &kSilenceAction);
-    dbus_message_iter_append_basic(&actions, DBUS_TYPE_STRING, &silence);
+    for (const auto& a : actionList) appendText(&actions, a);
     dbus_message_iter_close_container(&args, &actions);
     dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &hints);
     const char* entry = "velmira";
     const unsigned char urgency = 1;  // normal
+    const dbus_bool_t yes = TRUE;
     appendHint(&hints, "desktop-entry", DBUS_TYPE_STRING, &entry);
     appendHint(&hints, "urgency", DBUS_TYPE_BYTE, &urgency);
+    if (suppressSound) appendHint(&hints, "suppress-sound", DBUS_TYPE_BOOLEAN, &yes);
     dbus_message_iter_close_container(&args, &hints);
     dbus_message_iter_append_basic(&args, DBUS_TYPE_INT32, &timeout);
 
@@ -102,10 +184,7 @@ uint32_t DbusNotifier::notify(const NotificationText& text) {
     if (!reply) {
         ve::log("Alarms: the notification was not shown (%s)", error.message ? error.message : "");
         dbus_error_free(&error);
-        if (!dbus_connection_get_is_connected(connection_)) {
-            dbus_connection_unref(connection_);
-            connection_ = nullptr;
-        }
+        if (!dbus_connection_get_is_connected(connection_)) dropConnection();
         return 0;
     }
     if (!dbus_message_get_args(reply, &error, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID)) {
@@ -117,6 +196,39 @@ uint32_t DbusNotifier::notify(const NotificationText& text) {
     return id;
 }
 
+uint32_t DbusNotifier::notify(const NotificationText& text) {
+    if (!connect()) return 0;
+    const ServerCapabilities server = capabilities();
+    const SentText sent = textForServer(text, server);
+    std::vector<std::string> actions;
+    if (server.actions) {
+        actions = {kDefaultAction, text.open};
+        if (text.sounding) actions.insert(actions.end(), {kSilenceAction, text.silence});
+        if (!text.snooze.empty()) actions.insert(actions.end(), {kSnoozeAction, text.snooze});
+    }
+    // The service's own notification sound would play over ours.
+    const uint32_t id = send(sent.summary, sent.body, actions, server.sound && text.sounding);
+    if (id != 0 && !server.actions && !text.snooze.empty() && connection_) {
+        NotificationText promptText;
+        promptText.summary = text.snoozeSummary;
+        promptText.body = text.snoozeBody;
+        const SentText prompt = textForServer(promptText, server);
+        if (const uint32_t second = send(prompt.summary, prompt.body, {}, server.sound && text.sounding))
+            snoozePrompts_[second] = id;
+    }
+    return id;
+}
+
+void DbusNotifier::close(uint32_t id) {
+    if (!connection_) return;
+    DBusMessage* call = dbus_message_new_method_call(kService, kPath, kInterface, "CloseNotification");
+    if (!call) return;
+    dbus_message_append_args(call, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
+    dbus_message_set_no_reply(call, TRUE);
+    dbus_connection_send(connection_, call, nullptr);
+    dbus_message_unref(call);
+}
+
 int DbusNotifier::descriptor() const {
     int fd = -1;
     if (connection_ && !dbus_connection_get_unix_fd(connection_, &fd)) fd = -1;
@@ -126,21 +238,39 @@ int DbusNotifier::descriptor() const {
 bool DbusNotifier::dispatch(const ReplyHandler& handler) {
     if (!connection_) return true;  // nothing to hear; the next notify tries again
     if (!dbus_connection_read_write(connection_, 0)) return false;
+    // An answer to an announcement settles its snooze prompt as well.
+    auto settle = [&](Reply reply, uint32_t announcement) {
+        for (auto it = snoozePrompts_.begin(); it != snoozePrompts_.end();) {
+            if (it->second != announcement) {
+                ++it;
+                continue;
+            }
+            if (reply != Reply::Snooze) close(it->first);
+            it = snoozePrompts_.erase(it);
+        }
+        if (handler) handler(reply, announcement);
+    };
     while (DBusMessage* message = dbus_connection_pop_message(connection_)) {
         dbus_uint32_t id = 0;
         if (dbus_message_is_signal(message, kInterface, "ActionInvoked")) {
             const char* action = "";
             if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_STRING, &action,
-                                      DBUS_TYPE_INVALID) &&
-                std::string(action) == kSilenceAction && handler)
-                handler(Reply::Silence, id);
+                                      DBUS_TYPE_INVALID)) {
+                const std::string key = action;
+                if (key == kSilenceAction) settle(Reply::Silence, id);
+                else if (key == kSnoozeAction) settle(Reply::Snooze, id);
+                else if (key == kDefaultAction) settle(Reply::Open, id);
+            }
         } else if (dbus_message_is_signal(message, kInterface, "NotificationClosed")) {
-            // Only the user's dismissal (reason 2) is a reply; an expired bubble is not.
+            // Only the user's dismissal is a reply; an expired bubble is not.
             dbus_uint32_t reason = 0;
             if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_UINT32, &reason,
                                       DBUS_TYPE_INVALID) &&
-                reason == 2 && handler)
-                handler(Reply::Closed, id);
+                reason == kDismissedByUser) {
+                auto prompt = snoozePrompts_.find(id);
+                if (prompt != snoozePrompts_.end()) settle(Reply::Snooze, prompt->second);
+                else settle(Reply::Closed, id);
+            }
         }
         dbus_message_unref(message);
     }

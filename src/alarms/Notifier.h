@@ -12,11 +12,13 @@ namespace velmira::alarms {
 
 class Notifier {
 public:
-    enum class Reply { Silence, Closed };  // the silence button; dismissed by the user
+    // The answers to an announcement: its silence or snooze button, the notification
+    // itself clicked (open the window), or dismissed by the user.
+    enum class Reply { Silence, Snooze, Open, Closed };
     using ReplyHandler = std::function<void(Reply, uint32_t id)>;
 
     virtual ~Notifier() = default;
-    // Shows the notification with its silence button; its id, 0 when it could not be shown.
+    // Shows the notification with its buttons; its id, 0 when it could not be shown.
     virtual uint32_t notify(const NotificationText& text) = 0;
     // A descriptor that becomes readable when replies arrive; -1 when there is none.
     virtual int descriptor() const { return -1; }

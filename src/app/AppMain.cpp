@@ -16,6 +16,7 @@
 #include "app/Commands.h"
 #include "app/NamedScenes.h"
 #include "app/ProgramSetup.h"
+#include "collections/RenderResourceCommand.h"
 #include "core/i18n.h"
 #include "engine/platform/headless.h"
 #include "engine/platform/run_options.h"
@@ -31,6 +32,15 @@
 
 namespace {
 
+// render-ayah draws an ayah (the reader's) or, with --resource, a collection's line.
+int runRenderAyah(const std::vector<std::string>& args) {
+    int status = 0;
+    const auto request = velmira::readRenderAyahRequest(args, status);
+    if (!request) return status;
+    return request->resource.empty() ? velmira::runRenderAyahCommand(*request)
+                                     : velmira::runRenderResourceCommand(*request);
+}
+
 // Commands that need the renderer, the sound device or the session bus run in the
 // application's program.
 const std::vector<velmira::Command>& applicationCommands() {
@@ -41,7 +51,7 @@ const std::vector<velmira::Command>& applicationCommands() {
                         "                 one ayah drawn from the glyph sprites, tinted, with its ornament\n"
                         "                 render-ayah --resource chapsDoa/….res [--zoom Z] [--width W] OUT.png\n"
                         "                 the first line of a collection's glyph resource, as its detail page draws it",
-         velmira::runRenderAyahCommand},
+         runRenderAyah},
     };
     return table;
 }

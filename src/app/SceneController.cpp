@@ -6,7 +6,7 @@
 #include "core/GlobalVariables.h"
 #include "engine/scene/director.h"
 #include "mosque/MasjidFinder.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "tasbih/TasbihCounter.h"
 #include "quran/ReadQuranScene.h"
 #include "zakat/KalkulatorZakat.h"

@@ -22,9 +22,12 @@ public:
     void resetTextAP(GiftCard* card);
     // The greeting, or the default greeting when the text is empty.
     void setHeaderText(const char* text);
-    // The sender line: the name (or "Quillnest"), after "Dari: " on designs without a
-    // "from" label.
+    // The sender line: the name, after the localized "From: " on designs without a
+    // "from" label; with no name neither line is drawn.
     void setSenderText(const char* text);
+    // Where the QR code lies on the card (card points from its centre), or an empty
+    // rectangle for designs without one.
+    ve::Rect qrArea() const;
 
     // The preview's scale and place in the editor; the export draws the card at scale 1.
     static constexpr float kPreviewScale = 0.7675f;
@@ -40,6 +43,9 @@ private:
     // Keeps the greeting inside its room on the card and the sender lines on the card:
     // a text too long for it is drawn smaller.
     void fitLabels();
+    // The sender line in its own room (the text column, clear of the QR code): smaller
+    // down to a legible size, then on two lines.
+    void fitSender(float column, float halfWidth);
 
     GiftCard* card_ = nullptr;
 };

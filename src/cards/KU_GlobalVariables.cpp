@@ -1,7 +1,9 @@
 #include "cards/KU_GlobalVariables.h"
 
+#include "calendar/HijriCalendar.h"
 #include "calendar/IslamicDate.h"
 #include "core/GlobalVariables.h"
+#include "orvlib/ORV_Function.h"
 
 namespace {
 constexpr int kShawwal = 10;
@@ -52,10 +54,11 @@ int KU_GlobalVariables::eidAlFitrYear(int hijriYear, int hijriMonth) {
 }
 
 std::string KU_GlobalVariables::greetingForYear(int hijriYear) {
-    return "Selamat Hari Raya Idul Fitri " + std::to_string(hijriYear) + " H";
+    return ORV_Function::replace(GlobalVariables::getString("card_default_greeting"), "%d", std::to_string(hijriYear));
 }
 
 std::string KU_GlobalVariables::defaultGreeting() {
-    IslamicDate today(IslamicDate::todayAbsDay() + GlobalVariables::getInstance()->hijriCorrection);
+    const GlobalVariables* settings = GlobalVariables::getInstance();
+    IslamicDate today = velmira::HijriCalendar::fromSettings(*settings).dateOf(IslamicDate::todayAbsDay(), settings->hijriCorrection);
     return greetingForYear(eidAlFitrYear(today.year, today.month));
 }

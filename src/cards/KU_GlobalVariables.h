@@ -25,7 +25,6 @@ public:
     // The Hijri year of the coming (or current) Eid al-Fitr for the Hijri date given.
     static int eidAlFitrYear(int hijriYear, int hijriMonth);
     // The sender line's name while none is typed.
-    static constexpr const char* kDefaultSender = "Quillnest";
 
 private:
     KU_GlobalVariables();

@@ -26,7 +26,17 @@ KU_Toast::KU_Toast(Layer* layer_, ui::Widget* layout, ui::Panel* panel_, ui::Tex
 }
 
 void KU_Toast::touchEventListener(ui::Widget*, ui::TouchEventType type) {
-    if (type == ui::TouchEventType::Ended && !showing) hide();
+    if (type != ui::TouchEventType::Ended || showing) return;
+    if (onTap) onTap();
+    hide();
+}
+
+void KU_Toast::keepUpFor(float seconds_) {
+    seconds = seconds_;
+    if (visible && !showing) {
+        unschedule(kHideTimer);
+        scheduleOnce([this](float) { hide(); }, kHideTimer, seconds);
+    }
 }
 
 void KU_Toast::show(std::string text, float seconds_, Color3B colour) {
@@ -64,6 +74,7 @@ void KU_Toast::replace(const std::string& text, Color3B colour) {
 }
 
 void KU_Toast::reset() {
+    onTap = nullptr;
     if (label) label->setString("This is Toast label");
     seconds = 3;
     if (panel) panel->setBackgroundColor(Color3B(96, 125, 139));

@@ -4,6 +4,7 @@
 // on the banner lowers it; with a duration it lowers itself after that many seconds.
 // It plays its animations on a player of its own, so that the banner and the editor
 // panel can move at the same time.
+#include <functional>
 #include <string>
 
 #include "engine/base/color.h"
@@ -32,6 +33,10 @@ public:
     void showFinished();
     void hideFinished();
     void touchEventListener(ve::ui::Widget* sender, ve::ui::TouchEventType type);
+    // The banner, up, stays `seconds` from now before it lowers itself.
+    void keepUpFor(float seconds);
+    // What a tap on the banner does before it lowers it (nothing when empty).
+    std::function<void()> onTap;
 
     static constexpr int kPanelZ = 1003;
 

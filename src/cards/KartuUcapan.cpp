@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/SceneController.h"
 #include "cards/KU_GlobalVariables.h"
@@ -76,6 +77,7 @@ KartuUcapan::KartuUcapan() {
     fieldMessage = layout->find<ui::TextField>("fieldMessage");
     fieldSender = layout->find<ui::TextField>("fieldSender");
     if (fieldMessage) fieldMessage->setPlaceHolder(KU_GlobalVariables::defaultGreeting());
+    if (fieldSender) fieldSender->setPlaceHolder(GlobalVariables::getString("sender_hint"));
     for (ui::TextField* f : {fieldMessage, fieldSender}) {
         if (!f) continue;
         f->addEventListener([this](ui::TextField* field, ui::TextFieldEventType e) { textFieldListener(field, e); });
@@ -125,7 +127,7 @@ void KartuUcapan::loadGiftCards() {
         if (auto* button = row->find<ui::Button>("gcButton")) {
             button->setTag(card->id);
             button->loadTextures("btn_green2.png", "", "");
-            button->setTitleText("Edit");
+            button->setTitleText(GlobalVariables::getString("edit"));
             button->addTouchEventListener(
                 [this](ui::Widget* w, ui::TouchEventType t) { giftcardSelectEventListener(w, t); });
         }
@@ -148,6 +150,7 @@ void KartuUcapan::selectGiftCard(int id) {
     cardSprite->load(card);
     cardSprite->setHeaderText(fieldMessage ? fieldMessage->getText().c_str() : "");
     cardSprite->setSenderText(fieldSender ? fieldSender->getText().c_str() : "");
+    showRoomLeft();
     showEditor();
 }
 
@@ -191,6 +194,21 @@ void KartuUcapan::textFieldListener(ui::TextField* field, ui::TextFieldEventType
             box->setColor(event == ui::TextFieldEventType::Attached ? kFocusedRow : Color3B(255, 255, 255));
     if (field == fieldMessage) cardSprite->setHeaderText(field->getText().c_str());
     else if (field == fieldSender) cardSprite->setSenderText(field->getText().c_str());
+    showRoomLeft();
+}
+
+// Beside each caption, how many more characters its field takes.
+void KartuUcapan::showRoomLeft() {
+    const std::pair<ui::TextField*, const char*> fields[] = {{fieldMessage, "labelMessageCount"},
+                                                            {fieldSender, "labelSenderCount"}};
+    for (const auto& [field, name] : fields) {
+        auto* label = layout ? layout->find<ui::Text>(name) : nullptr;
+        if (!field || !label) continue;
+        const size_t used = decodeUtf8(field->getText()).size();
+        const size_t most = field->getMaxLength();
+        label->setString(most == 0 ? "" : ORV_Function::replace(GlobalVariables::getString("chars_left"), "%d",
+                                                                std::to_string(most > used ? most - used : 0)));
+    }
 }
 
 bool KartuUcapan::refusesText(ui::TextField* field, const std::string& text) const {
@@ -235,14 +253,41 @@ void KartuUcapan::exportCardToGallery() {
     // The banner goes up as soon as the request is sent (a host may never answer); a host
     // that reports a failure later turns it into a failure notice.
     ORV_Function::saveToGallery(kExportFile, "", "KartuUcapan_", this);
-    if (toast) toast->show("Kartu berhasil disimpan ke galeri.", 3, kSavedColour);
+    if (toast) {
+        toast->onTap = nullptr;
+        toast->show(GlobalVariables::getString("card_saved"), 3, kSavedColour);
+    }
+}
+
+namespace {
+// A path under the home folder written from "~", as people know it.
+std::string homeRelative(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    const std::string h = home && *home ? std::string(home) : std::string();
+    if (!h.empty() && path.size() > h.size() && path.compare(0, h.size(), h) == 0 && path[h.size()] == '/')
+        return "~" + path.substr(h.size());
+    return path;
+}
+}  // namespace
+
+// The host says where the card went: the banner names the file and a tap on it opens
+// the folder.
+void KartuUcapan::standardSuccessed(std::string, std::string savedAs, int) {
+    if (!toast || savedAs.empty()) return;
+    const std::string text = ORV_Function::replace(GlobalVariables::getString("card_saved_at"), "%s", homeRelative(savedAs));
+    if (toast->showing || toast->visible) toast->replace(text, kSavedColour);
+    else toast->show(text, 6, kSavedColour);
+    toast->keepUpFor(6);
+    toast->onTap = [] { ORV_Function::openGalleryFolder(""); };
 }
 
 void KartuUcapan::standardFailed(std::string first, std::string, int) {
     log("exportCardToGallery: the host could not save the card: %s", first.c_str());
     if (!toast) return;
-    if (toast->showing || toast->visible) toast->replace("Kartu gagal disimpan ke galeri.", kFailedColour);
-    else toast->show("Kartu gagal disimpan ke galeri.", 3, kFailedColour);
+    toast->onTap = nullptr;
+    const std::string text = GlobalVariables::getString("card_save_failed");
+    if (toast->showing || toast->visible) toast->replace(text, kFailedColour);
+    else toast->show(text, 3, kFailedColour);
 }
 
 void KartuUcapan::saveToFileAndShare() {
@@ -266,43 +311,47 @@ void KartuUcapan::keyBackClicked() {
     else SceneController::getInstance()->showDavazuRiruveScene();
 }
 
-void KartuUcapan::keyPressed(KeyCode key, bool) {
-    if (animating) return;
+bool KartuUcapan::onKeyEvent(const KeyEvent& e) {
+    if (!e.down() || animating) return false;
     if (editorOpen) {
         // Tab and Shift+Tab take the keyboard to the other field; Enter with no field
         // attached gives it back to the greeting.
-        if ((key == KeyCode::Tab || key == KeyCode::BackTab) && fieldMessage && fieldSender) {
+        if (e.code == key::Tab && fieldMessage && fieldSender) {
             (fieldMessage->isAttached() ? fieldSender : fieldMessage)->attachWithIME();
-        } else if (key == KeyCode::Enter && fieldMessage && !fieldMessage->isAttached() &&
-                   !(fieldSender && fieldSender->isAttached())) {
-            fieldMessage->attachWithIME();
+            return true;
         }
-        return;
+        if (e.code == key::Enter && fieldMessage && !fieldMessage->isAttached() &&
+            !(fieldSender && fieldSender->isAttached())) {
+            fieldMessage->attachWithIME();
+            return true;
+        }
+        return false;
     }
     const int count = static_cast<int>(KU_GlobalVariables::getInstance()->giftCards.size());
-    if (count == 0) return;
+    if (count == 0) return false;
     const int row = focusedRow;
-    switch (key) {
-        case KeyCode::Up: focusRow(row < 0 ? 0 : row - 1); break;
-        case KeyCode::Down: focusRow(row < 0 ? 0 : row + 1); break;
-        case KeyCode::PageUp: focusRow(row - 3); break;
-        case KeyCode::PageDown: focusRow(row < 0 ? 2 : row + 3); break;
-        case KeyCode::Home: focusRow(0); break;
-        case KeyCode::End: focusRow(count - 1); break;
-        case KeyCode::Enter:
+    switch (e.code) {
+        case key::Up: focusRow(row < 0 ? 0 : row - 1); return true;
+        case key::Down: focusRow(row < 0 ? 0 : row + 1); return true;
+        case key::PageUp: focusRow(row - 3); return true;
+        case key::PageDown: focusRow(row < 0 ? 2 : row + 3); return true;
+        case key::Home: focusRow(0); return true;
+        case key::End: focusRow(count - 1); return true;
+        case key::Enter:
             if (row < 0) focusRow(0);
             selectGiftCard(KU_GlobalVariables::getInstance()->giftCards[focusedRow]->id);
-            break;
-        default: break;
+            return true;
+        default: return false;
     }
 }
 
 // A notch of the wheel moves one design, away from the user toward the first.
-void KartuUcapan::mouseWheel(float lines) {
-    if (animating || editorOpen || lines == 0) return;
-    const int notches = std::max(1, static_cast<int>(std::lround(std::abs(lines))));
+bool KartuUcapan::onMouseWheel(const WheelEvent& e) {
+    if (animating || editorOpen || e.dy == 0) return false;
+    const int notches = std::max(1, static_cast<int>(std::lround(std::abs(e.dy))));
     if (focusedRow < 0) focusRow(0);
-    else focusRow(focusedRow + (lines > 0 ? -notches : notches));
+    else focusRow(focusedRow + (e.dy > 0 ? -notches : notches));
+    return true;
 }
 
 void KartuUcapan::focusRow(int row) {

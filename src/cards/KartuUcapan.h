@@ -35,6 +35,7 @@ public:
     void showEditorFinished();
     void hideEditorFinished();
     void textFieldListener(ve::ui::TextField* field, ve::ui::TextFieldEventType event);
+    void showRoomLeft();
     // Draws the open card into "screenshot.jpg"; false when there is none or it cannot be written.
     bool createCard();
     void exportCardToGallery();
@@ -43,10 +44,10 @@ public:
     void keyBackClicked() override;
     // Desktop keys: arrows and the wheel move through the designs, Enter opens one, Tab
     // moves the keyboard between the two fields.
-    void keyPressed(ve::KeyCode key, bool ctrl) override;
-    void mouseWheel(float lines) override;
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent& e) override;
     // The host's answer to a gallery save: a failure turns the banner into a failure notice.
-    void standardSuccessed(std::string first, std::string second, int code) override {}
+    void standardSuccessed(std::string first, std::string second, int code) override;
     void standardFailed(std::string first, std::string second, int code) override;
 
     static constexpr int kSceneTag = 1010;

@@ -16,6 +16,11 @@ std::string text(const Json& v, const char* key) {
     return v.IsObject() && v.HasMember(key) && v[key].IsString() ? v[key].GetString() : std::string();
 }
 
+// The text of `language` ("ina", "en") in the object `key`: {"ina": …, "en": …}.
+std::string inLanguage(const Json& v, const char* key, const char* language) {
+    return v.IsObject() && v.HasMember(key) ? text(v[key], language) : std::string();
+}
+
 int integer(const Json& v, const char* key) {
     return v.IsObject() && v.HasMember(key) && v[key].IsInt() ? v[key].GetInt() : -1;
 }
@@ -63,7 +68,8 @@ std::vector<PrayerRecord> loadPrayers() {
                              r["englishInAppFont"].GetBool();
         if (r.HasMember("parts") && r["parts"].IsArray())
             for (auto& part : r["parts"].GetArray())
-                p.parts.push_back({text(part, "resource"), text(part, "ina"), text(part, "en"), text(part, "source")});
+                p.parts.push_back({text(part, "resource"), inLanguage(part, "latin", "ina"), inLanguage(part, "latin", "en"),
+                                   text(part, "ina"), text(part, "en"), text(part, "source")});
         if (p.id < 0) {
             ve::log("A prayer without an id is left out");
             continue;
@@ -80,6 +86,8 @@ std::vector<HadithRecord> loadHadith() {
     for (auto& r : doc["hadith"].GetArray()) {
         HadithRecord h;
         h.number = integer(r, "n");
+        h.titleIndonesian = inLanguage(r, "title", "ina");
+        h.titleEnglish = inLanguage(r, "title", "en");
         if (r.HasMember("parts") && r["parts"].IsArray())
             for (auto& part : r["parts"].GetArray()) h.resources.push_back(text(part, "resource"));
         h.indonesian = text(r, "ina");
@@ -98,7 +106,7 @@ std::vector<NameRecord> loadNames() {
     rapidjson::Document doc;
     if (!loadList("collections/asma.json", "names", doc)) return out;
     for (auto& r : doc["names"].GetArray()) {
-        NameRecord n{integer(r, "id"), text(r, "caption"), text(r, "title"), text(r, "image")};
+        NameRecord n{integer(r, "id"), text(r, "ina"), text(r, "en"), text(r, "image"), text(r, "explanation")};
         if (n.id < 0) {
             ve::log("A name without an id is left out");
             continue;

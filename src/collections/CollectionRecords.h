@@ -23,7 +23,8 @@ public:
 // One content block of a detail record.
 class ListMenuEntityType : public ve::Ref {
 public:
-    enum Kind { Text = 0, Image = 1, ArabicGlyphs = 2 };
+    // Transliteration: the Latin letters of the Arabic block before it, drawn under it.
+    enum Kind { Text = 0, Image = 1, ArabicGlyphs = 2, Transliteration = 3 };
     ListMenuEntityType(int kind, bool framed, int fontSize, std::string source, std::string font,
                        std::string frameImage);
 

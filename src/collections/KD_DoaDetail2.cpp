@@ -94,6 +94,23 @@ void KD_ListItem::buildContent() {
                 bg->addChild(text);
                 content->addChild(bg);
                 y -= h + 10;
+            } else if (block->kind == ListMenuEntityType::Transliteration) {
+                // On the white of the Arabic block above it, joined to it, in the deep green.
+                if (block->source.empty()) continue;
+                Label* text = Label::create(block->source, block->font, static_cast<float>(block->fontSize),
+                                            Size(W - 60, 0), TextHAlignment::Center);
+                text->setColor(Color3B(12, 96, 26));
+                const float h = text->getContentSize().height + 24;
+                Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrameName("ayyah_netral.png");
+                if (!bg) continue;
+                y += 14;  // closes the gap left after the Arabic block
+                bg->setPreferredSize(Size(W - 20, h));
+                bg->setAnchorPoint({0.5f, 1});
+                bg->setPosition(W / 2, y);
+                text->setPosition((W - 20) / 2, h / 2);
+                bg->addChild(text);
+                content->addChild(bg);
+                y -= h + 10;
             } else if (block->kind == ListMenuEntityType::Image) {
                 Sprite* picture = Sprite::createWithSpriteFrameName(block->source);
                 Sprite* shown = picture;
@@ -659,26 +676,28 @@ void KD_DoaDetail2::onTouchesEnded(const TouchList& touches) {
 
 // ---------------------------------------------------------------- keys
 
-void KD_DoaDetail2::keyPressed(KeyCode key, bool) {
-    if (sharing || referenceOpen || shareOpen || DialogUtils::getInstance()->dialogShowing) return;
+bool KD_DoaDetail2::onKeyEvent(const KeyEvent& e) {
+    if (!e.down() || sharing || referenceOpen || shareOpen || DialogUtils::getInstance()->dialogShowing) return false;
     auto press = [this](const char* name) {
         ui::Widget* w = widget(name);
         if (w && w->isVisible() && w->isEnabled()) buttonEventListener(w, ui::TouchEventType::Ended);
     };
-    switch (key) {
-        case KeyCode::Left: press("btnPrev"); break;
-        case KeyCode::Right: press("btnNext"); break;
-        case KeyCode::Up: scrollPage(-kKeyScroll); break;
-        case KeyCode::Down: scrollPage(kKeyScroll); break;
-        case KeyCode::PageUp: scrollPage(-(kViewHeight - kKeyScroll)); break;
-        case KeyCode::PageDown: scrollPage(kViewHeight - kKeyScroll); break;
-        case KeyCode::Space: press("buttonSound"); break;
-        default: break;
+    switch (e.code) {
+        case key::Left: press("btnPrev"); return true;
+        case key::Right: press("btnNext"); return true;
+        case key::Up: scrollPage(-kKeyScroll); return true;
+        case key::Down: scrollPage(kKeyScroll); return true;
+        case key::PageUp: scrollPage(-(kViewHeight - kKeyScroll)); return true;
+        case key::PageDown: scrollPage(kViewHeight - kKeyScroll); return true;
+        case ' ': press("buttonSound"); return true;
+        default: return false;
     }
 }
 
-void KD_DoaDetail2::mouseWheel(float lines) {
-    if (!sharing && !referenceOpen && !shareOpen) scrollPage(-lines * kKeyScroll);
+bool KD_DoaDetail2::onMouseWheel(const WheelEvent& e) {
+    if (sharing || referenceOpen || shareOpen) return false;
+    scrollPage(-e.dy * kKeyScroll);
+    return true;
 }
 
 // ---------------------------------------------------------------- back

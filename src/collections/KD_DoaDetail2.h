@@ -76,8 +76,8 @@ public:
     void onExit() override;
     // Left / Right turn the page (as the arrow buttons), Up / Down, Page Up / Page Down and
     // the wheel scroll it, Space plays or pauses the recitation.
-    void keyPressed(ve::KeyCode key, bool ctrl) override;
-    void mouseWheel(float lines) override;
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent& e) override;
 
     unsigned int numberOfItems(ORV_ListView* list) override;
     ORV_ListViewItem* itemForIndex(ORV_ListView* list, unsigned int index) override;

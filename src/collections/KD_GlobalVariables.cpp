@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kTextSize = 25;
+constexpr int kLatinSize = 23;
 const char* const kRecitationFolder = "ORV_RizAvedoz";
 const char* const kNameFrame = "asmaFrame.png";
 
@@ -69,16 +70,16 @@ ve::RefPtr<ve::Array<KD_DoaMenuItem>> KD_GlobalVariables::getDoaList() {
 ve::RefPtr<ve::Array<KD_DoaMenuItem>> KD_GlobalVariables::getHadithList() {
     auto list = newList();
     for (const auto& h : collections::hadith()) {
-        const std::string caption = hadithCaption(h.number);
-        addRow(*list, h.number - 1, "arabic/" + std::to_string(h.number) + ".png", caption, caption, caption,
-               hadithAudio(h.number));
+        // The row shows the hadith's short title (its number is in the row's number panel).
+        addRow(*list, h.number - 1, "arabic/" + std::to_string(h.number) + ".png", h.titleIndonesian, h.titleEnglish,
+               h.titleEnglish, hadithAudio(h.number));
     }
     return list;
 }
 
 ve::RefPtr<ve::Array<KD_DoaMenuItem>> KD_GlobalVariables::getAsmaList() {
     auto list = newList();
-    for (const auto& n : collections::names()) addRow(*list, n.id, n.image, n.caption, n.caption, n.caption, "");
+    for (const auto& n : collections::names()) addRow(*list, n.id, n.image, n.indonesian, n.english, n.english, "");
     return list;
 }
 
@@ -102,6 +103,8 @@ ve::RefPtr<ListMenuEntity> KD_GlobalVariables::getDoaEntityById(int id) {
         const std::string font = indonesian || p.englishInAppFont ? GlobalVariables::getInstance()->fontName : "";
         for (const auto& part : p.parts) {
             addBlock(*record, ListMenuEntityType::ArabicGlyphs, false, 0, part.resource, "", "");
+            addBlock(*record, ListMenuEntityType::Transliteration, false, kLatinSize,
+                     indonesian ? part.latinIndonesian : part.latinEnglish, "", "");
             addBlock(*record, ListMenuEntityType::Text, true, kTextSize, indonesian ? part.indonesian : part.english,
                      font, "");
         }
@@ -131,10 +134,12 @@ ve::RefPtr<ListMenuEntity> KD_GlobalVariables::getAsmaEntityById(int id) {
     record->id = id;
     for (const auto& n : collections::names()) {
         if (n.id != id) continue;
-        record->titles.push_back(n.title);
+        // One spelling per language: the title and the explanation's heading are the same text.
+        const std::string& name = language() == 0 ? n.indonesian : n.english;
+        record->titles.push_back(name);
         addBlock(*record, ListMenuEntityType::Image, true, 0, n.image, "", kNameFrame);
-        addBlock(*record, ListMenuEntityType::Text, true, kTextSize,
-                 GlobalVariables::getString("asmaul_" + std::to_string(n.id + 1)), "", "");
+        addBlock(*record, ListMenuEntityType::Text, true, kTextSize, name + "\n" + GlobalVariables::getString(n.explanation),
+                 "", "");
         break;
     }
     return record;

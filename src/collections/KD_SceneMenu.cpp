@@ -46,7 +46,7 @@ KD_SceneMenu::KD_SceneMenu() {
     ORV_Function::analyticsSendScreenName(kind == 0 ? "doa_menu_screen" : kind == 1 ? "hadith_menu_screen" : "asma_menu_screen");
     setKeypadEnabled(true);
     SpriteFrameCache& frames = SpriteFrameCache::instance();
-    if (!frames.hasSpriteFrame("dl_0.png")) frames.addSpriteFramesWithFile("RizAvedoz0.plist");
+    if (!frames.hasSpriteFrame("btn_book.png")) frames.addSpriteFramesWithFile("RizAvedoz0.plist");
 
     layoutGroup_ = ui::TouchGroup::create();
     addChild(layoutGroup_);
@@ -224,22 +224,24 @@ void KD_SceneMenu::scrollRows(float distance) {
     list->scrollToPercentVertical((1 - y / range) * 100, 0.12f);
 }
 
-void KD_SceneMenu::keyPressed(KeyCode key, bool) {
-    if (DialogUtils::getInstance()->dialogShowing || !list) return;
+bool KD_SceneMenu::onKeyEvent(const KeyEvent& e) {
+    if (!e.down() || DialogUtils::getInstance()->dialogShowing || !list) return false;
     const float page = list->getContentSize().height - kRowStep;
-    switch (key) {
-        case KeyCode::Up: scrollRows(-kRowStep); break;
-        case KeyCode::Down: scrollRows(kRowStep); break;
-        case KeyCode::PageUp: scrollRows(-page); break;
-        case KeyCode::PageDown: scrollRows(page); break;
-        case KeyCode::Home: list->scrollToPercentVertical(0, 0.2f); break;
-        case KeyCode::End: list->scrollToPercentVertical(100, 0.2f); break;
-        default: break;
+    switch (e.code) {
+        case key::Up: scrollRows(-kRowStep); return true;
+        case key::Down: scrollRows(kRowStep); return true;
+        case key::PageUp: scrollRows(-page); return true;
+        case key::PageDown: scrollRows(page); return true;
+        case key::Home: list->scrollToPercentVertical(0, 0.2f); return true;
+        case key::End: list->scrollToPercentVertical(100, 0.2f); return true;
+        default: return false;
     }
 }
 
-void KD_SceneMenu::mouseWheel(float lines) {
-    if (!DialogUtils::getInstance()->dialogShowing) scrollRows(-lines * kRowStep);
+bool KD_SceneMenu::onMouseWheel(const WheelEvent& e) {
+    if (DialogUtils::getInstance()->dialogShowing) return false;
+    scrollRows(-e.dy * kRowStep);
+    return true;
 }
 
 // ---------------------------------------------------------------- taps

@@ -44,8 +44,8 @@ public:
     void keyBackClicked() override;
     // Up / Down and the wheel scroll the rows, Page Up / Page Down by a screen, Home / End
     // to the first and last rows.
-    void keyPressed(ve::KeyCode key, bool ctrl) override;
-    void mouseWheel(float lines) override;
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent& e) override;
     // Scrolls the rows by the distance in points (positive: toward the later rows).
     void scrollRows(float distance);
 

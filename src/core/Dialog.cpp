@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/DialogUtils.h"
 #include "core/GlobalVariables.h"
+#include "core/Overlay.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
 
@@ -36,7 +36,9 @@ Dialog* Dialog::create(Layer* parentLayer, int dialogId, const std::string& titl
     return d;
 }
 
-Dialog::~Dialog() { DialogUtils::getInstance()->forget(this); }
+Dialog::~Dialog() {
+    if (onGone) onGone(this);
+}
 
 Point Dialog::hiddenPosition() const {
     Size win = Director::instance().getWinSize();
@@ -80,7 +82,7 @@ void Dialog::layOut(const std::string& title, const std::string& message, bool y
     panel = Scale9Sprite::createWithSpriteFrameName("box_dialog.png");
     panel->setName("dialogPanel");
     panel->setPreferredSize(Size(W, H));
-    panel->setScale(DialogUtils::scaleToFitWindow(W));
+    panel->setScale(Overlay::scaleToFitWindow(W));
     addChild(panel);
 
     titleLabel->setAnchorPoint({0, 1});
@@ -143,7 +145,7 @@ void Dialog::close() {
 
 void Dialog::finish() {
     RefPtr<Dialog> keep(this);
-    DialogUtils::getInstance()->forget(this);
+    if (onGone) onGone(this);
     if (delegate) delegate->dialogClosed(dialogId, button);
     Layer* parent = parentLayer;
     removeFromParent(true);

@@ -2,6 +2,7 @@
 // The modal message box: it slides in from the top with a title, a message, up to four
 // buttons (yes, no, cancel, rate) and an optional picture. Any tap closes it; the
 // delegate learns which button, if any, was hit. Shown through DialogUtils::showDialog.
+#include <functional>
 #include <string>
 
 #include "engine/render/label.h"
@@ -40,6 +41,9 @@ public:
 
     ve::Layer* parentLayer = nullptr;  // not owned; its touch is off while the dialog is open
     DialogDelegate* delegate = nullptr;
+    // Heard when the dialog has closed and again when it is destroyed (whoever shows it
+    // uses it to let go of it).
+    std::function<void(const Dialog*)> onGone;
     ve::LayerColor* dim = nullptr;  // the screen dimmed behind the panel
     ve::Scale9Sprite* panel = nullptr;
     ve::Label* titleLabel = nullptr;

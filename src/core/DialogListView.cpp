@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/DialogUtils.h"
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/scene/action.h"
@@ -46,7 +45,7 @@ namespace {
 constexpr float kTitleHeight = 96;
 constexpr float kSearchHeight = 84;
 constexpr double kTypeAheadSeconds = 1.0;
-const Color4B kHeadingColor{29, 51, 0, 245};  // the application's dark green
+const Color4B kHeadingColor{29, 51, 0, 255};  // the application's dark green, opaque: nothing shows through
 }  // namespace
 
 DialogListView* DialogListView::create(int dialogId, const std::string& title, bool searchable) {
@@ -58,7 +57,7 @@ DialogListView* DialogListView::create(int dialogId, const std::string& title, b
 
 DialogListView::~DialogListView() {
     Director::instance().keyboardDispatcher().removeDelegate(this);
-    DialogUtils::getInstance()->forget(this);
+    if (onGone) onGone(this);
     if (entities) entities->release();
 }
 
@@ -116,6 +115,9 @@ void DialogListView::build(const std::string& title, bool searchable) {
         searchField->setTextColor(DialogListViewItem::kTextColor);
         searchField->setColorSpaceHolder(Color3B{110, 110, 110});  // 5.1:1 on white
         searchField->setPosition(win.width / 2, y);
+        // While it has the keyboard the field is the first to hear the keys; the ones that
+        // move through the rows and Enter go on to the dialog.
+        searchField->passKeys({key::Up, key::Down, key::PageUp, key::PageDown, key::Enter});
         addChild(searchField);
     }
     Layer::setTouchEnabled(true);
@@ -182,7 +184,7 @@ void DialogListView::typeAhead(char letter) {
 
 bool DialogListView::onKeyEvent(const KeyEvent& e) {
     if (hiding_ || !listView || !isVisible()) return false;
-    if (!e.pressed) return false;
+    if (!e.down() || e.withCommandKey()) return false;
     const int here = std::max(0, shownPosition(selectedIndex));
     const int screen = std::max(1, static_cast<int>(listView->viewRect.size.height / DialogListViewItem::kRowHeight) - 1);
     switch (e.code) {
@@ -192,7 +194,10 @@ bool DialogListView::onKeyEvent(const KeyEvent& e) {
         case key::PageDown: centreRow(here + screen); return true;
         case key::Home: if (!searchField) centreRow(0); return true;
         case key::End: if (!searchField) centreRow(static_cast<int>(shown_.size()) - 1); return true;
-        case key::Enter: if (!shown_.empty()) endSelected(); return true;
+        case key::Enter:
+            if (searchField) searchField->detachWithIME();  // Enter ends the typing too
+            if (!shown_.empty()) endSelected();
+            return true;
         case key::Escape: return false;  // the back key cancels
         default: break;
     }
@@ -282,7 +287,7 @@ void DialogListView::hideDialog() {
     runAction(Sequence::create(MoveTo::create(0.3f, Point(x, Director::instance().getWinSize().height + 100)),
                                CallFunc::create([this] {
                                    RefPtr<DialogListView> keep(this);
-                                   DialogUtils::getInstance()->forget(this);
+                                   if (onGone) onGone(this);
                                    if (delegate) delegate->dialogListViewClosed(this);
                                    removeAllChildren(true);
                                    listView = nullptr;

@@ -3,18 +3,17 @@
 // is the choice, an accept tab on the left edge and a reject tab on the right. It slides
 // down into place, reports the chosen index (or -1 when there is nothing to choose) and
 // slides away. Shown through DialogUtils::showDialogListView.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/array.h"
 #include "engine/render/label.h"
 #include "engine/render/scale9_sprite.h"
+#include "engine/render/text_field.h"
 #include "engine/scene/layer.h"
 #include "orvlib/ORV_CenteredListView.h"
 #include "orvlib/ORV_ClickSprite.h"
-
-#include <vector>
-
-#include "engine/render/text_field.h"
 
 // One row of a list dialog: the caller's key for it, its text, and an optional object.
 class DialogListViewEntity : public ve::Ref {
@@ -102,7 +101,8 @@ public:
     void onTouchesEnded(const ve::TouchList& touches) override;
     // Up / Down and the wheel move a row, Page Up / Down a screen, Home / End to the ends,
     // Enter chooses; letters jump to the first row starting with them (typed within a
-    // second of each other they make a word). Escape is the back key's (it cancels).
+    // second of each other they make a word). Escape is the back key's (it cancels). Keys
+    // held with Ctrl or Alt are not its own.
     bool onKeyEvent(const ve::KeyEvent& e) override;
     bool onMouseWheel(const ve::WheelEvent& e) override;
     void update(float dt) override;
@@ -126,6 +126,9 @@ public:
     int selectedIndex = -1;
     ve::Array<DialogListViewEntity>* entities = nullptr;  // retained while the dialog lives
     DialogListViewDelegate* delegate = nullptr;
+    // Heard when the dialog has slid away and again when it is destroyed (whoever shows it
+    // uses it to let go of it).
+    std::function<void(const DialogListView*)> onGone;
     ORV_ClickSprite* yesButton = nullptr;
     ORV_ClickSprite* noButton = nullptr;
 

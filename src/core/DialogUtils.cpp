@@ -1,7 +1,7 @@
 #include "core/DialogUtils.h"
 
+#include "core/Overlay.h"
 #include "engine/base/log.h"
-#include "engine/scene/director.h"
 
 using namespace ve;
 
@@ -14,8 +14,9 @@ void DialogUtils::showDialog(Layer* layer, int dialogId, std::string title, std:
                              bool cancel, DialogDelegate* delegate, std::string imageFile, bool captions, bool rate) {
     if (!layer) { log("DialogUtils::showDialog: no layer for dialog %d", dialogId); return; }
     Dialog* d = Dialog::create(layer, dialogId, title, message, yes, no, cancel, delegate, imageFile, captions, rate);
-    layer->addChild(d, kOverlayZ);
+    layer->addChild(d, Overlay::kZ);
     layer->setTouchEnabled(false);
+    d->onGone = [this](const Dialog* gone) { forget(gone); };
     dialog = d;
     dialogShowing = true;
 }
@@ -30,7 +31,8 @@ void DialogUtils::showDialogListView(Layer* layer, int dialogId, Array<DialogLis
                                      const std::string& title, bool searchable) {
     if (!layer) { log("DialogUtils::showDialogListView: no layer for list dialog %d", dialogId); return; }
     DialogListView* d = DialogListView::create(dialogId, title, searchable);
-    layer->addChild(d, kOverlayZ);
+    layer->addChild(d, Overlay::kZ);
+    d->onGone = [this](const DialogListView* gone) { forget(gone); };
     d->delegate = delegate;
     d->setEntities(entities);
     d->selectedIndex = initialIndex;
@@ -63,9 +65,4 @@ void DialogUtils::forget(const DialogListView* d) {
     if (d != listDialog) return;
     listDialog = nullptr;
     listDialogShowing = false;
-}
-
-float DialogUtils::scaleToFitWindow(float width) {
-    const float room = Director::instance().getWinSize().width - 2 * kWindowMargin;
-    return width > room && width > 0 ? room / width : 1.0f;
 }

@@ -28,7 +28,8 @@ public:
     // Hides the remembered list dialog if it is showing and forgets it; otherwise nothing.
     void closedDialogListView();
 
-    // Called by the dialogs when they close or are destroyed.
+    // Forgets the remembered dialog or list dialog if it is this one (it has closed or
+    // is being destroyed).
     void forget(const Dialog* d);
     void forget(const DialogListView* d);
 
@@ -36,14 +37,6 @@ public:
     DialogListView* listDialog = nullptr;
     bool dialogShowing = false;
     Dialog* dialog = nullptr;
-
-    // Dialogs and toasts sit above everything else on their layer.
-    static constexpr int kOverlayZ = 1000;
-    // The scale that shows a box of this width whole on the window, with a small margin
-    // either side: 1 for boxes that fit. A long message or toast is laid out at its full
-    // width (the wrap widths stay as they are) and shown a little smaller.
-    static float scaleToFitWindow(float width);
-    static constexpr float kWindowMargin = 10;
 
 private:
     DialogUtils() = default;

@@ -8,6 +8,7 @@
 #include "engine/services/native_host.h"
 #include "engine/services/system_locale.h"
 #include "engine/services/user_default.h"
+#include "prayer/CalculationMethods.h"
 
 namespace {
 // The store keys of the user's minutes added to Fajr, Dhuhr, Asr, Maghrib and Isha.
@@ -83,6 +84,12 @@ void GlobalVariables::loadSetting() {
     notifEarlier = storedInRange(store, "notifEarlier", 0, -29, 0);
     adhanSound = storedInRange(store, "adhanSound", 1, 0, 17);
     hijriCorrection = storedInRange(store, "hijriCorrection", 0, -10, 10);
+    hijriCalendar = store.getString("hijriCalendar", "");
+    if (!hijriCalendar.empty() && hijriCalendar != "tabular" && hijriCalendar != "ummalqura" &&
+        hijriCalendar != "mabims" && hijriCalendar != "khgt") {
+        ve::logWarning("Stored hijriCalendar is not a known calendar: the place's own calendar is used");
+        hijriCalendar.clear();
+    }
     latitude = storedInRange(store, "latitude", defaults.latitude, 90.0f);
     longitude = storedInRange(store, "longitude", defaults.longitude, 180.0f);
     locationName = store.getString("location_name", defaults.locationName);
@@ -93,7 +100,18 @@ void GlobalVariables::loadSetting() {
     firstRun = store.getBool("firstRun", true);
     autoMode = store.getBool("isAutoMode", true);
     selectedCurrency = store.getInteger("selectedCurrency", defaults.selectedCurrency);
+    calculationMethodSource = storedMethodSource(store);
+    if (calculationMethodSource == MethodFollowsPlace) calculationMethod = authorityMethodOfPlace(*this);
+    loadedCalculationMethod_ = calculationMethod;
     ve::log("keluar load setting15 %0.2f , %0.2f", latitude, longitude);
+}
+
+int GlobalVariables::storedMethodSource(ve::UserDefault& store) {
+    if (store.hasKey("calculationMethodSource"))
+        return storedInRange(store, "calculationMethodSource", MethodChosen, MethodFollowsPlace,
+                             MethodKeptFromEarlierVersion);
+    if (!store.hasKey("calculationMethod")) return MethodFollowsPlace;
+    return store.getInteger("calculationMethod", 5) == 5 ? MethodKeptFromEarlierVersion : MethodChosen;
 }
 
 void GlobalVariables::saveSetting() {
@@ -103,7 +121,13 @@ void GlobalVariables::saveSetting() {
     store.setString("timeZoneId", timeZoneId);
     store.setInteger("highLatitudeRule", highLatitudeRule);
     for (int i = 0; i < 5; ++i) store.setInteger(kAdjustmentKeys[i], prayerAdjustments[i]);
+    // A method other than the one loaded was chosen in the settings; one that follows
+    // the place is stored as the place's authority's, for what reads the key alone.
+    if (calculationMethod != loadedCalculationMethod_) calculationMethodSource = MethodChosen;
+    if (calculationMethodSource == MethodFollowsPlace) calculationMethod = authorityMethodOfPlace(*this);
+    loadedCalculationMethod_ = calculationMethod;
     store.setInteger("calculationMethod", calculationMethod);
+    store.setInteger("calculationMethodSource", calculationMethodSource);
     store.setInteger("juristicMethod", juristicMethod);
     store.setInteger("fajr", notifyFajr);
     store.setInteger("dhuhr", notifyDhuhr);
@@ -113,6 +137,7 @@ void GlobalVariables::saveSetting() {
     store.setInteger("notifEarlier", notifEarlier);
     store.setInteger("adhanSound", adhanSound);
     store.setInteger("hijriCorrection", hijriCorrection);
+    store.setString("hijriCalendar", hijriCalendar);
     store.setFloat("latitude", latitude);
     store.setFloat("longitude", longitude);
     store.setString("location_name", locationName);

@@ -8,6 +8,10 @@
 #include "core/i18n.h"
 #include "engine/base/color.h"
 
+namespace ve {
+class UserDefault;
+}
+
 class GlobalVariables {
 public:
     // The process-wide settings, constructed (and loaded) on first use.
@@ -36,11 +40,22 @@ public:
     static const char* getClassName();
 
     int calculationMethod = 5;
+    // Whether the method was chosen ("calculationMethodSource"): while it follows the
+    // place, calculationMethod is the place's authority's (prayer/CalculationMethods.h);
+    // a store of an earlier version, holding the old default 5 without saying, keeps it.
+    enum MethodSource : int { MethodFollowsPlace = 0, MethodChosen = 1, MethodKeptFromEarlierVersion = 2 };
+    int calculationMethodSource = MethodFollowsPlace;
+    // The source a store gives: its key, else Chosen for a method other than 5, Kept
+    // for 5, and FollowsPlace for a store without a method.
+    static int storedMethodSource(ve::UserDefault& store);
     int juristicMethod = 0;
     int notifyFajr = 1, notifyDhuhr = 1, notifyAsr = 1, notifyMaghrib = 1, notifyIsha = 1;
     int notifEarlier = 0;
     int adhanSound = 1;
     int hijriCorrection = 0;
+    // The Hijri calendar chosen ("tabular", "ummalqura", "mabims", "khgt"); empty while
+    // the user has not chosen, and the place's country decides (calendar/HijriCalendar.h).
+    std::string hijriCalendar;
     int timeZone = 7;  // whole hours east of UTC (the standard offset of the place)
     // The place's IANA zone ("Asia/Jakarta"); empty when only timeZone is known.
     std::string timeZoneId;
@@ -69,4 +84,7 @@ public:
     std::string fontName = "fonts/GOTHIC.ttf";
     std::string secondFontName;
     int contentKind = 0;  // 0 daily prayers, 1 hadith, 2 divine names
+
+private:
+    int loadedCalculationMethod_ = 5;  // to see a method chosen since the last load or save
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/DialogUtils.h"
+#include "core/Overlay.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
 
@@ -20,13 +20,13 @@ Toast* Toast::create(Layer* layer, float seconds, const std::string& fontName, c
     t->panel->setPreferredSize(box);
     t->setAnchorPoint({0.5f, 0.5f});
     t->setContentSize(box);
-    t->setScale(DialogUtils::scaleToFitWindow(box.width));
+    t->setScale(Overlay::scaleToFitWindow(box.width));
     t->panel->setPosition(box.width / 2, box.height / 2);
     t->addChild(t->panel);
     t->label->setPosition(box.width / 2, box.height / 2);
     t->panel->addChild(t->label);
     t->setPosition(Director::instance().getWinSize().width / 2, -box.height);
-    if (layer) layer->addChild(t, DialogUtils::kOverlayZ);
+    if (layer) layer->addChild(t, Overlay::kZ);
     return t;
 }
 

@@ -385,34 +385,36 @@ void MasjidFinder::dialogClosed(int dialogId, int) {
     if (layoutGroup) layoutGroup->setTouchEnabled(!overlay->isVisible());
 }
 
-void MasjidFinder::keyPressed(KeyCode key, bool ctrl) {
-    if (dialogOpen_) return;
+bool MasjidFinder::onKeyEvent(const KeyEvent& e) {
+    if (dialogOpen_ || !e.down()) return false;
     const bool idle = !overlay->isVisible();
-    switch (key) {
-        case KeyCode::F5: if (idle) buttonEventListener(layout ? layout->findWidget("Button_Refresh") : nullptr,
-                                                        ui::TouchEventType::Ended);
-            break;
-        case KeyCode::R:
-            if (ctrl && idle)
+    switch (e.code) {
+        case key::F5: if (idle) buttonEventListener(layout ? layout->findWidget("Button_Refresh") : nullptr,
+                                                    ui::TouchEventType::Ended);
+            return true;
+        case 'r':
+            if (!e.ctrl) return false;
+            if (idle)
                 buttonEventListener(layout ? layout->findWidget("Button_Refresh") : nullptr, ui::TouchEventType::Ended);
-            break;
-        case KeyCode::Up: choose(chosenRow < 0 ? 0 : chosenRow - 1); break;
-        case KeyCode::Down: choose(chosenRow + 1); break;
-        case KeyCode::PageUp: choose(std::max(0, chosenRow) - kRowsInView); break;
-        case KeyCode::PageDown: choose(std::max(0, chosenRow) + kRowsInView); break;
-        case KeyCode::Home: choose(0); break;
-        case KeyCode::End: choose(static_cast<int>(items.size()) - 1); break;
-        case KeyCode::Enter:
-            if (!idle || items.empty()) break;
+            return true;
+        case key::Up: choose(chosenRow < 0 ? 0 : chosenRow - 1); return true;
+        case key::Down: choose(chosenRow + 1); return true;
+        case key::PageUp: choose(std::max(0, chosenRow) - kRowsInView); return true;
+        case key::PageDown: choose(std::max(0, chosenRow) + kRowsInView); return true;
+        case key::Home: choose(0); return true;
+        case key::End: choose(static_cast<int>(items.size()) - 1); return true;
+        case key::Enter:
+            if (!idle || items.empty()) return true;
             if (chosenRow < 0) choose(0);
             else handToMap(items[static_cast<size_t>(chosenRow)]->to_string());
-            break;
-        default: break;
+            return true;
+        default: return false;
     }
 }
 
-void MasjidFinder::mouseWheel(float lines) {
-    if (dialogOpen_ || items.empty()) return;
+bool MasjidFinder::onMouseWheel(const WheelEvent& e) {
+    if (dialogOpen_ || items.empty()) return false;
+    float lines = e.dy;
     // One notch moves a row; the list's range limit keeps the ends in place.
     for (int i = 0; i < 10 && lines != 0; ++i) {
         const float step = std::clamp(lines, -1.0f, 1.0f);
@@ -420,4 +422,5 @@ void MasjidFinder::mouseWheel(float lines) {
         lines -= step;
     }
     list->bounceBack();
+    return true;
 }

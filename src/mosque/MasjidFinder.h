@@ -73,8 +73,8 @@ public:
     void dialogClosed(int dialogId, int button) override;
     // Desktop keys: Up/Down (and Page Up/Down, Home/End) choose a row, Enter opens it on
     // the map, F5 or Ctrl+R refreshes; the wheel scrolls.
-    void keyPressed(ve::KeyCode key, bool ctrl) override;
-    void mouseWheel(float lines) override;
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent& e) override;
 
     void autoMode();
     void updateLocation(float dt);

@@ -43,6 +43,8 @@ public:
     static void analyticsSendScreenName(std::string name);
     static void analyticsSendEvent(std::string category, std::string act, std::string label, long value);
     static void saveToGallery(std::string file, std::string folder, std::string namePrefix, StandardDelegate* delegate);
+    // Opens the gallery's folder (or a folder inside it) in the desktop's file manager.
+    static void openGalleryFolder(std::string folder);
     static void saveLocationData();
     static void createAlarm(std::string name, std::string content, int hours, int minutes, std::string soundUri,
                             int recurrenceType, long expirationTime);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class GlobalVariables;
+
 struct CalculationMethodRow {
     int stored;             // the value of "calculationMethod"
     const char* longName;   // the list's text (English for the authorities)
@@ -20,3 +22,19 @@ const CalculationMethodRow& calculationMethodRow(int stored);
 int calculationMethodIndex(int stored);
 // The long name in the current interface language.
 std::string calculationMethodName(const CalculationMethodRow& row);
+
+// The method of a country's authority (ISO 3166 alpha-2 code): Indonesia Kemenag,
+// Malaysia and Brunei JAKIM, Singapore MUIS, Saudi Arabia and the Gulf states Umm
+// al-Qura, Egypt Egyptian, Pakistan, India, Bangladesh and Afghanistan Karachi, the
+// United States and Canada ISNA, any other the Muslim World League.
+int authorityMethod(const std::string& countryCode);
+// The country of a zone in the system's zone table (zone.tab), or "" for none.
+std::string zoneCountry(const std::string& zoneId);
+// The country of the settings' place: in automatic mode its zone's (when the zone
+// table knows it), else the chosen country.
+std::string placeCountry(const GlobalVariables& settings);
+int authorityMethodOfPlace(const GlobalVariables& settings);
+// The method the times are computed with, from the store and the settings' place: the
+// stored method when it was chosen (or kept from an earlier version), else the place's
+// authority's.
+int storedMethodInForce();

@@ -10,6 +10,7 @@
 #include "engine/services/time_zone.h"
 #include "engine/services/user_default.h"
 #include "orvlib/ORV_FileUtils.h"
+#include "prayer/CalculationMethods.h"
 #include "prayer/PlaceFiles.h"
 
 PrayerTimes FunctionDaily::calculatorFor(int storedMethod, int storedJuristic, int storedHighLatitude,
@@ -23,8 +24,12 @@ PrayerTimes FunctionDaily::calculatorFor(int storedMethod, int storedJuristic, i
     if (storedHighLatitude >= PrayerTimes::MidNight && storedHighLatitude <= PrayerTimes::AngleBased)
         calculator.adjust_high_lats = static_cast<PrayerTimes::AdjustingMethod>(storedHighLatitude);
     const PrayerTimes::MethodAdjustments& official = PrayerTimes::method_adjustments(calculator.calc_method);
-    for (int i = 0; i < PrayerTimes::TimesCount; ++i) calculator.minutes_added[i] = official.minutes[i];
+    for (int i = 0; i < PrayerTimes::TimesCount; ++i) {
+        calculator.minutes_added[i] = official.minutes[i];
+        calculator.rounding[i] = official.rounding[i];
+    }
     calculator.imsak_minutes = official.imsak_minutes;
+    calculator.elevation_table = official.elevation_table;
     if (userMinutes) {
         static const PrayerTimes::TimeID kFive[] = {PrayerTimes::Fajr, PrayerTimes::Dhuhr, PrayerTimes::Asr,
                                                     PrayerTimes::Maghrib, PrayerTimes::Isha};
@@ -98,7 +103,7 @@ std::tm FunctionDaily::placeLocalTime(int64_t utcSeconds) {
 
 PrayerDay FunctionDaily::settingsDay(int offsetSeconds) {
     ve::UserDefault& store = ve::UserDefault::instance();
-    int method = store.getInteger("calculationMethod", 5);
+    int method = storedMethodInForce();
     int juristic = store.getInteger("juristicMethod", 0);
     GlobalVariables* settings = GlobalVariables::getInstance();
     ve::log(" Timezone1 = %d, lat %.6f lon %.6f, calc %d", settings->timeZone, settings->latitude, settings->longitude,

@@ -1,6 +1,7 @@
 #include "prayer/PrayerCommands.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
@@ -36,6 +37,7 @@ struct Row {
 constexpr Row kRows[] = {{"Imsak", "imsak", -1},
                          {"Fajr", "fajr", PrayerTimes::Fajr},
                          {"Sunrise", "sunrise", PrayerTimes::Sunrise},
+                         {"Dhuha", "dhuha", PrayerTimes::Dhuha},
                          {"Dhuhr", "dhuhr", PrayerTimes::Dhuhr},
                          {"Asr", "asr", PrayerTimes::Asr},
                          {"Maghrib", "maghrib", PrayerTimes::Maghrib},
@@ -119,6 +121,7 @@ std::string offsetText(long seconds) {
 PrayerDay prayerDay(const PrayerPlace& place, const CivilDate& date) {
     PrayerTimes calculator =
         FunctionDaily::calculatorFor(place.method, place.juristic, place.highLatitude, place.adjustments);
+    calculator.elevation = place.elevation;
     return FunctionDaily::computeDay(calculator, date.year, date.month, date.day,
                                      static_cast<double>(place.latitude), static_cast<double>(place.longitude),
                                      place.clockZone());
@@ -169,10 +172,13 @@ namespace {
 std::string timesUsage() {
     std::string text =
         "usage: velmira times [--date YYYY-MM-DD] [--lat L --lon L] [--zone Area/City | --tz H]\n"
-        "                     [--method M] [--juristic J] [--format line|table|json] [--ics FILE --days N]\n"
+        "                     [--method M] [--juristic J] [--elevation METRES] [--format line|table|json]\n"
+        "                     [--ics FILE --days N]\n"
         "  Without --lat and --lon the saved place is used (and its zone, unless --zone or --tz is given);\n"
         "  --tz takes hours east of UTC in quarters (7, 5.5, 5.75, -3.5).\n"
         "  --juristic: 0 Shafii (standard), 1 Hanafi.\n"
+        "  --elevation: the place's height above sea level; the Kemenag row moves Terbit and Maghrib\n"
+        "    by a minute for each band above 250 m.\n"
         "  --method:\n";
     for (const auto& row : calculationMethodRows()) {
         text += "    " + std::to_string(row.stored) + "  " + row.longName + "\n";
@@ -183,40 +189,40 @@ std::string timesUsage() {
 
 }  // namespace
 
-int runTimesCommand(const std::vector<std::string>& args) {
-    quietLogForCommand();
-    const char* cmd = "times";
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        std::fputs(timesUsage().c_str(), stdout);
-        return 0;
+bool writeCommandFile(const char* command, const std::string& file, const std::string& content) {
+    // The file the user named ("-": the standard output): written into or refused, never
+    // replaced by something else; a mistyped path makes no folders (engine/base/output_file.h).
+    const ve::OutputResult written = ve::writeOutputFile(file, content);
+    if (!written.ok) {
+        std::fprintf(stderr, "velmira %s: %s\n", command, written.error.c_str());
+        return false;
     }
-    std::string error;
-    auto options = CommandOptions::parse(
-        args, {"date", "lat", "lon", "tz", "zone", "method", "juristic", "ics", "days", "format"}, error);
-    if (!options) return commandError(cmd, error);
-    auto date = options->date("date", error);
-    auto lat = options->number("lat", -90, 90, error);
-    auto lon = options->number("lon", -180, 180, error);
-    auto tz = options->number("tz", -12, 14, error);
-    auto method = options->integer("method", 0, PrayerTimes::CalculationMethodsCount - 1, error);
-    auto juristic = options->integer("juristic", 0, 1, error);
-    auto days = options->integer("days", 1, 3660, error);
-    if (!error.empty()) return commandError(cmd, error);
-    if (lat.has_value() != lon.has_value()) return commandError(cmd, "--lat and --lon go together");
-    if (options->has("ics") != days.has_value()) return commandError(cmd, "--ics FILE and --days N go together");
-    if (tz && options->has("zone")) return commandError(cmd, "--zone and --tz exclude each other");
-    if (tz && std::fabs(*tz * 4 - std::round(*tz * 4)) > 1e-9)
-        return commandError(cmd, "--tz " + options->get("tz") + " is not a whole number of quarter hours");
-    const std::string format = options->has("format") ? options->get("format") : "line";
-    if (format != "line" && format != "table" && format != "json")
-        return commandError(cmd, "--format " + format + " is not one of line, table, json");
-    if (options->has("ics") && options->has("format")) return commandError(cmd, "--format does not apply to --ics");
+    if (!written.note.empty()) std::fprintf(stderr, "velmira %s: %s\n", command, written.note.c_str());
+    return true;
+}
+
+std::optional<PrayerPlace> placeFromOptions(const CommandOptions& options, std::string& error) {
+    auto lat = options.number("lat", -90, 90, error);
+    auto lon = options.number("lon", -180, 180, error);
+    auto tz = options.number("tz", -12, 14, error);
+    auto method = options.integer("method", 0, PrayerTimes::CalculationMethodsCount - 1, error);
+    auto juristic = options.integer("juristic", 0, 1, error);
+    auto elevation = options.number("elevation", -500, 9000, error);
+    if (!error.empty()) return std::nullopt;
+    if (lat.has_value() != lon.has_value()) error = "--lat and --lon go together";
+    else if (tz && options.has("zone")) error = "--zone and --tz exclude each other";
+    else if (tz && std::fabs(*tz * 4 - std::round(*tz * 4)) > 1e-9)
+        error = "--tz " + options.get("tz") + " is not a whole number of quarter hours";
+    if (!error.empty()) return std::nullopt;
 
     PrayerPlace place;
     std::shared_ptr<const ve::TimeZone> zone;
-    if (options->has("zone")) {
-        zone = ve::TimeZone::find(options->get("zone"));
-        if (!zone) return commandError(cmd, "--zone " + options->get("zone") + " is not a time zone of the system");
+    if (options.has("zone")) {
+        zone = ve::TimeZone::find(options.get("zone"));
+        if (!zone) {
+            error = "--zone " + options.get("zone") + " is not a time zone of the system";
+            return std::nullopt;
+        }
     } else if (tz) {
         zone = ve::TimeZone::fixed(std::lround(*tz * 3600));
     }
@@ -229,7 +235,7 @@ int runTimesCommand(const std::vector<std::string>& args) {
         place.zone = FunctionDaily::placeZone();
         place.highLatitude = settings->highLatitudeRule;
         std::copy(std::begin(settings->prayerAdjustments), std::end(settings->prayerAdjustments), place.adjustments);
-        place.method = ve::UserDefault::instance().getInteger("calculationMethod", 5);
+        place.method = storedMethodInForce();
         place.juristic = ve::UserDefault::instance().getInteger("juristicMethod", 0);
     }
     if (lat) {
@@ -239,6 +245,31 @@ int runTimesCommand(const std::vector<std::string>& args) {
     if (zone) place.zone = zone;
     if (method) place.method = *method;
     if (juristic) place.juristic = *juristic;
+    if (elevation) place.elevation = *elevation;
+    return place;
+}
+
+int runTimesCommand(const std::vector<std::string>& args) {
+    quietLogForCommand();
+    const char* cmd = "times";
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::fputs(timesUsage().c_str(), stdout);
+        return 0;
+    }
+    std::string error;
+    auto options = CommandOptions::parse(args, {"lat", "lon", "tz", "zone", "method", "juristic", "elevation", "date", "ics", "days", "format"}, error);
+    if (!options) return commandError(cmd, error);
+    auto date = options->date("date", error);
+    auto days = options->integer("days", 1, 3660, error);
+    if (!error.empty()) return commandError(cmd, error);
+    if (options->has("ics") != days.has_value()) return commandError(cmd, "--ics FILE and --days N go together");
+    const std::string format = options->has("format") ? options->get("format") : "line";
+    if (format != "line" && format != "table" && format != "json")
+        return commandError(cmd, "--format " + format + " is not one of line, table, json");
+    if (options->has("ics") && options->has("format")) return commandError(cmd, "--format does not apply to --ics");
+    auto found = placeFromOptions(*options, error);
+    if (!found) return commandError(cmd, error);
+    const PrayerPlace& place = *found;
     CivilDate day = date ? *date : place.dateAt(ve::Clock::instance().nowSeconds());
 
     if (!options->has("ics")) {
@@ -249,15 +280,9 @@ int runTimesCommand(const std::vector<std::string>& args) {
         return 0;
     }
     const std::string& file = options->get("ics");
-    // The file the user named ("-": the standard output); a mistyped path makes no folders.
     std::string calendar = prayerTimesCalendar(place, day, *days, ve::Clock::instance().nowSeconds());
-    const ve::OutputResult written = ve::writeOutputFile(file, calendar);
-    if (!written.ok) {
-        std::fprintf(stderr, "velmira times: %s\n", written.error.c_str());
-        return 1;
-    }
-    if (!written.note.empty()) std::fprintf(stderr, "velmira times: %s\n", written.note.c_str());
-    if (file == "-") return 0;
+    if (!writeCommandFile(cmd, file, calendar)) return 1;
+    if (file == "-") return 0;  // the standard output holds the calendar alone
     std::printf("Wrote the prayer times of %d day%s to %s\n", *days, *days == 1 ? "" : "s", file.c_str());
     return 0;
 }

@@ -36,7 +36,9 @@ double asr_angle(int step, double latitude, double declination) {
 }
 
 // Starting guesses of the one iteration, in hours.
-constexpr double kGuesses[PrayerTimes::TimesCount] = {5, 6, 12, 13, 18, 18, 18};
+constexpr double kGuesses[PrayerTimes::TimesCount] = {5, 6, 12, 13, 18, 18, 18, 6.5};
+// Dhuha's altitude of the sun above the eastern horizon, degrees.
+constexpr double kDhuhaAltitude = 4.5;
 }  // namespace
 
 PrayerTimes::PrayerTimes(CalculationMethod method, JuristicMethod asr, AdjustingMethod high_lats, double dhuhr)
@@ -48,8 +50,8 @@ PrayerTimes::PrayerTimes(CalculationMethod method, JuristicMethod asr, Adjusting
           {19.0, true, 0.0, true, 90.0},    // Umm al-Qura, Makkah
           {19.5, true, 0.0, false, 17.5},   // Egyptian General Authority of Survey
           {18.0, true, 0.0, false, 17.0},   // Custom
-          {20.0, true, 0.0, false, 18.0},   // Kemenag RI (Indonesia)
-          {20.0, true, 0.0, false, 18.0},   // JAKIM (Malaysia)
+          {20.0, true, 0.0, false, 18.0, 1.0},  // Kemenag RI (Indonesia): sunrise and sunset at -1°
+          {18.0, true, 0.0, false, 18.0},   // JAKIM (Malaysia), Subuh at 18° since November 2019
           {20.0, true, 0.0, false, 18.0},   // MUIS (Singapore)
       },
       calc_method(method),
@@ -58,19 +60,29 @@ PrayerTimes::PrayerTimes(CalculationMethod method, JuristicMethod asr, Adjusting
       dhuhr_minutes(dhuhr) {}
 
 const PrayerTimes::MethodAdjustments& PrayerTimes::method_adjustments(CalculationMethod method) {
-    // Fajr, Sunrise, Dhuhr, Asr, Sunset, Maghrib, Isha; imsak. The authorities' own
-    // figures and where they publish them: docs/prayer-times.md.
-    static const MethodAdjustments kNone{{0, 0, 0, 0, 0, 0, 0}, 9.6};
-    static const MethodAdjustments kKemenag{{2, -2, 2, 2, 0, 2, 2}, 10};
-    static const MethodAdjustments kJakim{{2, -2, 2, 2, 0, 2, 2}, 10};
-    // Half a minute, then rounding to the nearest minute: the times rounded up.
-    static const MethodAdjustments kMuis{{0.5, -0.5, 1.5, 0.5, 0, 0.5, 0.5}, 10};
+    // Fajr, Sunrise, Dhuhr, Asr, Sunset, Maghrib, Isha, Dhuha; imsak; rounding. The
+    // authorities' own figures and where they publish them: docs/prayer-times.md.
+    constexpr Rounding N = RoundNearest, U = RoundUp, D = RoundDown;
+    static const MethodAdjustments kNone{{0, 0, 0, 0, 0, 0, 0, 0}, 9.6};
+    // Seconds rounded up and 2 minutes added; Dzuhur 3; Terbit's seconds dropped, then
+    // 2 minutes taken off; imsak 10 minutes before the rounded Subuh.
+    static const MethodAdjustments kKemenag{{2, -2, 3, 2, 0, 2, 2, 2}, 10, {U, D, U, U, N, U, U, U}, true};
+    static const MethodAdjustments kJakim{{2, -2, 2, 2, 0, 2, 2, 0}, 10};
+    // Every time's seconds rounded up (sunrise's dropped), Zohor one minute more.
+    static const MethodAdjustments kMuis{{0, 0, 1, 0, 0, 0, 0, 0}, 10, {U, D, U, U, N, U, U, U}};
     switch (method) {
         case Kemenag: return kKemenag;
         case JAKIM: return kJakim;
         case MUIS: return kMuis;
         default: return kNone;
     }
+}
+
+int PrayerTimes::elevation_minutes(double metres) {
+    static const double kLimits[] = {250, 700, 1000, 1300, 1700, 2000, 2500};
+    int minutes = 0;
+    while (minutes < 6 && metres > kLimits[minutes]) ++minutes;
+    return minutes;
 }
 
 void PrayerTimes::get_prayer_times(long date, double lat, double lon, double tz, double* times) {
@@ -263,10 +275,11 @@ void PrayerTimes::compute_times(double* times) const {
     };
     const double asr = asr_angle(asr_juristic + 1, latitude, sun[Asr].declination);
     times[Fajr] = at(180 - m.fajr_angle, sun[Fajr]);
-    times[Sunrise] = at(180 - 0.833, sun[Sunrise]);
+    times[Sunrise] = at(180 - m.horizon, sun[Sunrise]);
     times[Dhuhr] = fix_hour(12 - sun[Dhuhr].equation);
     times[Asr] = time_for_angle(asr, dsin(asr), sun[Asr], sin_lat, cos_lat);
-    times[Sunset] = at(0.833, sun[Sunset]);
+    times[Sunset] = at(m.horizon, sun[Sunset]);
+    times[Dhuha] = at(180 + kDhuhaAltitude, sun[Dhuha]);
     // A Maghrib or Isha counted in minutes is set from sunset or Maghrib by
     // adjust_times; its angle time would be overwritten there, so it is not computed.
     times[Maghrib] = m.maghrib_is_minutes ? times[Sunset] : at(m.maghrib_value, sun[Maghrib]);
@@ -286,7 +299,17 @@ void PrayerTimes::adjust_times(double* times) const {
     if (m.maghrib_is_minutes) times[Maghrib] = times[Sunset] + m.maghrib_value / 60.0;
     if (m.isha_is_minutes) times[Isha] = times[Maghrib] + m.isha_value / 60.0;
     if (adjust_high_lats != None) adjust_high_lat_times(times);
-    for (int i = 0; i < TimesCount; ++i) times[i] += minutes_added[i] / 60.0;
+    if (elevation_table) {
+        const double k = elevation_minutes(elevation) / 60.0;
+        times[Sunrise] -= k;
+        times[Maghrib] += k;
+    }
+    for (int i = 0; i < TimesCount; ++i) {
+        // A hair below a whole minute counts as that minute (floating-point noise).
+        if (rounding[i] == RoundUp) times[i] = std::ceil(times[i] * 60.0 - 1e-6) / 60.0;
+        else if (rounding[i] == RoundDown) times[i] = std::floor(times[i] * 60.0 + 1e-6) / 60.0;
+        times[i] += minutes_added[i] / 60.0;
+    }
 }
 
 const PrayerTimes::MethodConfig& PrayerTimes::method() const {

@@ -16,7 +16,13 @@ public:
     };
     enum JuristicMethod : int { Shafii, Hanafi };
     enum AdjustingMethod : int { None, MidNight, OneSeventh, AngleBased };
-    enum TimeID : int { Fajr, Sunrise, Dhuhr, Asr, Sunset, Maghrib, Isha, TimesCount };
+    // Dhuha (the sun 4.5° above the eastern horizon) comes after the classic seven, so
+    // their indices keep their meaning.
+    enum TimeID : int { Fajr, Sunrise, Dhuhr, Asr, Sunset, Maghrib, Isha, Dhuha, TimesCount };
+    // How a computed time becomes a minute before the authority's minutes are added:
+    // left to the nearest-minute rounding of the display, or its seconds rounded up
+    // or dropped.
+    enum Rounding : unsigned char { RoundNearest, RoundUp, RoundDown };
 
     struct MethodConfig {
         double fajr_angle;
@@ -24,6 +30,8 @@ public:
         double maghrib_value;
         bool isha_is_minutes;     // isha_value: minutes after Maghrib, else a depression angle
         double isha_value;
+        // The sun's depression at sunrise and sunset, degrees.
+        double horizon = 0.833;
     };
 
     // What an authority adds to the computed times: precautionary minutes (ihtiyat) on
@@ -31,8 +39,15 @@ public:
     struct MethodAdjustments {
         double minutes[TimesCount];
         double imsak_minutes;
+        Rounding rounding[TimesCount] = {};
+        // Sunrise earlier and Maghrib later by the minutes of the place's elevation
+        // (elevation_minutes).
+        bool elevation_table = false;
     };
     static const MethodAdjustments& method_adjustments(CalculationMethod method);
+    // The minutes an elevation (metres above sea level) moves sunrise and Maghrib:
+    // none up to 250 m, then 1 to 6 minutes by steps up to 2500 m (6 above).
+    static int elevation_minutes(double metres);
 
     PrayerTimes(CalculationMethod method = Egyptian, JuristicMethod asr = Shafii,
                 AdjustingMethod high_lats = MidNight, double dhuhr_minutes = 0);
@@ -79,6 +94,9 @@ public:
     // and the user's own adjustments), and imsak's minutes before Fajr.
     double minutes_added[TimesCount] = {};
     double imsak_minutes = 9.6;
+    Rounding rounding[TimesCount] = {};
+    bool elevation_table = false;
+    double elevation = 0;  // metres above sea level, for elevation_table
     double latitude = 0;
     double longitude = 0;
     double timezone = 0;

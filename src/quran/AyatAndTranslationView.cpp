@@ -84,7 +84,7 @@ void AyatAndTranslationView::invalidate() {
     bookmarked = ayah->isBookmarked;
     if (qv->showTranslation && translationLabel->getString() != ayah->translation)
         translationLabel->setString(ayah->translation);
-    const std::string& font = qv->transliterationStyle != 0 ? qv->transliterationAltFontPath : qv->transliterationFontPath;
+    const std::string& font = qv->transliterationStyle == kKemenagTransliteration ? qv->transliterationAltFontPath : qv->transliterationFontPath;
     if (transliterationLabel->getFntFile() != font) transliterationLabel->setFntFile(font);
     if (qv->showTransliteration && transliterationLabel->getString() != ayah->transliteration)
         transliterationLabel->setString(ayah->transliteration);

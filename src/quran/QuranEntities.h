@@ -18,7 +18,8 @@ struct AyahRef {
 class SurahEntity : public ve::Ref {
 public:
     int number = 0;              // 1..114
-    std::string name;            // transliterated name, UTF-8
+    std::string name;            // transliterated name in the interface language's scheme, UTF-8
+    std::string names[2];        // the Indonesian and the English scheme ("Al-Kauṡar", "Al-Kawthar")
     int ayahCount = 0;
     std::vector<int> juzNumbers;     // the juz that the surah touches, in order
     std::vector<int> juzStartAyahs;  // parallel: the ayah from which that juz applies (1 = already running)

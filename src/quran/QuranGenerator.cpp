@@ -124,7 +124,9 @@ std::string QuranGenerator::translationFileForSurah(int surah) {
         exists = files.isFileExist(path);
     }
     if (!exists) {
-        qv->translationId = quran_tables::kBuiltInIndonesianTranslation;
+        // The chosen text is gone: the built-in one of the interface language again.
+        qv->translationChosen = false;
+        qv->followLanguage();
         qv->saveAllSetting();
         path = builtIn(qv->translationId);
     }
@@ -133,7 +135,10 @@ std::string QuranGenerator::translationFileForSurah(int surah) {
 }
 
 std::string QuranGenerator::transliterationFileForSurah(int surah) const {
-    const char* folder = QuranVariable::getInstance()->transliterationStyle == 0 ? "transliteration/" : "inatransliteration/";
+    const int style = QuranVariable::getInstance()->transliterationStyle;
+    const char* folder = style == kTanzilTransliteration   ? "transliteration/"
+                         : style == kKemenagTransliteration ? "inatransliteration/"
+                                                            : "entransliteration/";
     return folder + std::to_string(surah) + ".dat";
 }
 

@@ -120,6 +120,43 @@ std::string QuranSearch::compact(const std::string& utf8) {
     return out;
 }
 
+std::string QuranSearch::spelling(const std::string& in, std::vector<std::size_t>* offsets) {
+    // Two letters written for one sound, and the one written for them.
+    static const struct { char a, b, to; } kPairs[] = {
+        {'s', 'h', 's'}, {'s', 'y', 's'}, {'k', 'h', 'h'}, {'d', 'z', 'z'}, {'d', 'h', 'z'},
+        {'t', 's', 's'}, {'t', 'h', 's'}, {'g', 'h', 'g'}, {'e', 'e', 'i'}, {'o', 'o', 'u'},
+    };
+    auto vowel = [](char c) { return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c == 'o'; };
+    std::string out;
+    std::vector<std::size_t> from;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        const char next = i + 1 < in.size() ? in[i + 1] : '\0';
+        std::size_t took = 1;
+        for (const auto& p : kPairs)
+            if (c == p.a && next == p.b) {
+                c = p.to;
+                took = 2;
+                break;
+            }
+        // The diphthong written with y or w: "Quraysh", "Al-Kawthar", "Al-Layl".
+        if (took == 1 && (c == 'y' || c == 'w') && !out.empty() && out.back() == 'a' && !vowel(next))
+            c = c == 'y' ? 'i' : 'u';
+        // A doubled letter counts once (across a word's end too: "as-saffat" is "asafat" compacted).
+        if (!(std::isalpha(static_cast<unsigned char>(c)) && !out.empty() && out.back() == c)) {
+            out += c;
+            from.push_back(i);
+        }
+        i += took - 1;
+    }
+    if (offsets) {
+        *offsets = std::move(from);
+        offsets->push_back(in.size());
+    }
+    return out;
+}
+
 void QuranSearch::setTexts(std::vector<std::vector<std::string>> translations,
                            std::vector<std::vector<std::string>> transliterations) {
     translations_ = std::move(translations);
@@ -129,7 +166,7 @@ void QuranSearch::setTexts(std::vector<std::vector<std::string>> translations,
     for (std::size_t s = 0; s < translations_.size(); ++s)
         for (const std::string& t : translations_[s]) foldedTranslations_[s].push_back(fold(t));
     for (std::size_t s = 0; s < transliterations_.size(); ++s)
-        for (const std::string& t : transliterations_[s]) foldedTransliterations_[s].push_back(fold(t));
+        for (const std::string& t : transliterations_[s]) foldedTransliterations_[s].push_back(spelling(fold(t)));
 }
 
 void QuranSearch::ensureLoaded() {
@@ -148,12 +185,37 @@ void QuranSearch::ensureLoaded() {
     loadedStyle_ = qv->transliterationStyle;
 }
 
-void QuranSearch::addWordSpans(QuranSearchHit& hit, const std::vector<std::string>& words) const {
+namespace {
+
+bool wordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80; }
+
+// Where `word` occurs in `text` from `from` on at the start of a word (and, if `whole`,
+// ending one), or npos.
+std::size_t findAtWordStart(const std::string& text, const std::string& word, std::size_t from, bool whole) {
+    for (std::size_t p = text.find(word, from); p != std::string::npos; p = text.find(word, p + 1)) {
+        const std::size_t end = p + word.size();
+        if ((p == 0 || !wordByte(text[p - 1])) && (!whole || end == text.size() || !wordByte(text[end]))) return p;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+void QuranSearch::addWordSpans(QuranSearchHit& hit, const std::vector<std::string>& words, bool respelt,
+                               bool whole) const {
     std::vector<std::size_t> offsets;
-    const std::string folded = fold(hit.text, &offsets);
+    std::string folded = fold(hit.text, &offsets);
+    if (respelt) {
+        // Compose the two maps: a byte of the respelt text → the folded byte → the source byte.
+        std::vector<std::size_t> second;
+        folded = spelling(folded, &second);
+        for (std::size_t& o : second) o = offsets[o];
+        offsets = std::move(second);
+    }
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     for (const std::string& w : words)
-        for (std::size_t p = folded.find(w); p != std::string::npos; p = folded.find(w, p + w.size()))
+        for (std::size_t p = findAtWordStart(folded, w, 0, whole); p != std::string::npos;
+             p = findAtWordStart(folded, w, p + w.size(), whole))
             spans.push_back({offsets[p], offsets[p + w.size()]});
     std::sort(spans.begin(), spans.end());
     for (auto& s : spans) {
@@ -161,6 +223,45 @@ void QuranSearch::addWordSpans(QuranSearchHit& hit, const std::vector<std::strin
             hit.spans.back().second = std::max(hit.spans.back().second, s.second);
         else hit.spans.push_back(s);
     }
+}
+
+std::vector<int> QuranSearch::surahsNamed(const std::string& key) {
+    if (nameKeys_.empty()) {
+        // Each name from each of its words on, compacted and respelt: "Al-Kahf" gives
+        // "alkahf" and "kahf".
+        for (SurahEntity* surah : QuranVariable::getInstance()->surahs) {
+            std::vector<std::string> keys;
+            for (const std::string& name : surah->names) {
+                const std::vector<std::string> words = Function::splitString(fold(name), ' ');
+                for (std::size_t k = 0; k < words.size(); ++k) {
+                    std::string rest;
+                    for (std::size_t j = k; j < words.size(); ++j) rest += words[j];
+                    std::string c;
+                    for (char ch : rest)
+                        if (std::isalnum(static_cast<unsigned char>(ch))) c += ch;
+                    if (!c.empty()) keys.push_back(spelling(c));
+                }
+            }
+            nameKeys_.push_back(std::move(keys));
+        }
+    }
+    // Indonesian writing often gives a name ending in two consonants a last vowel
+    // ("Al-Kahfi", "Al-Fajri"): the key without it may be a whole name.
+    const bool lastVowel = key.size() >= 4 && (key.back() == 'i' || key.back() == 'u');
+    const std::string shorter = lastVowel ? key.substr(0, key.size() - 1) : std::string();
+    // Names the key spells whole come first ("an-nas" is An-Nās before An-Naṣr).
+    std::vector<int> whole, begun;
+    for (int s = 1; s <= static_cast<int>(nameKeys_.size()); ++s) {
+        bool exact = false, prefix = false;
+        for (const std::string& k : nameKeys_[s - 1]) {
+            exact = exact || k == key || (lastVowel && k == shorter);
+            prefix = prefix || k.compare(0, key.size(), key) == 0;
+        }
+        if (exact) whole.push_back(s);
+        else if (prefix) begun.push_back(s);
+    }
+    whole.insert(whole.end(), begun.begin(), begun.end());
+    return whole;
 }
 
 std::vector<QuranSearchHit> QuranSearch::search(const std::string& rawQuery, std::size_t maxHits) {
@@ -192,20 +293,22 @@ std::vector<QuranSearchHit> QuranSearch::search(const std::string& rawQuery, std
         }
     }
 
-    const std::string key = compact(query);
-    if (key.size() >= 3) {
-        for (SurahEntity* surah : qv->surahs)
-            if (compact(surah->name).find(key) != std::string::npos)
-                hits.push_back({QuranSearchHit::kSurah, surah->number, 0, true, {}, {}});
-    }
+    const std::string key = spelling(compact(query));
+    if (key.size() >= 3)
+        for (int s : surahsNamed(key)) hits.push_back({QuranSearchHit::kSurah, s, 0, true, {}, {}});
+    // A query that names a surah looks for its words as whole words only.
+    const bool whole = !hits.empty();
 
-    std::vector<std::string> words;
+    std::vector<std::string> words, respelt;
     for (const std::string& w : Function::splitString(fold(query), ' '))
-        if (!w.empty()) words.push_back(w);
+        if (!w.empty()) {
+            words.push_back(w);
+            respelt.push_back(spelling(w));
+        }
     if (words.empty() || fold(query).size() < 2) return hits;
-    auto containsAll = [&](const std::string& text) {
-        for (const std::string& w : words)
-            if (text.find(w) == std::string::npos) return false;
+    auto containsAll = [&](const std::string& text, const std::vector<std::string>& ws) {
+        for (const std::string& w : ws)
+            if (findAtWordStart(text, w, 0, whole) == std::string::npos) return false;
         return true;
     };
     const std::size_t surahs = std::max(foldedTranslations_.size(), foldedTransliterations_.size());
@@ -214,14 +317,14 @@ std::vector<QuranSearchHit> QuranSearch::search(const std::string& rawQuery, std
                                            s < foldedTransliterations_.size() ? foldedTransliterations_[s].size() : 0);
         for (std::size_t a = 0; a < ayahs; ++a) {
             const bool inTr = s < foldedTranslations_.size() && a < foldedTranslations_[s].size() &&
-                              containsAll(foldedTranslations_[s][a]);
+                              containsAll(foldedTranslations_[s][a], words);
             const bool inTl = !inTr && s < foldedTransliterations_.size() && a < foldedTransliterations_[s].size() &&
-                              containsAll(foldedTransliterations_[s][a]);
+                              containsAll(foldedTransliterations_[s][a], respelt);
             if (!inTr && !inTl) continue;
             if (++totalTextHits > maxHits) continue;
             QuranSearchHit hit{QuranSearchHit::kText, static_cast<int>(s + 1), static_cast<int>(a + 1), inTr,
                                inTr ? translations_[s][a] : transliterations_[s][a], {}};
-            addWordSpans(hit, words);
+            addWordSpans(hit, inTr ? words : respelt, !inTr, whole);
             hits.push_back(std::move(hit));
         }
     }

@@ -1,10 +1,13 @@
 #pragma once
 // The surah menu's search. A query is, in this order:
-//   - a surah number ("36") or a surah name in any spelling ("yasin", "Yā Sīn", "al-fatihah"):
-//     the matching surahs;
+//   - a surah number ("36") or a surah name in any spelling ("yasin", "Yā Sīn", "al-fatihah",
+//     "ikhlash", "al-kahfi"), matched from the start of a word of the name in either
+//     naming scheme: the matching surahs;
 //   - a reference "S:A" ("2:255"): that ayah;
-//   - otherwise words, each of which must occur in the ayah's active translation or in its
-//     transliteration (case- and accent-insensitive, apostrophes and hyphens ignored).
+//   - otherwise words, each of which must begin a word of the ayah's active translation or
+//     of its transliteration (case- and accent-insensitive, apostrophes and hyphens
+//     ignored, the transliteration compared in spelling()). When the query names a surah,
+//     its words must be whole words of the text ("Yā Sīn" is not "Sinai").
 // The texts of all 6,236 ayahs are read once per translation and transliteration style
 // and kept folded, so that a search is one pass of substring finds.
 #include <cstddef>
@@ -44,9 +47,19 @@ public:
     static std::string fold(const std::string& utf8, std::vector<std::size_t>* offsets = nullptr);
     // Only the letters and digits of fold(text).
     static std::string compact(const std::string& utf8);
+    // One spelling for the common ways of writing an Arabic word in Latin letters, applied
+    // to folded text: sh, sy → s; kh → h; dz, dh → z; ts, th → s; gh → g; ee → i; oo → u;
+    // ay, aw before a consonant or the end → ai, au; then any doubled letter once
+    // ("ikhlash" and "Al-Ikhlāṣ" → "ihlas", "yasiin" → "yasin"). With `offsets`, offsets[i]
+    // is the byte of `folded` where byte i of the result came from (and one past the end).
+    static std::string spelling(const std::string& folded, std::vector<std::size_t>* offsets = nullptr);
 
 private:
-    void addWordSpans(QuranSearchHit& hit, const std::vector<std::string>& words) const;
+    // The surahs whose name in either scheme the compacted, respelt key begins a word of.
+    std::vector<int> surahsNamed(const std::string& key);
+    void addWordSpans(QuranSearchHit& hit, const std::vector<std::string>& words, bool respelt, bool whole) const;
+
+    std::vector<std::vector<std::string>> nameKeys_;  // per surah: the respelt names from each word on
 
     int loadedTranslation_ = -1;
     int loadedStyle_ = -1;

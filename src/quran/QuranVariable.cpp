@@ -3,9 +3,10 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
-#include "engine/services/system_locale.h"
+#include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
 #include "orvlib/AppSettings.h"
 #include "quran/MushafPages.h"
@@ -28,8 +29,6 @@ QuranVariable::QuranVariable() {
     waqafCodes.assign(kWaqafCodes.begin(), kWaqafCodes.end());
 
     readerFontPath = "fonts/arial.ttf";
-    defaultTranslationId_ = ve::systemLanguageCode() == "id" ? kBuiltInIndonesianTranslation : kBuiltInEnglishTranslation;
-    translationId = defaultTranslationId_;
 
     for (const auto& row : kTranslations) translations.push(ve::make<TranslationEntity>(row.id, row.label, false).get());
     sajdahTable.assign(std::begin(kSajdahPlaces), std::end(kSajdahPlaces));
@@ -39,7 +38,7 @@ QuranVariable::QuranVariable() {
     for (int s = 1; s <= kSurahCount; ++s) {
         auto surah = ve::make<SurahEntity>();
         surah->number = s;
-        surah->name = kSurahNames[s - 1];
+        surah->names[0] = surah->names[1] = surah->name = kSurahNames[s - 1];
         surah->ayahCount = kAyahCounts[s - 1];
         for (int j = 0; j < 30; ++j)
             if (kJuzStarts[j] <= AyahRef{s, 1}) juzAtStart = j + 1;
@@ -68,6 +67,7 @@ QuranVariable::QuranVariable() {
 }
 
 void QuranVariable::loadAllSetting() {
+    using namespace quran_tables;
     auto& s = store();
     showTransliteration = s.getBool("showtransliteration", true);
     showTranslation = s.getBool("showtranslation", true);
@@ -75,17 +75,48 @@ void QuranVariable::loadAllSetting() {
     arabicZoom = s.getFloat("arabiczoom", 0.7f);
     latinZoom = s.getFloat("latinzoom", 0.7f);
     reciterIndex = s.getInteger("reciter", 0);
-    translationId = s.getInteger("translation", defaultTranslationId_);
+    translationId = s.getInteger("translation", kBuiltInEnglishTranslation);
+    // Earlier versions stored both values with every setting, chosen or not: without the
+    // mark a built-in translation and the style count as the language's defaults, while
+    // any other translation was a choice.
+    translationChosen = s.getBool("translationchosen", s.hasKey("translation") &&
+                                                           translationId != kBuiltInEnglishTranslation &&
+                                                           translationId != kBuiltInIndonesianTranslation);
+    transliterationChosen = s.getBool("transtypechosen", false);
     mushafStyle = s.getInteger("CHAPS_TYPE", 1);
-    // With no stored style, English readers get the international transliteration and
-    // Indonesian (and Malay) readers the Ministry's spelling they learnt at school.
-    const int styleOfLanguage = GlobalVariables::getInstance()->language == 1 ? kInternationalTransliteration
-                                                                              : kKemenagTransliteration;
-    transliterationStyle = s.getInteger("TRANS_TYPE", styleOfLanguage);
+    transliterationStyle = s.getInteger("TRANS_TYPE", kInternationalTransliteration);
     currentSurah = s.getInteger("lastsurah", 1);
     currentAyah = s.getInteger("lastayyah", 1);
     totalReadCount = s.getInteger("totalread", 0);
     GlobalVariables::getInstance()->refreshLanguage();
+    followLanguage();
+}
+
+// The English names are written by the resource pipeline from the Quran data package;
+// until that file is found both schemes read the Indonesian names.
+void QuranVariable::loadEnglishNames() {
+    if (englishNamesLoaded_) return;
+    const std::string namesFile = "surahnames-en.txt";
+    auto file = ve::FileUtils::instance().getString(namesFile);
+    if (!file) return;
+    std::vector<std::string> names = Function::splitString(file->data(), file->size(), '\n');
+    if (names.size() < surahs.count()) return;
+    for (std::size_t i = 0; i < surahs.count(); ++i) surahs[i]->names[1] = names[i];
+    englishNamesLoaded_ = true;
+}
+
+void QuranVariable::followLanguage() {
+    using namespace quran_tables;
+    loadEnglishNames();
+    const int language = GlobalVariables::getInstance()->language;
+    // Indonesian readers get the Ministry's translation and spelling they learnt at school,
+    // English readers Saheeh International and the international spelling; Malay readers
+    // read the English texts and the Ministry's spelling, which is theirs too.
+    if (!translationChosen)
+        translationId = language == 0 ? kBuiltInIndonesianTranslation : kBuiltInEnglishTranslation;
+    if (!transliterationChosen)
+        transliterationStyle = language == 1 ? kInternationalTransliteration : kKemenagTransliteration;
+    for (SurahEntity* surah : surahs) surah->name = surah->names[language == 1 ? 1 : 0];
 }
 
 void QuranVariable::saveAllSetting() {
@@ -97,9 +128,30 @@ void QuranVariable::saveAllSetting() {
     s.setFloat("latinzoom", latinZoom);
     s.setInteger("reciter", reciterIndex);
     s.setInteger("translation", translationId);
+    s.setBool("translationchosen", translationChosen);
     s.setInteger("CHAPS_TYPE", mushafStyle);
     s.setInteger("TRANS_TYPE", transliterationStyle);
+    s.setBool("transtypechosen", transliterationChosen);
     s.flush();
+}
+
+std::string QuranVariable::translationLabel(int id) const {
+    const TranslationEntity* row = getTranslation(id);
+    if (!row) return {};
+    const std::size_t dash = row->label.find(" - ");
+    const std::string language = row->label.substr(0, dash);
+    std::string key = "language_";
+    for (char c : language) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string named = GlobalVariables::getString(key);
+    if (named.empty() || named == key) named = language;  // a table without the name
+    return dash == std::string::npos ? named : named + row->label.substr(dash);
+}
+
+std::string QuranVariable::ayahCountText(int count) {
+    std::string text = GlobalVariables::getString(count == 1 ? "ayah_count_one" : "ayah_count_many");
+    const std::size_t at = text.find("{n}");
+    if (at != std::string::npos) text.replace(at, 3, std::to_string(count));
+    return text;
 }
 
 void QuranVariable::saveLastRead(int surah, int ayah) {

@@ -18,9 +18,11 @@
 #include "engine/base/ref.h"
 #include "quran/QuranEntities.h"
 
-// The two transliteration styles (TRANS_TYPE).
-constexpr int kInternationalTransliteration = 0;  // "transliteration/"
-constexpr int kKemenagTransliteration = 1;        // "inatransliteration/"
+// The transliteration styles (TRANS_TYPE).
+constexpr int kInternationalTransliteration = 0;  // "entransliteration/", written from the Arabic
+constexpr int kKemenagTransliteration = 1;        // "inatransliteration/", written from the Arabic
+constexpr int kTanzilTransliteration = 2;         // "transliteration/", the data package's ("alAAalameena")
+constexpr int kTransliterationStyles = 3;
 
 class QuranVariable {
 public:
@@ -31,9 +33,12 @@ public:
     QuranVariable(const QuranVariable&) = delete;
     QuranVariable& operator=(const QuranVariable&) = delete;
 
-    // Reads every Quran setting from the store (absent keys take their defaults) and
-    // re-applies the interface language to the string tables.
+    // Reads every Quran setting from the store (absent keys take their defaults),
+    // re-applies the interface language to the string tables and follows it.
     void loadAllSetting();
+    // The interface language's surah names, and its translation and transliteration
+    // style where the reader never chose them.
+    void followLanguage();
     // Writes the reader's settings, then flushes the store.
     void saveAllSetting();
     void saveLastRead(int surah, int ayah);
@@ -50,6 +55,9 @@ public:
     void saveBookmark(const ve::Array<BookmarkEntity>* bookmarks);
     bool isInBookmark(int surah, int ayah);
 
+    // "1 ayah", "7 ayahs" ("7 Ayat") in the interface language.
+    static std::string ayahCountText(int count);
+
     bool isAyatSajdah(int surah, int ayah) const;
     // The juz holding the ayah, or -1 for a surah outside 1..114 or an ayah before 1.
     int getJuzzNumber2(int surah, int ayah) const;
@@ -57,6 +65,9 @@ public:
     bool isFirstAyyahInJuzz(int surah, int ayah) const;
     // The catalogue row with this id, or null; the row belongs to the catalogue.
     TranslationEntity* getTranslation(int id) const;
+    // The row's label with its language named in the interface language ("Inggris -
+    // Saheeh International", "Indonesia"); empty for an id outside the catalogue.
+    std::string translationLabel(int id) const;
     // The catalogue row of surah 1..114, or null.
     SurahEntity* getSurah(int number) const;
 
@@ -86,12 +97,16 @@ public:
     int launchWidgetId = -1;
     bool openedFromWidget = false;
     int mushafStyle = 1;             // 1 "chapsInaNew/", 0 "chapsEnNew/"
-    int transliterationStyle = kKemenagTransliteration;  // kInternationalTransliteration or kKemenagTransliteration
+    int transliterationStyle = kKemenagTransliteration;  // one of the k…Transliteration styles
+    // The reader chose the translation / the style: they no longer follow the language.
+    bool translationChosen = false;
+    bool transliterationChosen = false;
     std::string transliterationFontPath;
     std::string transliterationAltFontPath;
     int bookmarkCount = 0;  // the stored list's length as last loaded or saved
     std::string shareName;
 
 private:
-    int defaultTranslationId_ = 27;  // by the device language: 40 for Indonesian, else 27
+    void loadEnglishNames();
+    bool englishNamesLoaded_ = false;
 };

@@ -45,6 +45,17 @@ constexpr int kTitleFadeTag = 78;
 constexpr int kBookmarkListDialog = 2;
 
 const Rect kReadingRect(0, 46, 614, 734);
+
+std::string translationLabel(int id) { return QuranVariable::getInstance()->translationLabel(id); }
+
+// The names of the transliteration styles, as their sources call them.
+const char* transliterationStyleName(int style) {
+    switch (style) {
+        case kKemenagTransliteration: return "Kemenag RI";
+        case kTanzilTransliteration: return "Tanzil";
+        default: return "International";
+    }
+}
 const Rect kReadingRectWithAudio(0, 46, 614, 670);
 
 }  // namespace
@@ -69,6 +80,8 @@ ReadQuranScene::ReadQuranScene() {
 
     qv->totalReadCount += 1;
     qv->saveTotalRead(qv->totalReadCount);
+    // The interface language may have changed since the last visit.
+    qv->followLanguage();
 
     setTouchEnabled(true);
     SpriteFrameCache& frames = SpriteFrameCache::instance();
@@ -94,6 +107,10 @@ ReadQuranScene::ReadQuranScene() {
     else addChild(menuList);
     menuList->resetListView();
     menuList->setScrollBarEnable(true);
+    // "Nothing found" in the menu's text colour on its pale background.
+    menuList->emptyLabel->setFontName(qv->labelFontPath);
+    menuList->emptyLabel->setFontSize(28);
+    menuList->emptyLabel->setColor(settings->textColor);
 
     statusBar = widget("Panel_Header_Status");
     detailBox = widget("Panel_Detail_Status");
@@ -164,10 +181,9 @@ ReadQuranScene::ReadQuranScene() {
     qv->downloadInProgress = Downloader::getInstance()->isBusy();
     if (qv->downloadInProgress) showDownloadingStatus();
 
-    // Which translations are on the device is looked up each time the choice opens
-    // ("btnPilihTerjemah"), not here.
+    // Which translations are on the device and which the source offers is looked up each
+    // time the choice opens ("btnPilihTerjemah"), not here.
     translationChoices = Array<DialogListViewEntity>::create();
-    for (TranslationEntity* t : qv->translations) translationChoices->push(DialogListViewEntity::create(t->id, t->label, t));
     log("FINISH CREATE READ QURAN");
     qv->mushafStyle = 0;
     showGlyphSet();
@@ -177,6 +193,7 @@ ReadQuranScene::ReadQuranScene() {
 ReadQuranScene::~ReadQuranScene() {
     Director::instance().keyboardDispatcher().removeDelegate(this);
     Downloader* d = Downloader::getInstance();
+    d->forgetTranslationLookup();
     if (d->delegate == this) d->delegate = nullptr;
 }
 
@@ -236,10 +253,9 @@ void ReadQuranScene::refreshSettingTexts() {
     set("Label_GlyphSet", GlobalVariables::getString("arabic_letters"));
     set("Label_ShareTitle", GlobalVariables::getString("share_ayah"));
     set("Label_MenuFooter", GlobalVariables::getString("quran_footer"));
-    TranslationEntity* t = qv->getTranslation(qv->translationId);
-    set("Label_TranslationName", t ? t->label : std::string());
-    set("Label_ReadFooter", t ? t->label : std::string());
-    set("Label_TransStyle", qv->transliterationStyle != 0 ? "Kemenag RI" : "International");
+    set("Label_TranslationName", translationLabel(qv->translationId));
+    set("Label_ReadFooter", translationLabel(qv->translationId));
+    set("Label_TransStyle", transliterationStyleName(qv->transliterationStyle));
     if (qv->reciterIndex >= 0 && qv->reciterIndex < static_cast<int>(qv->reciters.count()))
         set("Label_Reciter", qv->reciters[qv->reciterIndex]->name);
     for (const char* name : {"btnPilihTerjemah", "btnPilihTrans"})
@@ -256,7 +272,7 @@ void ReadQuranScene::refreshSurahInfo() {
     if (ui::Text* t = text("Label_Surah_Place")) {
         std::string juz = "Juz " + std::to_string(s->juzNumbers.empty() ? 1 : s->juzNumbers.front());
         if (s->juzNumbers.size() > 1) juz += "–" + std::to_string(s->juzNumbers.back());
-        t->setString(std::to_string(s->ayahCount) + " " + GlobalVariables::getString("ayyah") + " · " + juz);
+        t->setString(QuranVariable::ayahCountText(s->ayahCount) + " · " + juz);
     }
     refreshBookmarkButton();
 }
@@ -452,45 +468,48 @@ void ReadQuranScene::onTouchesEnded(const TouchList& touches) {
 
 // ---------------------------------------------------------------- keys and wheel
 
-void ReadQuranScene::keyPressed(KeyCode key, bool ctrl) {
-    if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return;
+bool ReadQuranScene::onKeyEvent(const KeyEvent& e) {
+    if (!e.down() || DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing)
+        return false;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
-    if (key == KeyCode::Plus || key == KeyCode::Minus) {
+    if (e.code == key::Plus || e.code == key::Minus) {
         // Ctrl + and Ctrl − (also Ctrl + wheel).
-        if (reading && ctrl) listViewZoom(readingList, key == KeyCode::Plus ? kKeyZoomStep : -kKeyZoomStep);
-        return;
+        if (reading && e.ctrl) listViewZoom(readingList, e.code == key::Plus ? kKeyZoomStep : -kKeyZoomStep);
+        return true;
     }
-    if (reading && (key == KeyCode::Left || key == KeyCode::Right)) {
+    if (reading && (e.code == key::Left || e.code == key::Right)) {
         // The book's direction: the next surah lies to the left.
-        if (key == KeyCode::Left) nextPage();
+        if (e.code == key::Left) nextPage();
         else previousPage();
-        return;
+        return true;
     }
     ORV_ListView* list = reading ? readingList : (lastAnimation == 0 ? menuList : nullptr);
-    if (!list || list->items == nullptr) return;
+    if (!list || list->items == nullptr) return false;
     const unsigned int count = list->dataSource ? list->dataSource->numberOfItems(list) : 0;
-    if (count == 0) return;
+    if (count == 0) return false;
     const float page = list->viewRect.size.height - 40;
-    switch (key) {
-        case KeyCode::Up: if (list->move(0, -kKeyScroll)) list->updateContent(); break;
-        case KeyCode::Down: if (list->move(0, kKeyScroll)) list->updateContent(); break;
-        case KeyCode::PageUp: if (list->move(0, -page)) list->updateContent(); break;
-        case KeyCode::PageDown: if (list->move(0, page)) list->updateContent(); break;
-        case KeyCode::Home: list->jumpToIndex(0); break;
-        case KeyCode::End: list->jumpToIndex(static_cast<int>(count) - 1); break;
-        default: return;
+    switch (e.code) {
+        case key::Up: if (list->move(0, -kKeyScroll)) list->updateContent(); break;
+        case key::Down: if (list->move(0, kKeyScroll)) list->updateContent(); break;
+        case key::PageUp: if (list->move(0, -page)) list->updateContent(); break;
+        case key::PageDown: if (list->move(0, page)) list->updateContent(); break;
+        case key::Home: list->jumpToIndex(0); break;
+        case key::End: list->jumpToIndex(static_cast<int>(count) - 1); break;
+        default: return false;
     }
     list->bounceBack();
+    return true;
 }
 
-void ReadQuranScene::mouseWheel(float lines) {
-    if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return;
+bool ReadQuranScene::onMouseWheel(const WheelEvent& e) {
+    if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return false;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
     ORV_ListView* list = reading ? readingList : (lastAnimation == 0 ? menuList : nullptr);
-    if (!list) return;
+    if (!list) return false;
     // Turning the wheel away from the user shows what lies above.
-    if (list->move(0, -lines * kWheelScroll)) list->updateContent();
+    if (list->move(0, -e.dy * kWheelScroll)) list->updateContent();
     list->bounceBack();
+    return true;
 }
 
 // ---------------------------------------------------------------- reading list
@@ -592,26 +611,13 @@ void ReadQuranScene::buttonEventListener(ui::Widget* sender, ui::TouchEventType 
         readingList->invalidate();
         qv->saveAllSetting();
     } else if (name == "btnPilihTerjemah") {
-        Downloader* d = Downloader::getInstance();
-        int initial = 0;
-        for (size_t i = 0; i < translationChoices->count(); ++i) {
-            DialogListViewEntity* e = (*translationChoices)[i];
-            auto* t = static_cast<TranslationEntity*>(e->extra);
-            t->available = d->checkTranslationFileAvailable(t->id);
-            e->active = t->available;
-            e->label = t->label + (t->available ? std::string() : " " + GlobalVariables::getString("to_download"));
-            if (t->id == qv->translationId) initial = static_cast<int>(i);
-        }
-        dialogMode = 0;
-        DialogUtils::getInstance()->showDialogListView(this, 0, translationChoices.get(), initial, this);
-        setTouchEnabled(false);
-        updateListTouch();
+        openTranslationChoice();
     } else if (name == "btnPilihTrans") {
         dialogMode = 1;
         auto entries = Array<DialogListViewEntity>::create();
-        entries->push(DialogListViewEntity::create(0, "International"));
-        entries->push(DialogListViewEntity::create(1, "Kemenag RI"));
-        DialogUtils::getInstance()->showDialogListView(this, 1, entries, qv->transliterationStyle != 0 ? 1 : 0, this);
+        for (int style = 0; style < kTransliterationStyles; ++style)
+            entries->push(DialogListViewEntity::create(style, transliterationStyleName(style)));
+        DialogUtils::getInstance()->showDialogListView(this, 1, entries, qv->transliterationStyle, this);
         setTouchEnabled(false);
         updateListTouch();
     } else if (name == "btnMadina" || name == "btnMushafMadina") {
@@ -744,6 +750,51 @@ void ReadQuranScene::searchChanged(bool entered) {
     menuList->bounceBack();
 }
 
+// ---------------------------------------------------------------- the translation choice
+
+// The source is asked for what it offers each time; the choice lists the translations on
+// the device, then those it offers, marked for download. Without its list only the ones
+// on the device are listed and a toast says why.
+void ReadQuranScene::openTranslationChoice() {
+    Downloader::getInstance()->findOfferedTranslations([this](std::set<int> offered, const char* errorKey) {
+        showTranslationChoice(offered);
+        if (errorKey)
+            DialogUtils::getInstance()->showToast(this, 3, GlobalVariables::getInstance()->fontName,
+                                                  GlobalVariables::getString("translation_list_failed") + " " +
+                                                      GlobalVariables::getString(errorKey),
+                                                  24);
+    });
+}
+
+void ReadQuranScene::showTranslationChoice(const std::set<int>& offered) {
+    QuranVariable* qv = QuranVariable::getInstance();
+    Downloader* d = Downloader::getInstance();
+    translationChoices = Array<DialogListViewEntity>::create();
+    std::vector<TranslationEntity*> toDownload;
+    int initial = 0;
+    for (TranslationEntity* t : qv->translations) {
+        t->available = d->checkTranslationFileAvailable(t->id);
+        if (!t->available) {
+            if (offered.count(t->id)) toDownload.push_back(t);
+            continue;
+        }
+        if (t->id == qv->translationId) initial = static_cast<int>(translationChoices->count());
+        DialogListViewEntity* e = DialogListViewEntity::create(t->id, translationLabel(t->id), t);
+        e->active = true;
+        translationChoices->push(e);
+    }
+    for (TranslationEntity* t : toDownload) {
+        DialogListViewEntity* e = DialogListViewEntity::create(
+            t->id, translationLabel(t->id) + " " + GlobalVariables::getString("to_download"), t);
+        e->active = false;
+        translationChoices->push(e);
+    }
+    dialogMode = 0;
+    DialogUtils::getInstance()->showDialogListView(this, 0, translationChoices.get(), initial, this);
+    setTouchEnabled(false);
+    updateListTouch();
+}
+
 // ---------------------------------------------------------------- dialogs
 
 void ReadQuranScene::dialogListViewShowed(DialogListView*) {
@@ -769,8 +820,9 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
         return;
     }
     if (dialogMode == 1) {
-        if (index < 0) return;
+        if (index < 0 || index >= kTransliterationStyles) return;
         qv->transliterationStyle = index;
+        qv->transliterationChosen = true;
         qv->saveAllSetting();
         log("masuk ke pergantian transliterasi");
         gen->generateTransliteration(ayahs);
@@ -783,6 +835,7 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
     pendingTranslationId = e->key;
     if (e->active) {
         qv->translationId = e->key;
+        qv->translationChosen = true;
         qv->saveAllSetting();
         log("masuk ke pergantian translation");
         gen->generateTranslation(ayahs);
@@ -790,8 +843,7 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
         readingList->invalidate();
         return;
     }
-    auto* t = static_cast<TranslationEntity*>(e->extra);
-    const std::string message = GlobalVariables::getString("setting_translation") + " " + (t ? t->label : e->label) + " " +
+    const std::string message = GlobalVariables::getString("setting_translation") + " " + translationLabel(e->key) + " " +
                                 GlobalVariables::getString("is_not_downloaded_yet") + " \n" +
                                 GlobalVariables::getString("are_you_sure_to_download_now");
     DialogUtils::getInstance()->showDialog(this, kTranslationDialog, GlobalVariables::getString("download_translation"),
@@ -851,6 +903,15 @@ void ReadQuranScene::socialFailed(std::string message, int) { log("share message
 
 // ---------------------------------------------------------------- back
 
+// The settings and share sheets and the audio bar belong to the reading panel: leaving it
+// puts them where their closing animations end, at once.
+void ReadQuranScene::closeSheets() {
+    if (ve::ui::Animator* animator = layout ? layout->getAnimator() : nullptr)
+        for (const char* closing : {"hide_setting", "hide_share", "hide_audio_nav"}) animator->settle(closing);
+    if (panelState == 5) setReadingRect(kReadingRect);
+    panelState = 0;
+}
+
 void ReadQuranScene::back() {
     QuranVariable* qv = QuranVariable::getInstance();
     DialogUtils* dialogs = DialogUtils::getInstance();
@@ -863,6 +924,7 @@ void ReadQuranScene::back() {
     if (lastAnimation != 0) {
         if (animating) return;
         qv->saveLastRead(qv->currentSurah, qv->currentAyah);
+        closeSheets();
         if (menuList) menuList->resetListView();
         showAnimation(2);
         return;

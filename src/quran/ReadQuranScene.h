@@ -10,6 +10,7 @@
 // panelState. Everything runs on the engine's main thread: the generation and the two
 // playback steps are per-frame callbacks, the downloader reports through its delegate.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,8 @@ public:
     void onTouchesMoved(const ve::TouchList& touches) override;
     void onTouchesEnded(const ve::TouchList& touches) override;
     void keyBackClicked() override { back(); }
-    void keyPressed(ve::KeyCode key, bool ctrl) override;
-    void mouseWheel(float lines) override;
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent& e) override;
 
     // ---- reading list (data source and delegate)
     unsigned int numberOfItems(ORV_ListView* list) override;
@@ -109,6 +110,8 @@ public:
     void buttonEventListener(ve::ui::Widget* sender, ve::ui::TouchEventType type);
     void showAudioAndNav();
     void hidingAudioAndNav();
+    // Closes the settings and share sheets and the audio bar without animation.
+    void closeSheets();
     // Opens the reading panel on currentSurah at currentAyah (the menu's row taps).
     void openReader();
     // Opens the reader on an ayah, selected unless `select` is false (bookmarks, search hits).
@@ -119,6 +122,10 @@ public:
     // The search field's text changed or was entered.
     void searchChanged(bool entered);
     void releaseSearch();
+
+    // ---- the translation choice: asks the source for its list, then shows it
+    void openTranslationChoice();
+    void showTranslationChoice(const std::set<int>& offered);
 
     // ---- downloads
     void showDownloadingStatus();
@@ -136,6 +143,7 @@ public:
     void doMenuPlayAudio();
     void audioManagerMenu(float dt);
     void playMenuPressed();
+    void showMenuPlaybackStatus();
     void playPressed();
     // Ending reader playback and ending menu playback (used by the menu).
     void endReaderPlayback();
@@ -157,7 +165,7 @@ public:
     ve::ui::Text* statusLabel = nullptr;
     ve::ui::Text* detailLabel = nullptr;
     ve::ui::Text* titleLabel = nullptr;
-    std::string playingSurahName;
+    std::string playingSurahName;  // "1. Al-Fātiḥah" of menu playback
     bool menuPaused = false;
     bool menuPlaying = false;
     ORV_ListViewItem* selectedItem = nullptr;

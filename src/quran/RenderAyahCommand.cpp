@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "collections/KD_GlobalVariables.h"
 #include "core/CommandOptions.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/sprite_frame.h"
@@ -15,52 +14,62 @@
 
 namespace velmira {
 
-int runRenderAyahCommand(const std::vector<std::string>& given) {
+std::optional<RenderAyahRequest> readRenderAyahRequest(const std::vector<std::string>& given, int& status) {
     quietLogForCommand();
+    status = 2;
     std::vector<std::string> args = given;
     static const char* const kKnown[] = {"--surah", "--ayah", "--zoom", "--set", "--width", "--resource"};
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i].rfind("--", 0) != 0) continue;
-        if (std::find(std::begin(kKnown), std::end(kKnown), args[i]) == std::end(kKnown))
-            return commandError("render-ayah", "unknown option " + args[i]);
+        if (std::find(std::begin(kKnown), std::end(kKnown), args[i]) == std::end(kKnown)) {
+            status = commandError("render-ayah", "unknown option " + args[i]);
+            return std::nullopt;
+        }
         ++i;  // its value
     }
     if (args.empty() || args.back().rfind("--", 0) == 0 || args.size() % 2 == 0) {
         std::fprintf(stderr, "velmira render-ayah: give --surah S --ayah A [--zoom Z] [--set 0|1] [--width W] OUT.png\n"
                              "                     or --resource chapsDoa/….res|chapsHadith/….res [--zoom Z] [--width W] OUT.png\n");
-        return 2;
+        return std::nullopt;
     }
-    std::string out = args.back();
+    RenderAyahRequest request;
+    request.out = args.back();
     args.pop_back();
     std::string error;
     auto options = CommandOptions::parse(args, {"surah", "ayah", "zoom", "set", "width", "resource"}, error);
     std::optional<int> surah, ayah, set;
-    std::optional<double> zoom, width;
-    // A collection resource: its first line, as the collections' detail screen draws it.
-    const std::string resource = options ? (options->has("resource") ? options->get("resource") : std::string()) : "";
-    if (options && !resource.empty()) {
-        zoom = options->number("zoom", 0.25, 4, error);
-        if (error.empty()) width = options->number("width", 100, 4096, error);
+    // A glyph resource: its first line, as the collections' detail screen draws it.
+    request.resource = options ? (options->has("resource") ? options->get("resource") : std::string()) : "";
+    if (options && !request.resource.empty()) {
+        request.zoom = options->number("zoom", 0.25, 4, error);
+        if (error.empty()) request.width = options->number("width", 100, 4096, error);
     } else if (options) {
         surah = options->integer("surah", 1, 114, error);
         if (error.empty()) set = options->integer("set", 0, 1, error);
-        if (error.empty()) zoom = options->number("zoom", 0.25, 4, error);
-        if (error.empty()) width = options->number("width", 100, 4096, error);
+        if (error.empty()) request.zoom = options->number("zoom", 0.25, 4, error);
+        if (error.empty()) request.width = options->number("width", 100, 4096, error);
         if (error.empty() && !surah) error = "--surah is needed";
     }
-    QuranVariable* qv = error.empty() ? QuranVariable::getInstance() : nullptr;
-    if (qv && resource.empty()) {
-        int count = qv->getSurah(*surah)->ayahCount;
+    if (error.empty() && request.resource.empty()) {
+        int count = QuranVariable::getInstance()->getSurah(*surah)->ayahCount;
         ayah = options->integer("ayah", 1, count, error);
         if (error.empty() && !ayah) error = "--ayah is needed";
     }
     if (!error.empty()) {
         std::fprintf(stderr, "velmira render-ayah: %s\n", error.c_str());
-        return 2;
+        return std::nullopt;
     }
-    ve::AutoreleasePool pool;
-    qv->mushafStyle = set.value_or(0);
-    qv->arabicZoom = float(zoom.value_or(qv->arabicZoom));
+    request.surah = surah.value_or(0);
+    request.ayah = ayah.value_or(0);
+    request.set = set.value_or(0);
+    status = 0;
+    return request;
+}
+
+int prepareAyahDrawing(const RenderAyahRequest& request) {
+    QuranVariable* qv = QuranVariable::getInstance();
+    qv->mushafStyle = request.set;
+    qv->arabicZoom = float(request.zoom.value_or(qv->arabicZoom));
     for (const char* sheet : {"glyphspacker.plist", "ReadQuranImage.plist"}) {
         if (!ve::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet)) {
             const bool there = !ve::FileUtils::instance().fullPathForFilename(sheet).empty();
@@ -70,30 +79,16 @@ int runRenderAyahCommand(const std::vector<std::string>& given) {
             return 1;
         }
     }
-    AyatList ayahs;
-    NewAyat* a = nullptr;
-    if (!resource.empty()) {
-        ayahs = KD_GlobalVariables::getInstance()->generateArabicBrutal(resource);
-        if (ayahs.empty()) {
-            std::fprintf(stderr, "velmira render-ayah: %s holds no line (build the resources first)\n", resource.c_str());
-            return 1;
-        }
-        a = ayahs.front().get();
-    } else {
-        ayahs = QuranGenerator::getInstance()->generateSurah(*surah);
-        if (int(ayahs.size()) < *ayah) {
-            std::fprintf(stderr, "velmira render-ayah: surah %d has no ayah %d in its glyph stream\n", *surah, *ayah);
-            return 1;
-        }
-        a = ayahs[*ayah - 1].get();
-        a->isSajdah = qv->isAyatSajdah(*surah, *ayah);
-    }
+    return 0;
+}
 
+int drawAyahPicture(NewAyat* line, float width, bool ornament, const std::string& what,
+                    const RenderAyahRequest& request) {
     ve::RefPtr<AyatView> view = AyatView::create();
-    view->setWidth(float(width.value_or(resource.empty() ? 614 : 594)));
-    view->zoom = qv->arabicZoom;
-    view->ornamentVisible = resource.empty();
-    view->setAyat(a);
+    view->setWidth(width);
+    view->zoom = QuranVariable::getInstance()->arabicZoom;
+    view->ornamentVisible = ornament;
+    view->setAyat(line);
     view->generateAyatINA2();
 
     int w = int(std::lround(view->width)), h = int(std::ceil(view->getHeight()));
@@ -103,19 +98,32 @@ int runRenderAyahCommand(const std::vector<std::string>& given) {
     ve::AffineTransform toPixels{1, 0, 0, -1, 0, 0};
     view->visit(renderer, toPixels, 255);
     if (view->glyphSprites->count() == 0) {
-        std::fprintf(stderr, "velmira render-ayah: the glyph stream gave nothing to draw for %s\n",
-                     resource.empty() ? (std::to_string(*surah) + ":" + std::to_string(*ayah)).c_str()
-                                      : resource.c_str());
+        std::fprintf(stderr, "velmira render-ayah: the glyph stream gave nothing to draw for %s\n", what.c_str());
         return 1;
     }
-    if (!renderer.frame().savePng(out, &error)) {
+    std::string error;
+    if (!renderer.frame().savePng(request.out, &error)) {
         std::fprintf(stderr, "velmira render-ayah: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s: %s, %d x %d, %zu glyph sprites\n", out.c_str(),
-                resource.empty() ? (std::to_string(*surah) + ":" + std::to_string(*ayah)).c_str() : resource.c_str(), w, h,
+    std::printf("%s: %s, %d x %d, %zu glyph sprites\n", request.out.c_str(), what.c_str(), w, h,
                 view->glyphSprites->count());
     return 0;
+}
+
+int runRenderAyahCommand(const RenderAyahRequest& request) {
+    ve::AutoreleasePool pool;
+    if (int status = prepareAyahDrawing(request)) return status;
+    AyatList ayahs = QuranGenerator::getInstance()->generateSurah(request.surah);
+    if (int(ayahs.size()) < request.ayah) {
+        std::fprintf(stderr, "velmira render-ayah: surah %d has no ayah %d in its glyph stream\n", request.surah,
+                     request.ayah);
+        return 1;
+    }
+    NewAyat* a = ayahs[request.ayah - 1].get();
+    a->isSajdah = QuranVariable::getInstance()->isAyatSajdah(request.surah, request.ayah);
+    return drawAyahPicture(a, float(request.width.value_or(614)), true,
+                           std::to_string(request.surah) + ":" + std::to_string(request.ayah), request);
 }
 
 }  // namespace velmira

@@ -238,10 +238,9 @@ void TasbihCounter::checkboxEventListener(ui::CheckBox* sender, ui::CheckBoxEven
 
 void TasbihCounter::keyBackClicked() { SceneController::getInstance()->showDavazuRiruveScene(); }
 
-void TasbihCounter::keyPressed(KeyCode key, bool /*ctrl*/) {
-    if (key == KeyCode::Space || key == KeyCode::Enter) counterTouched(ui::TouchEventType::Began);
-}
-
-void TasbihCounter::keyReleased(KeyCode key) {
-    if (key == KeyCode::Space || key == KeyCode::Enter) counterTouched(ui::TouchEventType::Ended);
+bool TasbihCounter::onKeyEvent(const KeyEvent& e) {
+    if (e.code != ' ' && e.code != key::Enter) return false;
+    if (e.phase == KeyPhase::Pressed) counterTouched(ui::TouchEventType::Began);
+    else if (e.phase == KeyPhase::Released) counterTouched(ui::TouchEventType::Ended);
+    return true;
 }

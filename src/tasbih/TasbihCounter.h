@@ -49,9 +49,7 @@ public:
 
     void keyBackClicked() override;
     // Space and Enter count like a tap on the counter: press, release; repeats ignored.
-    void keyPressed(ve::KeyCode key, bool ctrl) override;
-    void keyRepeated(ve::KeyCode, bool) override {}
-    void keyReleased(ve::KeyCode key) override;
+    bool onKeyEvent(const ve::KeyEvent& e) override;
     // Keys are heard while the screen is on the stage.
     void onEnter() override;
     void onExit() override;

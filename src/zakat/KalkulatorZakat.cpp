@@ -67,7 +67,7 @@ KalkulatorZakat::KalkulatorZakat() {
     goldPageUrl = zakat_sources::goldPriceUrl(AppSettings::goldPriceService(), goldFormat);
 
     populateCurrency();
-    currencyIndex = settings->selectedCurrency;
+    currencyIndex = zakat::currentRow(settings->selectedCurrency);
     currency = currencies.at(currencyIndex);
     if (!currency) {
         currencyIndex = zakat::kDefaultCurrency;
@@ -157,7 +157,8 @@ void KalkulatorZakat::populateCurrency() {
     const std::string base = AppSettings::quoteService();
     const zakat_sources::RateFormat format = rateFormat;
     currencies = zakat::makeCurrencyTable(
-        [&](const std::string& code) { return zakat_sources::rateUrl(base, format, code); });
+        [&](const std::string& code) { return zakat_sources::rateUrl(base, format, code); },
+        GlobalVariables::getInstance()->language == 0, GlobalVariables::getString("currency_replaced"));
 }
 
 // ---------------------------------------------------------------- widgets
@@ -295,12 +296,25 @@ void KalkulatorZakat::getKursCallback(HttpClient*, HttpResponse* response) {
     cancelAuto(kDone);
 }
 
+// A failed fetch leaves a line at the top of the price panel until the next fetch
+// succeeds: the toast goes after two seconds, and the panel's dashes alone say nothing.
+void KalkulatorZakat::showFetchStatus(int reason) {
+    auto* status = dynamic_cast<ui::Text*>(widget("Label_FetchStatus"));
+    if (!status) return;
+    const bool failed = reason == kGoldFailed || reason == kRateFailed;
+    status->setString(failed ? GlobalVariables::getString(reason == kGoldFailed ? "gold_price_fail_line"
+                                                                                : "currency_fail_line")
+                             : "");
+    status->setEnabled(failed);
+}
+
 void KalkulatorZakat::say(const char* key) {
     DialogUtils::getInstance()->showToast(this, 3, GlobalVariables::getInstance()->fontName,
                                           GlobalVariables::getString(key), 30);
 }
 
 void KalkulatorZakat::cancelAuto(int reason) {
+    showFetchStatus(reason);
     if (reason == kGoldFailed || reason == kRateFailed) {
         GlobalVariables* settings = GlobalVariables::getInstance();
         DialogUtils::getInstance()->showToast(
@@ -341,12 +355,14 @@ void KalkulatorZakat::dialogListViewClosed(DialogListView* dialog) {
     updateLayoutTouch();
 }
 
-void KalkulatorZakat::dialogListViewItemChoosed(DialogListView*, int index) {
-    CurrencyEntity* chosen = currencies.at(index);
+void KalkulatorZakat::dialogListViewItemChoosed(DialogListView*, int position) {
+    // A replaced currency stands for the one that replaced it: only that one has a rate.
+    const int row = zakat::currentRow(currencies.rowAtPosition(position));
+    CurrencyEntity* chosen = currencies.at(row);
     if (!chosen) return;
     showBusy();
     currency = chosen;
-    currencyIndex = index;
+    currencyIndex = row;
     setText("Label_EmasRupiah", GlobalVariables::getString("gold_price_in_currency") + currency->name);
     if (auto* b = dynamic_cast<ui::Button*>(widget("Button_Currency"))) b->setTitleText(currency->code);
     if (goldUsdPerGram > 0) {
@@ -377,7 +393,8 @@ void KalkulatorZakat::buttonEventListener(ui::Widget* w, ui::TouchEventType even
     } else if (name == "Button_Currency") {
         log("CHANGE KURS");
         DialogUtils* dialogs = DialogUtils::getInstance();
-        dialogs->showDialogListView(this, 0, currencies.rows.get(), 0, this);
+        dialogs->showDialogListView(this, 0, currencies.rows.get(), currencies.positionOfRow(currencyIndex), this,
+                                    GlobalVariables::getString("currency_list_title"), true);
         listDialog_ = dialogs->listDialog;
         updateLayoutTouch();
     } else {

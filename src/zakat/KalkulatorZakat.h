@@ -57,6 +57,7 @@ public:
     void GetHargaEmasCallback(ve::HttpClient* client, ve::HttpResponse* response);
     void getKursCallback(ve::HttpClient* client, ve::HttpResponse* response);
     void cancelAuto(int reason);
+    void showFetchStatus(int reason);
     // A short message (a toast) of the string table key.
     void say(const char* key);
 

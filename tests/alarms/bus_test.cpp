@@ -1,17 +1,17 @@
-// Against a real session bus: dbus-run-session with the test notification server.
-#include <fcntl.h>
+// The notifier against a real session bus: dbus-run-session with the test
+// notification server, which reports the capabilities each test gives it.
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <rapidjson/document.h>
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "alarms/DbusNotifier.h"
 #include "alarms/alarms_fixture.h"
+#include "alarms/bus_process.h"
 #include "engine/services/http_client.h"
 #include "prayer/LocationLookups.h"
 #include "support/loopback_server.h"
@@ -21,110 +21,151 @@
 namespace alarms_test {
 namespace {
 
-// The server in its own bus session, its output read line by line.
-class NotificationServer {
-public:
-    explicit NotificationServer(bool press) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            setpgid(0, 0);
-            dup2(out[1], 1);
-            close(out[0]);
-            close(out[1]);
-            execlp("dbus-run-session", "dbus-run-session", "--", "/usr/bin/python3", VELMIRA_NOTIFICATION_SERVER,
-                   press ? "--press" : "--quiet", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        out_ = out[0];
+class NotifierOnBus : public ::testing::Test {
+protected:
+    void start(std::vector<std::string> args) {
+        if (!BusProcess::available()) GTEST_SKIP() << "dbus-run-session or python3-dbus is not installed";
+        server = std::make_unique<BusProcess>(VELMIRA_NOTIFICATION_SERVER, args);
+        const std::string address = server->address();
+        ASSERT_FALSE(address.empty());
+        notifier = std::make_unique<DbusNotifier>(address);
+        ASSERT_TRUE(notifier->connected());
     }
-    ~NotificationServer() {
-        if (pid_ > 0) {
-            kill(-pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (out_ >= 0) close(out_);
+    // The next notification the server received.
+    rapidjson::Document received() {
+        rapidjson::Document got;
+        const std::string record = server->line();
+        got.Parse(record.c_str());
+        EXPECT_TRUE(got.IsObject()) << record;
+        return got;
     }
-    // The next line of its output, or "" after the timeout.
-    std::string line(int timeoutMs = 10000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            size_t nl = buffer_.find('\n');
-            if (nl != std::string::npos) {
-                std::string l = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                return l;
-            }
-            int left = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
-            pollfd p{out_, POLLIN, 0};
-            if (left <= 0 || poll(&p, 1, left) <= 0) return {};
-            char chunk[512];
-            ssize_t n = read(out_, chunk, sizeof chunk);
-            if (n <= 0) return {};
-            buffer_.append(chunk, static_cast<size_t>(n));
-        }
+    static std::vector<std::string> actionsOf(const rapidjson::Document& got) {
+        std::vector<std::string> out;
+        for (const auto& a : got["actions"].GetArray()) out.emplace_back(a.GetString());
+        return out;
     }
-    // The bus address, once the server owns its name.
-    std::string address() {
-        std::string l = line();
-        return l.rfind("ready ", 0) == 0 ? l.substr(6) : std::string();
+    // Dispatches until a reply comes (or ten seconds pass).
+    std::vector<std::pair<Notifier::Reply, uint32_t>> replies() {
+        std::vector<std::pair<Notifier::Reply, uint32_t>> got;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (got.empty() && std::chrono::steady_clock::now() < end) {
+            EXPECT_TRUE(notifier->dispatch([&](Notifier::Reply r, uint32_t id) { got.emplace_back(r, id); }));
+            if (!got.empty()) break;
+            pollfd p{notifier->descriptor(), POLLIN, 0};
+            poll(&p, 1, 200);
+        }
+        return got;
+    }
+    static NotificationText fajr() {
+        NotificationText t;
+        t.summary = "Subuh 04:21";
+        t.body = "Waktunya salat Subuh di Jakarta";
+        t.silence = "Senyapkan";
+        t.snooze = t.snoozeSummary = "Tunda 5 menit";
+        t.snoozeBody = "Tutup pemberitahuan ini agar diingatkan lagi";
+        t.open = "Buka Velmira";
+        t.closeToSilence = "Tutup pemberitahuan ini untuk menyenyapkan suara";
+        t.sounding = true;
+        return t;
     }
 
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string buffer_;
+    std::unique_ptr<BusProcess> server;
+    std::unique_ptr<DbusNotifier> notifier;
 };
 
-bool haveSessionTools() {
-    return std::system("command -v dbus-run-session >/dev/null && /usr/bin/python3 -c 'import dbus, gi' 2>/dev/null") ==
-           0;
+TEST_F(NotifierOnBus, FajrOffersOpenSilenceAndSnoozeAndThePressedSnoozeComesBack) {
+    start({"--caps", "actions,body", "--press", "snooze"});
+    const uint32_t id = notifier->notify(fajr());
+    EXPECT_EQ(id, 1u);
+    auto got = received();
+    EXPECT_STREQ(got["app"].GetString(), "Velmira");
+    EXPECT_STREQ(got["summary"].GetString(), "Subuh 04:21");
+    EXPECT_STREQ(got["body"].GetString(), "Waktunya salat Subuh di Jakarta");
+    EXPECT_EQ(actionsOf(got), (std::vector<std::string>{"default", "Buka Velmira", "silence", "Senyapkan", "snooze",
+                                                        "Tunda 5 menit"}));
+    EXPECT_STREQ(got["hints"]["desktop-entry"].GetString(), "velmira");
+    EXPECT_FALSE(got["hints"].HasMember("suppress-sound"));  // the server plays no sound of its own
+    const auto answers = replies();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], std::make_pair(Notifier::Reply::Snooze, id));
 }
 
-TEST(DbusNotifier, OneNotificationWithItsSummaryBodyAndSilenceButtonAndThePressComesBack) {
-    if (!haveSessionTools()) GTEST_SKIP() << "dbus-run-session or python3-dbus is not installed";
-    NotificationServer server(true);
-    const std::string address = server.address();
-    ASSERT_FALSE(address.empty());
-    DbusNotifier notifier(address);
-    ASSERT_TRUE(notifier.connected());
-    const uint32_t id = notifier.notify({"Zuhur 11:53", "Waktunya salat Zuhur di Jakarta", "Senyapkan"});
-    EXPECT_EQ(id, 1u);
+TEST_F(NotifierOnBus, TheNotificationClickedAsksForTheWindowAndAReminderHasNoSilenceButton) {
+    start({"--caps", "actions,body,sound", "--press", "default"});
+    NotificationText reminder;
+    reminder.summary = "Dhuhr in 10 minutes";
+    reminder.body = "Dhuhr prayer at 11:52 in Jakarta";
+    reminder.silence = "Silence";
+    reminder.open = "Open Velmira";
+    const uint32_t id = notifier->notify(reminder);
+    auto got = received();
+    EXPECT_EQ(actionsOf(got), (std::vector<std::string>{"default", "Open Velmira"}));
+    // Nothing of ours sounds with a reminder: the server's own sound is left alone.
+    EXPECT_FALSE(got["hints"].HasMember("suppress-sound"));
+    EXPECT_EQ(replies(), (std::vector<std::pair<Notifier::Reply, uint32_t>>{{Notifier::Reply::Open, id}}));
 
-    rapidjson::Document got;
-    const std::string record = server.line();
-    got.Parse(record.c_str());
-    ASSERT_TRUE(got.IsObject()) << record;
-    EXPECT_STREQ(got["app"].GetString(), "Velmira");
-    EXPECT_STREQ(got["summary"].GetString(), "Zuhur 11:53");
-    EXPECT_STREQ(got["body"].GetString(), "Waktunya salat Zuhur di Jakarta");
-    ASSERT_EQ(got["actions"].Size(), 2u);
-    EXPECT_STREQ(got["actions"][0].GetString(), "silence");
-    EXPECT_STREQ(got["actions"][1].GetString(), "Senyapkan");
-    EXPECT_STREQ(got["hints"]["desktop-entry"].GetString(), "velmira");
+    notifier->notify(fajr());
+    got = received();
+    EXPECT_STREQ(got["hints"]["suppress-sound"].GetString(), "1");  // ours plays instead
+}
 
-    // The server presses the button: the reply reaches the handler through the
-    // notifier's descriptor.
-    bool silenced = false;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!silenced && std::chrono::steady_clock::now() < end) {
-        ASSERT_TRUE(notifier.dispatch([&](Notifier::Reply r, uint32_t which) {
-            silenced = silenced || (r == Notifier::Reply::Silence && which == id);
-        }));
-        if (silenced) break;
-        pollfd p{notifier.descriptor(), POLLIN, 0};
-        poll(&p, 1, 200);
-    }
-    EXPECT_TRUE(silenced);
+TEST_F(NotifierOnBus, BrokenUtf8BecomesReplacementCharactersAndMarkupIsEscapedWhereTheServerReadsIt) {
+    // A place name that is not UTF-8 would make libdbus abort the process.
+    NotificationText text = fajr();
+    text.summary = "Subuh 04:21 \xC3(";
+    text.body = "Waktunya salat Subuh di <b>Kota & Desa</b> \xFF\xFE\xED\xA0\x80 end";
+    text.silence = "Senyap\xC0\xAF";
+    start({"--caps", "actions,body,body-markup"});
+    ASSERT_NE(notifier->notify(text), 0u);
+    auto got = received();
+    EXPECT_STREQ(got["summary"].GetString(), "Subuh 04:21 \xEF\xBF\xBD(");  // the summary is never markup
+    EXPECT_STREQ(got["body"].GetString(),
+                 "Waktunya salat Subuh di &lt;b&gt;Kota &amp; Desa&lt;/b&gt; "
+                 "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD end");
+    EXPECT_EQ(actionsOf(got)[3], "Senyap\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST_F(NotifierOnBus, APlainTextServerGetsTheBodyAsWritten) {
+    start({"--caps", "actions,body"});
+    NotificationText text = fajr();
+    text.body = "Waktunya salat Subuh di Kota <Lama> & Baru";
+    notifier->notify(text);
+    EXPECT_STREQ(received()["body"].GetString(), "Waktunya salat Subuh di Kota <Lama> & Baru");
+}
+
+TEST_F(NotifierOnBus, WithoutActionsDismissingSilencesAndASecondNotificationSnoozes) {
+    // The server shows no buttons; the user dismisses the second notification (id 2).
+    start({"--caps", "body", "--dismiss", "2"});
+    const uint32_t id = notifier->notify(fajr());
+    auto first = received();
+    EXPECT_TRUE(actionsOf(first).empty());
+    EXPECT_STREQ(first["body"].GetString(),
+                 "Waktunya salat Subuh di Jakarta\nTutup pemberitahuan ini untuk menyenyapkan suara");
+    auto second = received();
+    EXPECT_EQ(second["id"].GetInt(), 2);
+    EXPECT_TRUE(actionsOf(second).empty());
+    EXPECT_STREQ(second["summary"].GetString(), "Tunda 5 menit");
+    EXPECT_STREQ(second["body"].GetString(), "Tutup pemberitahuan ini agar diingatkan lagi");
+    // Its dismissal is the announcement's snooze.
+    EXPECT_EQ(replies(), (std::vector<std::pair<Notifier::Reply, uint32_t>>{{Notifier::Reply::Snooze, id}}));
+}
+
+TEST_F(NotifierOnBus, WithoutBodySupportTheBodyJoinsTheSummary) {
+    start({"--caps", "actions"});
+    NotificationText text = fajr();
+    text.snooze.clear();
+    notifier->notify(text);
+    auto got = received();
+    EXPECT_STREQ(got["summary"].GetString(), "Subuh 04:21: Waktunya salat Subuh di Jakarta");
+    EXPECT_STREQ(got["body"].GetString(), "");
 }
 
 TEST(DbusNotifier, WithoutABusNothingIsShownAndTheCallerIsTold) {
     DbusNotifier notifier("unix:path=/nonexistent/velmira-test-bus");
     EXPECT_FALSE(notifier.connected());
-    EXPECT_EQ(notifier.notify({"a", "b", "c"}), 0u);
+    NotificationText text;
+    text.summary = "a";
+    EXPECT_EQ(notifier.notify(text), 0u);
     EXPECT_TRUE(notifier.dispatch({}));
 }
 
@@ -150,7 +191,7 @@ std::string placeNameFromTheGeocoder(const std::string& answer) {
 // store written by another program) reaches the desktop's notification mended: the
 // alarm command runs to its end on a session bus instead of aborting in the bus library.
 TEST(BrokenPlaceName, ReachesTheNotificationMendedAndTheCommandDoesNotAbort) {
-    if (!haveSessionTools()) GTEST_SKIP() << "dbus-run-session or python3-dbus is not installed";
+    if (!BusProcess::available()) GTEST_SKIP() << "dbus-run-session or python3-dbus is not installed";
     const std::string answer = "{\"results\":[{\"address_components\":[{\"short_name\":\"Bogor \xE9\xFF\xC3(\","
                                "\"types\":[\"locality\"]}]}],\"status\":\"OK\"}";
     struct Case {
@@ -179,7 +220,7 @@ TEST(BrokenPlaceName, ReachesTheNotificationMendedAndTheCommandDoesNotAbort) {
             ve::UserDefault::resetInstance();
             ve::FileUtils::instance().setWritablePath(previous);
         }
-        NotificationServer server(false);
+        BusProcess server(VELMIRA_NOTIFICATION_SERVER, {"--caps", "body"});
         const std::string address = server.address();
         ASSERT_FALSE(address.empty());
         const std::string command = "env DBUS_SESSION_BUS_ADDRESS='" + address + "' XDG_DATA_HOME=" + home.file("data") +

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 # A small freedesktop notification service for the tests, on the session bus it is
 # started in (dbus-run-session). It prints "ready <bus address>" once it owns the
-# name, then one JSON line per notification received; with --press it answers each
-# notification by pressing its first action button.
+# name, then one JSON line per notification received. Options:
+#   --caps a,b,...   the capabilities it reports (default: actions,body)
+#   --press KEY      answers each notification that offers the action KEY by pressing it
+#   --dismiss ID     dismisses notification ID (as the user would) once it is shown
+import argparse
 import json
 import os
-import sys
 
 import dbus
 import dbus.service
@@ -17,10 +19,10 @@ PATH = "/org/freedesktop/Notifications"
 
 
 class Server(dbus.service.Object):
-    def __init__(self, bus, press):
+    def __init__(self, bus, options):
         super().__init__(bus, PATH)
         self.next_id = 1
-        self.press = press
+        self.options = options
 
     @dbus.service.method(NAME, in_signature="susssasa{sv}i", out_signature="u")
     def Notify(self, app, replaces, icon, summary, body, actions, hints, timeout):
@@ -30,13 +32,16 @@ class Server(dbus.service.Object):
                   "actions": [str(a) for a in actions], "hints": {str(k): str(v) for k, v in hints.items()},
                   "timeout": int(timeout)}
         print(json.dumps(record), flush=True)
-        if self.press and len(actions) >= 2:
-            GLib.idle_add(lambda: self.ActionInvoked(nid, str(actions[0])) and False)
+        keys = [str(a) for a in actions[0::2]]
+        if self.options.press in keys:
+            GLib.idle_add(lambda: self.ActionInvoked(nid, self.options.press) and False)
+        if self.options.dismiss == nid:
+            GLib.idle_add(lambda: self.NotificationClosed(nid, 2) and False)
         return nid
 
     @dbus.service.method(NAME, in_signature="", out_signature="as")
     def GetCapabilities(self):
-        return ["actions", "body"]
+        return self.options.caps.split(",") if self.options.caps else []
 
     @dbus.service.method(NAME, in_signature="", out_signature="ssss")
     def GetServerInformation(self):
@@ -56,10 +61,15 @@ class Server(dbus.service.Object):
 
 
 def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--caps", default="actions,body")
+    parser.add_argument("--press")
+    parser.add_argument("--dismiss", type=int)
+    options = parser.parse_args()
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     name = dbus.service.BusName(NAME, bus)
-    server = Server(bus, "--press" in sys.argv)
+    server = Server(bus, options)
     print("ready " + os.environ["DBUS_SESSION_BUS_ADDRESS"], flush=True)
     GLib.MainLoop().run()
 

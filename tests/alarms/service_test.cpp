@@ -127,7 +127,7 @@ TEST_F(ServiceTest, NewSettingsWhileWaitingChangeWhatComesAndNotWhatWasSaid) {
     EXPECT_EQ(notifier.shown[2].summary, "Asr " + prayerClock(day[2]));
     // Notifications switched off altogether: nothing is due; the service only looks
     // again when its computed stretch is used up.
-    service.reply(Notifier::Reply::Silence, 3);
+    service.reply(Notifier::Reply::Silence, 3, day[1].utc);
     changed.enabled = false;
     service.setSettings(changed, day[2].utc + 1);
     const int64_t refresh = service.nextWake(day[2].utc + 1);
@@ -142,9 +142,9 @@ TEST_F(ServiceTest, TheSilenceButtonEndsTheSoundOfItsNotification) {
     service.wake(day[1].utc);
     ASSERT_TRUE(sound.playing());
     EXPECT_EQ(service.nextWake(day[1].utc), day[1].utc + 60);  // the sound's end
-    service.reply(Notifier::Reply::Silence, 99);  // another notification's button
+    service.reply(Notifier::Reply::Silence, 99, day[1].utc);  // another notification's button
     EXPECT_TRUE(sound.playing());
-    service.reply(Notifier::Reply::Silence, 1);
+    service.reply(Notifier::Reply::Silence, 1, day[1].utc);
     EXPECT_FALSE(sound.playing());
 }
 
@@ -171,6 +171,51 @@ TEST(AlarmSoundTest, PlaysTheThemeAlarmForItsLengthAndGivesTheDeviceBack) {
     EXPECT_EQ(sound.play(""), 0.0);  // silent: nothing opened
     EXPECT_EQ(sound.play("/nonexistent/adzan.mp3"), 0.0);
     EXPECT_FALSE(sound.playing());
+}
+
+}  // namespace
+}  // namespace alarms_test
+
+namespace alarms_test {
+namespace {
+
+TEST_F(ServiceTest, FajrCanBeSnoozedForFiveMinutesAndIsCalledAgainThenOtherPrayersNot) {
+    service.setSettings(settings, dayStart);
+    service.wake(day[0].utc);
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    EXPECT_EQ(notifier.shown[0].snooze, "Snooze 5 minutes");
+    EXPECT_TRUE(notifier.shown[0].sounding);
+    EXPECT_EQ(notifier.shown[0].silence, "Silence");
+    service.reply(Notifier::Reply::Snooze, 1, day[0].utc + 20);
+    EXPECT_FALSE(sound.playing());
+    EXPECT_EQ(service.nextWake(day[0].utc + 20), day[0].utc + 20 + AlarmService::kSnoozeSeconds);
+    service.wake(day[0].utc + 320);
+    ASSERT_EQ(notifier.shown.size(), 2u);
+    EXPECT_EQ(notifier.shown[1].summary, notifier.shown[0].summary);
+    EXPECT_TRUE(sound.playing());
+    EXPECT_EQ(sound.played.size(), 2u);
+    // The first notification's late dismissal does not touch the new sound.
+    service.reply(Notifier::Reply::Closed, 1, day[0].utc + 330);
+    EXPECT_TRUE(sound.playing());
+    service.reply(Notifier::Reply::Silence, 2, day[0].utc + 340);
+    EXPECT_FALSE(sound.playing());
+
+    // Dhuhr offers no snooze, and a snooze reply for it changes nothing.
+    service.wake(day[1].utc);
+    EXPECT_TRUE(notifier.shown.back().snooze.empty());
+    service.reply(Notifier::Reply::Snooze, static_cast<uint32_t>(notifier.shown.size()), day[1].utc + 5);
+    EXPECT_TRUE(sound.playing());
+    EXPECT_EQ(service.nextWake(day[1].utc + 5), day[1].utc + 60);  // only the sound's end
+}
+
+TEST_F(ServiceTest, TheNotificationClickedOpensTheWindowAndLeavesTheSound) {
+    int opened = 0;
+    service.setWindowOpener([&] { ++opened; });
+    service.setSettings(settings, dayStart);
+    service.wake(day[1].utc);
+    service.reply(Notifier::Reply::Open, 1, day[1].utc + 3);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(sound.playing());
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(BitmapFonts, TransliterationFontsCoverTheTransliterations) {
         auto f = load(rel);
         expectCovers(f, rel, kTransliterationLetters, "the transliteration letters");
         expectCovers(f, rel, "Bismillāhir-raḥmānir-raḥīm. Al-ḥamdu lillāhi rabbil-ʿālamīn.", "a sample");
-        for (const char* dir : {"transliteration", "inatransliteration"}) {
+        for (const char* dir : {"transliteration", "inatransliteration", "entransliteration"}) {
             fs::path d = assets::generated() + dir;
             if (!fs::exists(d)) continue;
             std::set<unsigned> used;

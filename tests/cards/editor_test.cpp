@@ -5,7 +5,7 @@
 #include "cards_fixture.h"
 #include "engine/ui/list_view.h"
 #include "app/SceneController.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 
 namespace cards_test {
 namespace {
@@ -17,9 +17,11 @@ TEST_F(CardEditor, BothFieldsEmptyShowTheDefaultLines) {
     const std::string greeting = "Selamat Hari Raya Idul Fitri 1447 H";
     EXPECT_EQ(screen()->fieldMessage->getPlaceHolder(), greeting);
 
-    open(3);  // no "from" label: the sender line says "Dari: "
+    EXPECT_EQ(screen()->fieldSender->getPlaceHolder(), "Nama Anda") << "a hint, not a name nobody chose";
+
+    open(3);  // no "from" label, and no sender typed: no sender line at all
     EXPECT_EQ(card()->headerLabel->getString(), greeting);
-    EXPECT_EQ(card()->senderLabel->getString(), "Dari: Quillnest");
+    EXPECT_FALSE(card()->senderLabel->isVisible());
     EXPECT_FALSE(card()->fromLabel->isVisible());
     EXPECT_EQ(card()->headerLabel->getPosition(), ve::Point(0, -54));
     EXPECT_EQ(card()->cardImage->getScale(), GiftCard_Sprite::kPreviewScale);
@@ -27,13 +29,30 @@ TEST_F(CardEditor, BothFieldsEmptyShowTheDefaultLines) {
 
     back();
     seconds(0.5);
-    open(1);  // its own "from" label, the name alone under it
+    open(1);  // its own "from" label, shown with a name: the name alone under it
+    EXPECT_FALSE(card()->fromLabel->isVisible());
+    EXPECT_FALSE(card()->senderLabel->isVisible());
+    key(ve::key::Tab);
+    type("Zo\xC3\xAB");
     EXPECT_TRUE(card()->fromLabel->isVisible());
     EXPECT_EQ(card()->fromLabel->getString(), "Dari : ");
     EXPECT_EQ(card()->fromLabel->getPosition(), ve::Point(157, -150));
-    EXPECT_EQ(card()->senderLabel->getString(), "Quillnest");
+    EXPECT_EQ(card()->senderLabel->getString(), "Zo\xC3\xAB");
     EXPECT_EQ(card()->senderLabel->getPosition(), ve::Point(157, -170));
     EXPECT_EQ(card()->headerLabel->getString(), greeting);
+    EXPECT_EQ(screen()->layout->find<ve::ui::Text>("labelSenderCount")->getString(), "sisa 57")
+        << "the field's room left, in characters";
+}
+
+TEST_F(CardEditor, TheDefaultGreetingIsInTheInterfacesLanguage) {
+    ve::UserDefault::instance().setInteger("language", 1);
+    start("2026-03-05T10:00:00");
+    EXPECT_EQ(screen()->fieldMessage->getPlaceHolder(), "Happy Eid al-Fitr 1447 AH");
+    EXPECT_EQ(screen()->fieldSender->getPlaceHolder(), "Your name");
+    open(3);
+    key(ve::key::Tab);
+    type("Zo\xC3\xAB");
+    EXPECT_EQ(card()->senderLabel->getString(), "From: Zo\xC3\xAB");
 }
 
 TEST_F(CardEditor, AfterShawwalTheGreetingNamesNextYearsEid) {
@@ -49,7 +68,7 @@ TEST_F(CardEditor, TypingUpdatesTheCardAtEveryKeystroke) {
     EXPECT_EQ(card()->headerLabel->getString(), "M");
     type("o");
     EXPECT_EQ(card()->headerLabel->getString(), "Mo");
-    key(ve::KeyCode::Tab);
+    key(ve::key::Tab);
     ASSERT_TRUE(screen()->fieldSender->isAttached());
     const char* keys[] = {"Z", "o", "\xC3\xAB"};  // Zoë
     const char* lines[] = {"Dari: Z", "Dari: Zo", "Dari: Zo\xC3\xAB"};
@@ -67,7 +86,7 @@ TEST_F(CardEditor, TypingUpdatesTheCardAtEveryKeystroke) {
     ve::Director::instance().queueDeleteBackward();
     ve::Director::instance().queueDeleteBackward();
     frames(1);
-    EXPECT_EQ(card()->senderLabel->getString(), "Dari: Quillnest");
+    EXPECT_FALSE(card()->senderLabel->isVisible()) << "an emptied sender leaves no line";
 
     // The text carries over to the next design and survives the editor's closing.
     back();
@@ -76,7 +95,7 @@ TEST_F(CardEditor, TypingUpdatesTheCardAtEveryKeystroke) {
     ASSERT_FALSE(screen()->editorOpen);
     open(1);
     EXPECT_EQ(card()->headerLabel->getString(), "Mo");
-    EXPECT_EQ(card()->senderLabel->getString(), "Quillnest");
+    EXPECT_FALSE(card()->senderLabel->isVisible());
 }
 
 TEST_F(CardEditor, ALongGreetingWrapsWithinItsWidthAndStaysOnTheCard) {
@@ -205,7 +224,7 @@ TEST_F(CardEditor, ADesignButtonOpensItAndTheListIsShutMeanwhile) {
     auto* button = second->find<ve::ui::Button>("gcButton");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getTag(), 2);
-    EXPECT_EQ(button->getTitleText(), "Edit");
+    EXPECT_EQ(button->getTitleText(), "Ubah");
     tapCentre(button);
     EXPECT_TRUE(screen()->animating);
     seconds(0.5);
@@ -224,13 +243,13 @@ TEST_F(CardEditor, InputWaitsForTheOpeningSoTheTitleBarArrives) {
     testing_support::SettingsSandbox::pinLocal("2026-03-05T10:00:00");
     ve::Director::instance().runWithScene(KartuUcapan::scene());
     frames(1);
-    key(ve::KeyCode::Enter);  // during the opening: ignored
+    key(ve::key::Enter);  // during the opening: ignored
     back();
     seconds(0.5);
     ASSERT_NE(screen(), nullptr);
     EXPECT_FALSE(screen()->editorOpen);
     EXPECT_EQ(widget("header")->getPosition(), ve::Point(0, 924));
-    key(ve::KeyCode::Enter);
+    key(ve::key::Enter);
     seconds(0.5);
     EXPECT_TRUE(screen()->editorOpen);
     EXPECT_EQ(screen()->currentCard->id, 1);
@@ -251,29 +270,29 @@ TEST_F(CardEditor, TheHomeScreensButtonOpensTheCardMaker) {
 
 TEST_F(CardEditor, ArrowsAndWheelMoveThroughTheDesignsAndEnterOpensOne) {
     start();
-    key(ve::KeyCode::Down);  // the first key points at the first design
+    key(ve::key::Down);  // the first key points at the first design
     EXPECT_EQ(screen()->focusedRow, 0);
     wheel(-1);  // toward the user: the next design
-    key(ve::KeyCode::Down);
+    key(ve::key::Down);
     EXPECT_EQ(screen()->focusedRow, 2);
     wheel(2);
     EXPECT_EQ(screen()->focusedRow, 0);
-    key(ve::KeyCode::Down);
-    key(ve::KeyCode::Down);
-    key(ve::KeyCode::Up);
+    key(ve::key::Down);
+    key(ve::key::Down);
+    key(ve::key::Up);
     EXPECT_EQ(screen()->focusedRow, 1);
-    key(ve::KeyCode::End);
+    key(ve::key::End);
     EXPECT_EQ(screen()->focusedRow, 15);
-    key(ve::KeyCode::Down);
+    key(ve::key::Down);
     EXPECT_EQ(screen()->focusedRow, 15);
-    key(ve::KeyCode::Home);
-    key(ve::KeyCode::PageDown);
+    key(ve::key::Home);
+    key(ve::key::PageDown);
     EXPECT_EQ(screen()->focusedRow, 3);
-    key(ve::KeyCode::Enter);
+    key(ve::key::Enter);
     seconds(0.5);
     ASSERT_TRUE(screen()->editorOpen);
     EXPECT_EQ(screen()->currentCard->id, 4);
-    key(ve::KeyCode::Down);  // the list keys rest while the editor is open
+    key(ve::key::Down);  // the list keys rest while the editor is open
     EXPECT_EQ(screen()->focusedRow, 3);
 }
 

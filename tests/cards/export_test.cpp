@@ -8,6 +8,7 @@
 
 #include "cards_fixture.h"
 #include "engine/image/image.h"
+#include "engine/render/bitmap_label.h"
 
 namespace cards_test {
 namespace {
@@ -80,6 +81,52 @@ TEST_F(CardExport, DesignOneCarriesTheQrCodeAndDesign10001None) {
     EXPECT_LT(difference(none, picture(10001), nx, ny, qr.width(), qr.height()), 6);
 }
 
+// The longest sender keeps clear of the QR code and legible on every design: its lines
+// lie inside the card and outside the QR code's area, at least 16 pixels high on the
+// 800 x 450 picture, on at most two lines; and the exported picture has the sender's ink
+// where the sender is and only the QR code in the QR code's area.
+TEST_F(CardExport, TheLongestSenderStaysClearOfTheQrCodeAndLegible) {
+    start();
+    const std::string sender = "Keluarga Besar Hartono-Wicaksono & Zo\xC3\xAB Maharani dari Bandung";
+    ASSERT_EQ(ve::decodeUtf8(sender).size(), 60u);
+    for (const auto& design : KU_GlobalVariables::getInstance()->giftCards) {
+        SCOPED_TRACE(design->id);
+        open(design->id);
+        screen()->fieldMessage->setText("\xC2\xABTaqabbalallahu minna wa minkum\xC2\xBB");
+        screen()->textFieldListener(screen()->fieldMessage, ve::ui::TextFieldEventType::Inserted);
+        screen()->fieldSender->setText(sender);
+        screen()->textFieldListener(screen()->fieldSender, ve::ui::TextFieldEventType::Inserted);
+        ve::LabelBMFont* line = card()->senderLabel;
+        ASSERT_TRUE(line->isVisible());
+        EXPECT_LE(line->lineCount(), 2u);
+        const float lineHeight = line->getContentSize().height / static_cast<float>(line->lineCount());
+        EXPECT_GE(lineHeight * line->getScaleY(), 16.0f) << "the sender's line height on the card";
+        // The box in the card's points from its centre (the card's children lie from its corner).
+        const ve::Size picture = card()->cardImage->getContentSize();
+        ve::Rect box = line->boundingBox();
+        box.origin.x -= picture.width / 2;
+        box.origin.y -= picture.height / 2;
+        EXPECT_GE(box.minX(), -picture.width / 2);
+        EXPECT_LE(box.maxX(), picture.width / 2);
+        EXPECT_GE(box.minY(), -picture.height / 2);
+        const ve::Rect qr = card()->qrArea();
+        if (design->qrCode) {
+            ASSERT_GT(qr.size.width, 0);
+            EXPECT_FALSE(box.intersects(qr)) << "sender " << box.minX() << ".." << box.maxX() << " QR from " << qr.minX();
+        }
+        // Every letter of both lines is in its design's font: nothing is dropped.
+        for (const char* file : {"header.fnt", "sender.fnt"}) {
+            auto font = ve::BitmapFont::load(design->file(file));
+            ASSERT_TRUE(font);
+            for (uint32_t c : ve::decodeUtf8(std::string(file) == "header.fnt" ? card()->headerLabel->getString()
+                                                                             : line->getString()))
+                EXPECT_TRUE(c == ' ' || font->glyphs.count(c)) << file << " lacks U+" << std::hex << c;
+        }
+        back();
+        seconds(0.5);
+    }
+}
+
 TEST_F(CardExport, TheTypedGreetingIsInThePicture) {
     start();
     open(10001);
@@ -134,8 +181,34 @@ TEST_F(CardExport, AGallerySaveTheHostReportsFailedTurnsTheBannerIntoAFailureNot
     EXPECT_EQ(screen()->toast->label->getString(), "Kartu gagal disimpan ke galeri.");
     seconds(0.5);
     EXPECT_TRUE(screen()->toast->visible);
-    host::RecordingHost::respondStandard(1, "saved", "");  // a success changes nothing
+    host::RecordingHost::respondStandard(1, "saved", "");  // a success without a path changes nothing
     EXPECT_EQ(screen()->toast->label->getString(), "Kartu gagal disimpan ke galeri.");
+}
+
+// The host's answer names the saved picture: the banner says where it went, in the
+// interface's language, and a tap on it opens the gallery's folder.
+TEST_F(CardExport, TheBannerNamesTheSavedPictureAndATapOpensItsFolder) {
+    const char* home = std::getenv("HOME");
+    const std::string previousHome = home ? home : "";
+    setenv("HOME", "/home/aisyah", 1);
+    start();
+    open(2);
+    tap("btnSave");
+    host::RecordingHost::respondStandard(1, "saved", "/home/aisyah/Pictures/Velmira/KartuUcapan_20260305_100000.jpg");
+    frames(1);
+    EXPECT_EQ(screen()->toast->label->getString(),
+              "Kartu disimpan sebagai ~/Pictures/Velmira/KartuUcapan_20260305_100000.jpg. Ketuk di sini untuk "
+              "membuka foldernya.");
+    seconds(0.5);
+    ASSERT_TRUE(screen()->toast->visible);
+    seconds(4);
+    EXPECT_TRUE(screen()->toast->visible) << "a banner with a path stays long enough to be read";
+    host().clear();
+    tapCentre(screen()->toast->panel);
+    EXPECT_EQ(actions("open_gallery_folder").size(), 1u);
+    seconds(0.5);
+    EXPECT_FALSE(screen()->toast->visible);
+    setenv("HOME", previousHome.c_str(), 1);
 }
 
 TEST_F(CardExport, AFailedSaveTakesNoFurtherStep) {

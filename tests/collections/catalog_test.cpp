@@ -27,7 +27,7 @@ TEST_F(CollectionsEnv, MenuListsInTheirOrderWithCaptionsAndFiles) {
     ASSERT_EQ(prayers->count(), 35u);
     const KD_DoaMenuItem* first = prayers->at(0);
     EXPECT_EQ(first->id, 28);
-    EXPECT_EQ(first->names, (std::vector<std::string>{"Sebelum Tidur", "Doa Before Going to Bed", "2Sebelum Tidur"}));
+    EXPECT_EQ(first->names, (std::vector<std::string>{"Sebelum Tidur", "Before sleeping", "Before sleeping"}));
     EXPECT_EQ(first->image, "29-01.png");
     EXPECT_FALSE(first->audioPresent);
     EXPECT_EQ(prayers->at(1)->id, 0);
@@ -49,7 +49,9 @@ TEST_F(CollectionsEnv, MenuListsInTheirOrderWithCaptionsAndFiles) {
     auto hadith = KD_GlobalVariables::getHadithList();
     ASSERT_EQ(hadith->count(), 42u);
     EXPECT_EQ(hadith->at(26)->id, 26);
-    EXPECT_EQ(hadith->at(26)->names, (std::vector<std::string>(3, "Hadith 27")));
+    EXPECT_EQ(hadith->at(0)->names,
+              (std::vector<std::string>{"Amal tergantung niatnya", "Actions are by intentions", "Actions are by intentions"}));
+    EXPECT_EQ(hadith->at(26)->names[1], "Righteousness and sin");
     EXPECT_EQ(hadith->at(26)->audioFile, "hadis27.mp3");
     EXPECT_EQ(hadith->at(41)->image, "arabic/42.png");
 
@@ -57,8 +59,11 @@ TEST_F(CollectionsEnv, MenuListsInTheirOrderWithCaptionsAndFiles) {
     ASSERT_EQ(names->count(), 100u);
     EXPECT_EQ(names->at(0)->names[0], "Allah");
     EXPECT_EQ(names->at(0)->image, "asma-1.png");
-    EXPECT_EQ(names->at(99)->names, (std::vector<std::string>(3, "Zal-Jalali-Wal-Ikram")));
-    EXPECT_EQ(names->at(99)->image, "asma-100.png");
+    // The recited order: ar-Rahman first, as-Sabur last, each with its own picture.
+    EXPECT_EQ(names->at(1)->names, (std::vector<std::string>{"Ar-Rahman", "Ar-Rahman", "Ar-Rahman"}));
+    EXPECT_EQ(names->at(1)->image, "asma-77.png");
+    EXPECT_EQ(names->at(99)->names, (std::vector<std::string>{"Ash-Shabur", "As-Sabur", "As-Sabur"}));
+    EXPECT_EQ(names->at(99)->image, "asma-82.png");
     EXPECT_EQ(names->at(99)->audioFile, "");
     // Lists are built afresh at each request.
     EXPECT_NE(KD_GlobalVariables::getDoaList()->at(0), first);
@@ -98,34 +103,39 @@ TEST_F(CollectionsEnv, DetailRecordsByCollectionAndLanguage) {
         std::vector<BlockWant> blocks;
     };
     const std::vector<Case> cases = {
-        {"prayer 0 in English", 0, 1, 0, {"Doa Bangun Tidur", "Doa for Waking Up"}, {"doa-banguntidur.mp3"},
+        {"prayer 0 in English", 0, 1, 0, {"Doa Bangun Tidur", "Upon waking up"}, {"doa-banguntidur.mp3"},
          {{2, "chapsDoa/2-DoaBangunTidur.res", ""},
-          {0, "Praise be to Allah, Who revive us after He killed us and to Him we are raised", ""}}},
-        {"prayer 0 in Indonesian", 0, 0, 0, {"Doa Bangun Tidur", "Doa for Waking Up"}, {"doa-banguntidur.mp3"},
+          {3, "Al-ḥamdu lillāhil-ladhī aḥyānā ba'da mā amātanā wa ilayhin-nushūr", ""},
+          {0, "Praise be to Allah, who has given us life after He had caused us to die, and to Him is the rising", ""}}},
+        {"prayer 0 in Indonesian", 0, 0, 0, {"Doa Bangun Tidur", "Upon waking up"}, {"doa-banguntidur.mp3"},
          {{2, "chapsDoa/2-DoaBangunTidur.res", ""},
+          {3, "Al-ḥamdu lillāhil-lażī aḥyānā ba'da mā amātanā wa ilaihin-nusyūr", ""},
           {0, "Segala puji bagi Allah, Yang menghidupkan kami setelah Dia mematikan kami dan kepadaNya kami dibangkitkan",
            font}}},
-        {"prayer 32's English in the application font", 0, 1, 32, {"Doa Sebelum Belajar", "Doa before Studying"},
-         {"doa-sebelumbelajar.mp3"},
-         {{2, "chapsDoa/33-DoaSebelumBelajar-0.res", ""}, {0, "", font},
-          {2, "chapsDoa/33-DoaSebelumBelajar-1.res", ""}, {0, "", font}}},
+        {"prayer 32's English in the application font", 0, 1, 32, {"Doa Sebelum Belajar", "Before studying"},
+         {"doa-sebelumbelajar-quran.mp3"},
+         {{2, "chapsDoa/33-DoaSebelumBelajar-0.res", ""}, {3, "", ""}, {0, "", font},
+          {2, "chapsDoa/33-DoaSebelumBelajar-1.res", ""}, {3, "Rabbi zidnī 'ilmā", ""}, {0, "", font}}},
         {"prayer 21 in three pairs", 0, 2, 21,
-         {"Doa Ketika Bersin", "Doa when Sneeze", "Doa mendengarkan orang bersin", "Doa listen to people sneeze",
-          "Doa menjawab bersin", "Doa answered sneeze"},
+         {"Doa Ketika Bersin", "Upon sneezing", "Doa Mendengar Orang Bersin", "On hearing someone sneeze",
+          "Doa Menjawab Bersin", "The sneezer's reply"},
          {"doa-bersin.mp3"},
-         {{2, "chapsDoa/12-DoaKetikaBersin.res", ""}, {0, "", ""},
-          {2, "chapsDoa/12-DoaMendengarOrangBersin.res", ""}, {0, "", ""},
-          {2, "chapsDoa/12-DoaMenjawabBersin.res", ""}, {0, "", ""}}},
+         {{2, "chapsDoa/12-DoaKetikaBersin.res", ""}, {3, "", ""}, {0, "", ""},
+          {2, "chapsDoa/12-DoaMendengarOrangBersin.res", ""}, {3, "", ""}, {0, "", ""},
+          {2, "chapsDoa/12-DoaMenjawabBersin.res", ""}, {3, "Yahdīkumullāhu wa yuṣliḥu bālakum", ""}, {0, "", ""}}},
         {"an unknown prayer", 0, 0, 35, {}, {}, {}},
         {"hadith 27 in two parts", 1, 0, 26, {"Hadith 27"}, {"hadis27.mp3"},
          {{2, "chapsHadith/Hadist27-a.res", ""}, {2, "chapsHadith/referensi-27-a.res", ""},
           {2, "chapsHadith/Hadist27-b.res", ""}, {2, "chapsHadith/referensi-27-b.res", ""}, {0, "", ""}}},
+        {"hadith 19: the reference line between the two wordings", 1, 0, 18, {"Hadith 19"}, {"hadis19.mp3"},
+         {{2, "chapsHadith/Hadist19.res", ""}, {2, "chapsHadith/referensi-19.res", ""},
+          {2, "chapsHadith/Hadist19-b.res", ""}, {0, "", ""}}},
         {"hadith 1", 1, 1, 0, {"Hadith 1"}, {"hadis1.mp3"},
          {{2, "chapsHadith/Hadist1.res", ""}, {2, "chapsHadith/referensi-1.res", ""}, {0, "", ""}}},
         {"an unknown hadith", 1, 1, 42, {}, {}, {}},
         {"name 0", 2, 0, 0, {"Allah"}, {}, {{1, "asma-1.png", ""}, {0, "", ""}}},
-        {"name 99", 2, 1, 99, {"Zal-Jalali-Wal-Ikram"}, {}, {{1, "asma-100.png", ""}, {0, "", ""}}},
-        {"a name with its own title spelling", 2, 1, 42, {"Al-Maliq"}, {}, {{1, "asma-43.png", ""}, {0, "", ""}}},
+        {"name 85 in English", 2, 1, 85, {"Dhul-Jalali wal-Ikram"}, {}, {{1, "asma-100.png", ""}, {0, "", ""}}},
+        {"name 85 in Indonesian", 2, 0, 85, {"Dzul Jalali wal Ikram"}, {}, {{1, "asma-100.png", ""}, {0, "", ""}}},
         {"an unknown name", 2, 0, -1, {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -140,13 +150,18 @@ TEST_F(CollectionsEnv, DetailRecordsByCollectionAndLanguage) {
         ASSERT_EQ(got.size(), c.blocks.size());
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].kind, c.blocks[i].kind) << i;
-            if (!c.blocks[i].source.empty()) EXPECT_EQ(got[i].source, c.blocks[i].source) << i;
+            if (!c.blocks[i].source.empty()) {
+                EXPECT_EQ(got[i].source, c.blocks[i].source) << i;
+            }
             EXPECT_EQ(got[i].font, c.blocks[i].font) << i;
             const ListMenuEntityType& b = *e->contents[i];
             if (b.kind == 0) {
                 EXPECT_FALSE(b.source.empty()) << i;
                 EXPECT_EQ(b.fontSize, 25);
                 EXPECT_TRUE(b.framed);
+            } else if (b.kind == 3) {
+                EXPECT_FALSE(b.source.empty()) << i;
+                EXPECT_FALSE(b.framed);
             } else if (b.kind == 1) {
                 EXPECT_TRUE(b.framed);
                 EXPECT_EQ(b.frameImage, "asmaFrame.png");
@@ -156,14 +171,15 @@ TEST_F(CollectionsEnv, DetailRecordsByCollectionAndLanguage) {
             }
         }
     }
-    // The names' explanations are the string tables' entries of the reading language.
+    // A name's explanation is its spelling of the reading language over the meaning from
+    // that language's string table (the key keeps the name's old number).
     useLanguage(1, 2);
-    EXPECT_EQ(catalog->getEntityById(0)->contents[1]->source, GlobalVariables::getString("asmaul_1"));
-    EXPECT_EQ(catalog->getEntityById(99)->contents[1]->source, GlobalVariables::getString("asmaul_100"));
+    EXPECT_EQ(catalog->getEntityById(0)->contents[1]->source, "Allah\n" + GlobalVariables::getString("asmaul_1"));
+    EXPECT_EQ(catalog->getEntityById(68)->contents[1]->source, "As-Samad\n" + GlobalVariables::getString("asmaul_84"));
     EXPECT_EQ(i18n::getInstance()->getLanguage(), "en");
     useLanguage(0, 2);
     EXPECT_EQ(i18n::getInstance()->getLanguage(), "ina");
-    EXPECT_EQ(catalog->getEntityById(99)->contents[1]->source, GlobalVariables::getString("asmaul_100"));
+    EXPECT_EQ(catalog->getEntityById(68)->contents[1]->source, "Ash-Shamad\n" + GlobalVariables::getString("asmaul_84"));
 }
 
 TEST_F(CollectionsEnv, GlyphResourceReaderKeepsOnlyCompleteLines) {

@@ -9,7 +9,7 @@ using namespace screens_test;
 
 namespace {
 
-void key(ve::KeyCode k) { ve::Director::instance().queueKey(k, false); }
+void key(int code) { ve::Director::instance().queueKey(code); }
 
 }  // namespace
 
@@ -19,30 +19,30 @@ TEST_F(ScreensTest, ArrowsTurnAndScrollThePagesAndSpacePlaysOrPauses) {
     ASSERT_NE(d, nullptr);
     KD_GlobalVariables* catalog = KD_GlobalVariables::getInstance();
     const float top = d->currentItem->content->getPosition().y;
-    key(ve::KeyCode::Down);
-    key(ve::KeyCode::Down);
+    key(ve::key::Down);
+    key(ve::key::Down);
     frames(30);
     EXPECT_NEAR(d->currentItem->content->getPosition().y, top + 120, 1);
-    ve::Director::instance().queueWheel(1);  // toward the start
+    ve::Director::instance().queueWheel({307, 512}, 1);  // toward the start
     frames(30);
     EXPECT_NEAR(d->currentItem->content->getPosition().y, top + 60, 1);
-    key(ve::KeyCode::Right);
+    key(ve::key::Right);
     frames(2);
     EXPECT_EQ(catalog->selectedIndex, 21);
-    key(ve::KeyCode::Left);
-    key(ve::KeyCode::Left);
+    key(ve::key::Left);
+    key(ve::key::Left);
     frames(2);
     EXPECT_EQ(catalog->selectedIndex, 19);
     // Back to the start and over it, to prayer 0 (row 1), whose recitation is here.
-    for (int i = 0; i < 18; ++i) key(ve::KeyCode::Left);
+    for (int i = 0; i < 18; ++i) key(ve::key::Left);
     frames(2);
     ASSERT_EQ(catalog->selectedIndex, 1);
     EXPECT_TRUE(ORV_Function::isBackgroundMusicPlaying());
-    key(ve::KeyCode::Space);
+    key(' ');
     frames(1);
     EXPECT_TRUE(d->paused);
     EXPECT_FALSE(ORV_Function::isBackgroundMusicPlaying());
-    key(ve::KeyCode::Space);
+    key(' ');
     frames(1);
     EXPECT_FALSE(d->paused);
     EXPECT_TRUE(ORV_Function::isBackgroundMusicPlaying());
@@ -52,24 +52,24 @@ TEST_F(ScreensTest, TheMenuScrollsByKeysAndWheelAndIsDeafBelowTheDetail) {
     KD_SceneMenu* m = openMenu(0);
     ASSERT_NE(m, nullptr);
     const float start = m->list->getScrollOffset().y;
-    key(ve::KeyCode::PageDown);
+    key(ve::key::PageDown);
     frames(30);
     const float paged = m->list->getScrollOffset().y;
     EXPECT_GT(paged, start + 700);
-    ve::Director::instance().queueWheel(2);
+    ve::Director::instance().queueWheel({307, 512}, 2);
     frames(30);
     EXPECT_NEAR(m->list->getScrollOffset().y, paged - 128, 1);
-    key(ve::KeyCode::End);
+    key(ve::key::End);
     frames(30);
     EXPECT_NEAR(m->list->getScrollOffset().y, 0, 1);
-    key(ve::KeyCode::Home);
+    key(ve::key::Home);
     frames(30);
     EXPECT_NEAR(m->list->getScrollOffset().y, start, 1);
     // With the detail pushed over it, the menu does not move.
     m->itemClickedEventListener(m->row(0), ve::ui::TouchEventType::Ended);
     frames(2);
     ASSERT_NE(detail(), nullptr);
-    key(ve::KeyCode::PageDown);
+    key(ve::key::PageDown);
     frames(30);
     EXPECT_NEAR(m->list->getScrollOffset().y, start, 1);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/image_view.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "screens_fixture.h"
 
 using namespace screens_test;
@@ -38,8 +38,9 @@ TEST_F(ScreensTest, MenusShowTheirRowsHeaderAndLogoInTheReadingLanguage) {
     struct Case { int kind, language; size_t rows; const char* header; const char* logo; const char* first; };
     const Case cases[] = {
         {0, 0, 35, "Doa Harian", "logoDoa.png", "Sebelum Tidur"},
-        {0, 1, 35, "Daily Prayers", "logoDoa.png", "Doa Before Going to Bed"},
-        {1, 1, 42, "Forty Hadith", "logoHadith.png", "Hadith 1"},
+        {0, 1, 35, "Daily Prayers", "logoDoa.png", "Before sleeping"},
+        {1, 0, 42, "Hadis Arbain", "logoHadith.png", "Amal tergantung niatnya"},
+        {1, 1, 42, "Forty Hadith", "logoHadith.png", "Actions are by intentions"},
         {2, 0, 100, "Asmaul Husna", "logoAsma.png", ""},
     };
     for (const Case& c : cases) {
@@ -176,6 +177,22 @@ TEST_F(ScreensTest, ATargetThatCannotBeCreatedIsAFailedDownload) {
 
 TEST_F(ScreensTest, WithoutARecitationServerADownloadSaysWhichSettingToSet) {
     ve::Config::instance().set("download.collection_base", "");
+    // The toast names the settings file the program reads: here under XDG_CONFIG_HOME.
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string keepXdg = oldXdg ? oldXdg : "";
+    const char* oldConfig = std::getenv("VELMIRA_CONFIG");
+    const std::string keepConfig = oldConfig ? oldConfig : "";
+    unsetenv("VELMIRA_CONFIG");
+    setenv("XDG_CONFIG_HOME", "/tmp/elsewhere config", 1);
+    const std::string named = KD_Downloader::noServerText("download.collection_base");
+    if (ve::Config::instance().loadedFile().empty())
+        EXPECT_NE(named.find("/tmp/elsewhere config/velmira/velmira.conf."), std::string::npos) << named;
+    else
+        EXPECT_NE(named.find(ve::Config::instance().loadedFile()), std::string::npos) << named;
+    EXPECT_EQ(named.find("~/.config"), std::string::npos) << named;
+    if (oldXdg) setenv("XDG_CONFIG_HOME", keepXdg.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    if (oldConfig) setenv("VELMIRA_CONFIG", keepConfig.c_str(), 1);
     for (int language : {0, 1}) {
         useLanguage(language);
         KD_SceneMenu* m = openMenu(1);

@@ -143,7 +143,8 @@ TEST_F(Settings, AnEmptyStoreGivesTheDefaults) {
     EXPECT_FLOAT_EQ(settings.latitude, -6.175392f);  // Jakarta, at Monas
     EXPECT_FLOAT_EQ(settings.longitude, 106.827153f);
     EXPECT_EQ(settings.timeZone, 7);
-    EXPECT_EQ(settings.calculationMethod, 5);
+    EXPECT_EQ(settings.calculationMethod, 7) << "the default place's authority, Kemenag";
+    EXPECT_EQ(settings.calculationMethodSource, GlobalVariables::MethodFollowsPlace);
     EXPECT_EQ(settings.juristicMethod, 0);
     EXPECT_EQ(settings.locationName, "Jakarta");
     EXPECT_EQ(settings.countryId, "ID") << "the store's default, not the constructor's empty text";

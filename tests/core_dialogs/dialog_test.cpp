@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/Overlay.h"
 #include "dialog_fixture.h"
 
 using namespace ve;
@@ -60,8 +61,8 @@ TEST_F(DialogBoxTest, ABoxWiderThanTheWindowIsShownWholeAndStillAnswersTaps) {
                         "which will remind you of each prayer even when Velmira is closed.");
     frames(kSettle);
     const Rect onScreen = wide->panel->getParent()->nodeToWorldTransform().applyToRect(wide->panel->boundingBox());
-    EXPECT_FLOAT_EQ(onScreen.minX(), DialogUtils::kWindowMargin);
-    EXPECT_FLOAT_EQ(onScreen.maxX(), 614 - DialogUtils::kWindowMargin);
+    EXPECT_FLOAT_EQ(onScreen.minX(), Overlay::kWindowMargin);
+    EXPECT_FLOAT_EQ(onScreen.maxX(), 614 - Overlay::kWindowMargin);
     const Point yes = wide->yesButton->convertToWorldSpace(Point(10, 10));
     EXPECT_TRUE(wide->yesButton->isClicked(yes));
 }
@@ -204,7 +205,7 @@ TEST_F(ToastTest, AShortTextKeepsOneLineAndALongOneWrapsAt640) {
               Point(longToast->panel->getContentSize().width / 2, longToast->panel->getContentSize().height / 2));
     // Laid out 680 wide, shown whole on the 614-wide window.
     EXPECT_FLOAT_EQ(shortToast->getScale(), 1);
-    EXPECT_FLOAT_EQ(longToast->getScale() * 680, 614 - 2 * DialogUtils::kWindowMargin);
+    EXPECT_FLOAT_EQ(longToast->getScale() * 680, 614 - 2 * Overlay::kWindowMargin);
 }
 
 TEST_F(ToastTest, RisesToTheMiddleStaysAndSinksAway) {

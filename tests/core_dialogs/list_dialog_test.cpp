@@ -179,7 +179,7 @@ TEST_F(ListDialogTest, ClicksKeysAndTheWheelMoveTheLineAndChoose) {
     DialogListView* d = open(rowsOf(40), 10);
     frames(kSlide);
     RefPtr<DialogListView> keep(d);
-    auto key = [&](int code) { director().queueKeyEvent(code, true); director().queueKeyEvent(code, false); frames(1); };
+    auto key = [&](int code) { director().queueKey(code); director().queueKey(code, KeyPhase::Released); frames(1); };
     // A click on the row two below the line brings it there; nothing is chosen yet.
     tap({307, 512 - 2 * 106});
     frames(14);
@@ -195,10 +195,10 @@ TEST_F(ListDialogTest, ClicksKeysAndTheWheelMoveTheLineAndChoose) {
     EXPECT_GE(screenful, 5);
     key(key::PageUp);
     EXPECT_EQ(d->selectedIndex, 11);
-    director().queueWheelAt(director().convertToUI({307, 300}), -3);  // towards the user: later rows
+    director().queueWheel(director().convertToUI({307, 300}), -3);  // towards the user: later rows
     frames(1);
     EXPECT_EQ(d->selectedIndex, 14);
-    director().queueWheelAt(director().convertToUI({307, 300}), 1);
+    director().queueWheel(director().convertToUI({307, 300}), 1);
     frames(1);
     EXPECT_EQ(d->selectedIndex, 13);
     key(key::Home);
@@ -229,8 +229,8 @@ TEST_F(ListDialogTest, EnterChoosesTheCentredRowAndTheRejectTabOverItDoesNot) {
     DialogListView* d = open(rowsOf(8), 3);
     frames(kSlide);
     RefPtr<DialogListView> keep(d);
-    director().queueKeyEvent(key::Enter, true);
-    director().queueKeyEvent(key::Enter, true, true);  // a repeat while it closes chooses nothing more
+    director().queueKey(key::Enter);
+    director().queueKey(key::Enter, KeyPhase::Repeated);  // a repeat while it closes chooses nothing more
     frames(kSlide);
     EXPECT_EQ(chooser.log, (std::vector<std::string>{"showed 4", "chose 3", "closed 4"}));
 }
@@ -242,7 +242,7 @@ TEST_F(ListDialogTest, TypedLettersJumpToTheFirstRowStartingWithThem) {
     DialogListView* d = open(rows, 0);
     frames(kSlide);
     auto type = [&](const std::string& letters, double pause = 0.1) {
-        for (char c : letters) { director().queueKeyEvent(c, true); director().queueKeyEvent(c, false); frames(static_cast<int>(pause * 60)); }
+        for (char c : letters) { director().queueKey(c); director().queueKey(c, KeyPhase::Released); frames(static_cast<int>(pause * 60)); }
     };
     type("i");
     EXPECT_EQ(d->selectedIndex, 1);
@@ -256,7 +256,7 @@ TEST_F(ListDialogTest, TypedLettersJumpToTheFirstRowStartingWithThem) {
     EXPECT_EQ(d->selectedIndex, 5);  // accents ignored
     frames(90);
     type("united");
-    director().queueKeyEvent(' ', true);
+    director().queueKey(' ');
     frames(1);
     type("s");
     EXPECT_EQ(d->selectedIndex, 7);
@@ -291,9 +291,9 @@ TEST_F(ListDialogTest, TheSearchFieldNarrowsTheRowsAndReportsTheCallersIndex) {
     EXPECT_EQ(d->selectedIndex, 1);
     auto* centre = static_cast<DialogListViewItem*>(d->listView->getNearCenterItem());
     EXPECT_EQ(centre->label->getString(), "Kota Surabaya");
-    director().queueKeyEvent(key::Down, true);
+    director().queueKey(key::Down);
     frames(1);
-    director().queueKeyEvent(key::Enter, true);
+    director().queueKey(key::Enter);
     frames(kSlide);
     EXPECT_EQ(chooser.log, (std::vector<std::string>{"showed 4", "chose 2", "closed 4"}));
 }
@@ -306,7 +306,7 @@ TEST_F(ListDialogTest, ASearchMatchingNothingChoosesNothing) {
     d->searchField->setString("qqq");
     frames(1);
     EXPECT_EQ(d->selectedIndex, -1);
-    director().queueKeyEvent(key::Enter, true);
+    director().queueKey(key::Enter);
     frames(1);
     EXPECT_EQ(d->getParent(), screen);
     tap(middleOf(d->yesButton));

@@ -36,9 +36,12 @@ struct Recorder : Layer, KeyboardDelegate {
     void onTouchesMoved(const TouchList& t) override { note("moved", t); }
     void onTouchesEnded(const TouchList& t) override { note("ended", t); }
     void keyBackClicked() override { log->push_back("back"); }
-    void keyPressed(KeyCode k, bool) override { log->push_back("down " + std::to_string(static_cast<int>(k))); }
-    void keyRepeated(KeyCode k, bool) override { log->push_back("again " + std::to_string(static_cast<int>(k))); }
-    void keyReleased(KeyCode k) override { log->push_back("up " + std::to_string(static_cast<int>(k))); }
+    // Hears every key and uses none (an Escape or Backspace left unused is the back key).
+    bool onKeyEvent(const KeyEvent& e) override {
+        const char* phase = e.phase == KeyPhase::Pressed ? "down " : e.phase == KeyPhase::Repeated ? "again " : "up ";
+        log->push_back(phase + std::to_string(e.code));
+        return false;
+    }
     void note(const char* what, const TouchList& t) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s%zu@%.0f,%.0f", what, t.size(), t[0]->location().x, t[0]->location().y);
@@ -139,11 +142,12 @@ TEST_F(WindowTest, MouseIsTouchZeroEscapeAndBackspaceAreBackAndKeysGoToTheKeyboa
     app.pushInput = true;
     RunOptions o = halfSizeWindow(3);
     ASSERT_EQ(runWindow(app, o), 0);
-    auto code = [](KeyCode k) { return std::to_string(static_cast<int>(k)); };
-    EXPECT_EQ(app.log, (std::vector<std::string>{"began1@20,20", "moved1@40,40", "ended1@40,40", "back", "back",
-                                                 "down " + code(KeyCode::Space), "again " + code(KeyCode::Space),
-                                                 "up " + code(KeyCode::Space), "down " + code(KeyCode::Left),
-                                                 "down " + code(KeyCode::PageDown), "up " + code(KeyCode::Enter)}));
+    auto code = [](int k) { return std::to_string(k); };
+    EXPECT_EQ(app.log, (std::vector<std::string>{"began1@20,20", "moved1@40,40", "ended1@40,40",
+                                                 "down " + code(key::Escape), "back", "down " + code(key::Backspace),
+                                                 "back", "down " + code(' '), "again " + code(' '), "up " + code(' '),
+                                                 "down " + code(key::Left), "down " + code(key::PageDown),
+                                                 "up " + code(key::Enter)}));
 }
 
 // The launch (the splash's scene) is built before the window system opens; the first

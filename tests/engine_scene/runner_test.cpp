@@ -133,50 +133,39 @@ TEST_F(ScriptRunTest, GesturesArriveAsTouchesInWorldCoordinates) {
 namespace {
 struct KeyRecorder : KeyboardDelegate {
     std::vector<std::string> events;
-    void keyPressed(KeyCode key, bool ctrl) override {
-        events.push_back(std::string(ctrl ? "ctrl+" : "") + std::to_string(static_cast<int>(key)));
+    bool onKeyEvent(const KeyEvent& e) override {
+        const char* phase = e.phase == KeyPhase::Pressed ? "" : e.phase == KeyPhase::Repeated ? "again " : "up ";
+        events.push_back(std::string(phase) + (e.ctrl ? "ctrl+" : "") + (e.shift ? "shift+" : "") + std::to_string(e.code));
+        return true;
     }
-    void keyRepeated(KeyCode key, bool) override { events.push_back("again" + std::to_string(static_cast<int>(key))); }
-    void keyReleased(KeyCode key) override { events.push_back("up" + std::to_string(static_cast<int>(key))); }
-    void mouseWheel(float lines) override { events.push_back("wheel" + std::to_string(static_cast<int>(lines))); }
+    bool onMouseWheel(const WheelEvent& e) override {
+        events.push_back("wheel" + std::to_string(static_cast<int>(e.dy)) + " at " +
+                         std::to_string(static_cast<int>(e.location.x)) + "," + std::to_string(static_cast<int>(e.location.y)));
+        return true;
+    }
 };
 }  // namespace
 
-TEST_F(ScriptRunTest, KeysAndTheWheelReachTheKeyboardDelegates) {
+TEST_F(ScriptRunTest, KeysAndTheWheelReachTheKeyReceivers) {
     KeyRecorder keys;
     Director::instance().keyboardDispatcher().addDelegate(&keys);
     std::string error;
-    auto script = parseScript("key down\nkey ctrl+r\nkey enter\nwheel -3\nkey backtab\nkey left\nkey ctrl+minus\n", &error);
+    auto script = parseScript("key down\nkey ctrl+r\nkey enter\nwheel -3\nwheel 100 200 1\nkey backtab\nkey left\n"
+                              "key ctrl+minus\nkey F5\nkey Q 2\n", &error);
     ASSERT_TRUE(script) << error;
     ScriptRunner run(1.0f / 60);
     ASSERT_TRUE(run.run(*script, &error)) << error;
-    EXPECT_EQ(keys.events, (std::vector<std::string>{std::to_string(static_cast<int>(KeyCode::Down)),
-                                                      "ctrl+" + std::to_string(static_cast<int>(KeyCode::R)),
-                                                      std::to_string(static_cast<int>(KeyCode::Enter)), "wheel-3",
-                                                      std::to_string(static_cast<int>(KeyCode::BackTab)),
-                                                      std::to_string(static_cast<int>(KeyCode::Left)),
-                                                      "ctrl+" + std::to_string(static_cast<int>(KeyCode::Minus))}));
+    auto code = [](int c) { return std::to_string(c); };
+    EXPECT_EQ(keys.events, (std::vector<std::string>{code(key::Down), "ctrl+" + code('r'), code(key::Enter),
+                                                      "wheel-3 at 307,512", "wheel1 at 100,200",
+                                                      "shift+" + code(key::Tab), code(key::Left), "ctrl+" + code('-'),
+                                                      code(key::F5), code('q'), code('q')}));
     keys.events.clear();
     script = parseScript("key space\nkey space repeat\nkey space up\n", &error);
     ASSERT_TRUE(script) << error;
     ASSERT_TRUE(run.run(*script, &error)) << error;
-    const std::string space = std::to_string(static_cast<int>(KeyCode::Space));
-    EXPECT_EQ(keys.events, (std::vector<std::string>{space, "again" + space, "up" + space}));
+    EXPECT_EQ(keys.events, (std::vector<std::string>{code(' '), "again " + code(' '), "up " + code(' ')}));
     Director::instance().keyboardDispatcher().removeDelegate(&keys);
-}
-
-// A delegate that does not tell a held key's repeats apart hears them as presses.
-TEST(KeyboardDispatcher, RepeatsArePressesUnlessToldApart) {
-    struct Presses : KeyboardDelegate {
-        int presses = 0;
-        void keyPressed(KeyCode, bool) override { ++presses; }
-    } presses;
-    KeyboardDispatcher d;
-    d.addDelegate(&presses);
-    d.dispatchKey(KeyCode::Down, false);
-    d.dispatchKey(KeyCode::Down, false, KeyPhase::Repeated);
-    d.dispatchKey(KeyCode::Down, false, KeyPhase::Released);
-    EXPECT_EQ(presses.presses, 2);
 }
 
 TEST_F(ScriptRunTest, WaitRunsWholeFramesOfTheStep) {

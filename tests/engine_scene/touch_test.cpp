@@ -169,7 +169,8 @@ struct KeyLayer : KeyboardDelegate {
     bool claims = false;
     std::vector<std::string>* log = nullptr;
     bool onKeyEvent(const KeyEvent& e) override {
-        log->push_back(name + (e.pressed ? " down " : " up ") + std::to_string(e.code) + (e.repeat ? " repeat" : ""));
+        log->push_back(name + (e.down() ? " down " : " up ") + std::to_string(e.code) +
+                       (e.phase == KeyPhase::Repeated ? " repeat" : ""));
         return claims;
     }
     bool onMouseWheel(const WheelEvent& e) override {
@@ -193,26 +194,79 @@ TEST_F(TouchTest, KeyEventsAndTheWheelAtAPointGoNewestFirstUntilOneClaimsThem) {
     KeyLayer* screen = make("screen", true);
     KeyLayer* dialog = make("dialog", false);
     Director& d = Director::instance();
-    d.queueKeyEvent(key::Down, true);
-    d.queueKeyEvent(key::Down, true, true);
-    d.queueKeyEvent('a', false);
-    d.queueWheelAt(d.convertToUI({100, 200}), -2);
+    d.queueKey(key::Down);
+    d.queueKey(key::Down, KeyPhase::Repeated);
+    d.queueKey('a', KeyPhase::Released);
+    d.queueWheel(d.convertToUI({100, 200}), -2);
     d.dispatchInput();
     EXPECT_EQ(log, (std::vector<std::string>{"dialog down 257", "screen down 257", "dialog down 257 repeat",
                                              "screen down 257 repeat", "dialog up 97", "screen up 97",
                                              "dialog wheel -2 at 100,200", "screen wheel -2 at 100,200"}));
     log.clear();
     dialog->claims = true;  // the one on top keeps the key
-    d.queueKeyEvent(key::Enter, true);
+    d.queueKey(key::Enter);
     d.dispatchInput();
     EXPECT_EQ(log, (std::vector<std::string>{"dialog down 13"}));
     log.clear();
     d.keyboardDispatcher().removeDelegate(dialog);
     d.keyboardDispatcher().removeDelegate(screen);
-    d.queueKeyEvent(key::Up, true);
+    d.queueKey(key::Up);
     d.dispatchInput();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(key::fromName("PageDown"), key::PageDown);
     EXPECT_EQ(key::fromName("Q"), 'q');
+    EXPECT_EQ(key::fromName("f5"), key::F5);
+    EXPECT_EQ(key::fromName("Plus"), '+');
     EXPECT_EQ(key::fromName("Shift"), key::Unknown);
+}
+
+namespace {
+// A text receiver with the keyboard: what it was given to type and delete.
+struct Typist : ImeDelegate {
+    std::string typed;
+    int deleted = 0;
+    void insertText(const std::string& utf8) override { typed += utf8; }
+    void deleteBackward() override { ++deleted; }
+};
+}  // namespace
+
+// While a text receiver has the keyboard it hears the keys first: Backspace deletes, Enter
+// ends the line, the other keys are its own but Tab, Escape and the keys it passes on.
+// Escape, and Backspace no receiver takes, is the back key.
+TEST_F(TouchTest, TheFieldWithTheKeyboardHearsKeysFirstAndEscapeOrAnUnusedBackspaceIsBack) {
+    std::vector<std::string> log;
+    KeyLayer screen;
+    screen.name = "screen";
+    screen.log = &log;
+    auto* backs = makeAutoreleased<Keys>();
+    backs->setKeypadEnabled(true);
+    stage()->addChild(backs);
+    Director& d = Director::instance();
+    d.keyboardDispatcher().addDelegate(&screen);
+    Typist field;
+    field.passKeys({key::Down});
+    d.imeDispatcher().attach(&field);
+    for (int code : {int('a'), key::Up, key::Down, key::Tab, key::Backspace, key::Escape, key::Enter})
+        d.queueKey(code);
+    d.queueKey(key::Backspace, KeyPhase::Released);  // a release deletes nothing
+    d.queueText("a");
+    d.dispatchInput();
+    EXPECT_EQ(log, (std::vector<std::string>{"screen down 257", "screen down 9", "screen down 27"}));
+    EXPECT_EQ(field.typed, "\ra");
+    EXPECT_EQ(field.deleted, 1);
+    EXPECT_EQ(backs->backs, 1);  // Escape
+    log.clear();
+    d.imeDispatcher().detach(&field);
+    EXPECT_FALSE(d.keyboardDispatcher().hasDelegate(&field));
+    d.queueKey('a');
+    d.queueKey(key::Backspace);
+    d.queueKey(key::Backspace, KeyPhase::Repeated);  // held: back again
+    d.dispatchInput();
+    EXPECT_EQ(log, (std::vector<std::string>{"screen down 97", "screen down 8", "screen down 8 repeat"}));
+    EXPECT_EQ(backs->backs, 3);
+    screen.claims = true;  // a receiver that uses Escape keeps it from the back key
+    d.queueKey(key::Escape);
+    d.dispatchInput();
+    EXPECT_EQ(backs->backs, 3);
+    d.keyboardDispatcher().removeDelegate(&screen);
 }

@@ -29,7 +29,7 @@
 #include "orvlib/AppSettings.h"
 #include "orvlib/ORV_Bridge.h"
 #include "prayer/EmbeddedLookups.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "support/app_scene_test.h"
 #include "support/pump.h"
 #include "support/settings_sandbox.h"

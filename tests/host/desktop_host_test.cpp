@@ -248,7 +248,9 @@ TEST_F(DesktopHostTest, SaveToGalleryAndShareFile) {
     std::string gallery = data_.path() + "Pictures/Velmira/";
     EXPECT_EQ(slurp(gallery + "KartuUcapan_20240621_103000.jpg"), slurp(shot));
     EXPECT_TRUE(fs::exists(gallery + "KartuUcapan_20240621_103000_2.jpg"));
-    EXPECT_EQ(heard.lines[0], "standardSuccessed saved  1");
+    EXPECT_EQ(heard.lines[0], "standardSuccessed saved " + gallery + "KartuUcapan_20240621_103000.jpg 1")
+        << "the answer names the saved picture";
+    EXPECT_EQ(heard.lines[1], "standardSuccessed saved " + gallery + "KartuUcapan_20240621_103000_2.jpg 1");
 
     ORV_Function::saveToGallery("screenshot.jpg", "../../escape", "x", &standard);
     ORV_Function::saveToGallery("screenshot.jpg", "", "../x", &standard);

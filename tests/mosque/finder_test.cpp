@@ -7,7 +7,7 @@
 #include "host/desktop_host.h"
 #include "host/web_pages.h"
 #include "mosque_fixture.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 
 using namespace mosque_test;
 using testing_support::Route;
@@ -258,25 +258,30 @@ TEST_F(Finder, OpenStreetMapIsTheDefaultSourceWithItsAttribution) {
     EXPECT_TRUE(unnamed);
 }
 
-TEST_F(Finder, NamesAndAddressesInAnyScriptAreShownInAFontThatHasThem) {
+TEST_F(Finder, NamesAndAddressesInAnyScriptAreDrawnWithEveryLetter) {
     answerPlaces(Route(200, answerFile("scripts-places.json")));
     MasjidFinder* f = openAndWait();
     ASSERT_EQ(f->items.size(), 5u);
     auto shown = rows();
     ASSERT_EQ(shown.size(), 5u);
-    std::map<std::string, std::string> fontOf;
-    std::map<std::string, float> anchorOf;
+    std::map<std::string, ve::Label*> labelOf;
     for (ORV_ListViewItem* i : *f->list->items)
-        if (auto* r = dynamic_cast<MasjidListItem*>(i)) {
-            fontOf[r->item.masjidName] = r->nameLabel->getFontName();
-            anchorOf[r->item.masjidName] = r->nameLabel->getAnchorPoint().x;
-        }
-    // Arabic starts at the right edge; the others at the left.
-    EXPECT_EQ(anchorOf["مسجد النور"], 1.0f);
-    EXPECT_EQ(anchorOf["北京牛街礼拜寺"], 0.0f);
-    EXPECT_EQ(fontOf["مسجد النور"], "fonts/fallback-sans.ttf");
-    EXPECT_EQ(fontOf["北京牛街礼拜寺"], "fonts/fallback-cjk.ttf");
-    EXPECT_EQ(fontOf["Masjid \"Al-Ikhlas\" \\ C:\\"], GlobalVariables::getInstance()->fontName);
+        if (auto* r = dynamic_cast<MasjidListItem*>(i)) labelOf[r->item.masjidName] = r->nameLabel;
+    // Arabic starts at the right edge; the others at the left. Every name keeps the
+    // application font (the engine draws the letters it lacks from its fallbacks) and has ink.
+    EXPECT_EQ(labelOf["مسجد النور"]->getAnchorPoint().x, 1.0f);
+    EXPECT_EQ(labelOf["北京牛街礼拜寺"]->getAnchorPoint().x, 0.0f);
+    for (const char* name : {"مسجد النور", "北京牛街礼拜寺", "Masjid \"Al-Ikhlas\" \\ C:\\"}) {
+        ve::Label* l = labelOf[name];
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_EQ(l->getFontName(), GlobalVariables::getInstance()->fontName) << name;
+        ASSERT_NE(l->getTexture(), nullptr) << name;
+        const ve::Image& img = l->getTexture()->image();
+        int ink = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) ink += img.pixel(x, y)[3] > 128 ? 1 : 0;
+        EXPECT_GT(ink, img.width()) << name;
+    }
     // A long name is cut to the row's width with an ellipsis.
     bool cut = false;
     for (auto& r : shown) cut = cut || r.name.find("\xE2\x80\xA6") != std::string::npos;
@@ -295,35 +300,37 @@ TEST_F(Finder, KeysChooseOpenRefreshAndGoBackAndTheWheelScrolls) {
     hostFinds(kIstiqlalLatitudeE6, kIstiqlalLongitudeE6);
     answerPlaces(Route(200, answerFile("istiqlal-places.json")));
     MasjidFinder* f = openAndWait();
-    key(ve::KeyCode::Down);
-    key(ve::KeyCode::Down);
+    key(ve::key::Down);
+    key(ve::key::Down);
     EXPECT_EQ(f->chosenRow, 1);
-    key(ve::KeyCode::Enter);
+    key(ve::key::Enter);
     EXPECT_EQ(store().getString("selected_masjid"), f->items[1]->to_string());
-    key(ve::KeyCode::End);
+    key(ve::key::End);
     frames(30);
     EXPECT_EQ(f->chosenRow, 11);
     ORV_ListViewItem* first = f->list->firstVisibleItem();
     ASSERT_NE(first, nullptr);
     EXPECT_GT(first->index, 0);
-    key(ve::KeyCode::Home);
+    key(ve::key::Home);
     frames(30);
     EXPECT_EQ(f->list->firstVisibleItem()->index, 0);
-    ve::Director::instance().queueWheel(-3);
+    ve::Director::instance().queueWheel({307, 512}, -3);
     frames(30);
     EXPECT_EQ(f->list->firstVisibleItem()->index, 3);
-    ve::Director::instance().queueWheel(5);
+    ve::Director::instance().queueWheel({307, 512}, 5);
     frames(30);
     EXPECT_EQ(f->list->firstVisibleItem()->index, 0);
 
-    key(ve::KeyCode::F5);
+    // The answer waits a moment, so that the busy overlay is seen whatever the machine's load.
+    answerPlaces(Route(200, answerFile("istiqlal-places.json")).stallBeforeAnswer(0.3));
+    key(ve::key::F5);
     EXPECT_TRUE(f->overlay->isVisible());
     waitIdle();
     EXPECT_EQ(searches(), 2u);
-    key(ve::KeyCode::R, /*ctrl=*/true);
+    key('r', /*ctrl=*/true);
     waitIdle();
     EXPECT_EQ(positionRequests(), 2u);
-    key(ve::KeyCode::R);
+    key('r');
     EXPECT_FALSE(f->overlay->isVisible());
 
     ve::Director::instance().queueBack();

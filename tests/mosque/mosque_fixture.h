@@ -186,8 +186,11 @@ protected:
         ve::Size s = w->getContentSize();
         tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
     }
-    void key(ve::KeyCode k, bool ctrl = false) {
-        ve::Director::instance().queueKey(k, ctrl);
+    void key(int code, bool ctrl = false) {
+        ve::KeyEvent e;
+        e.code = code;
+        e.ctrl = ctrl;
+        ve::Director::instance().queueKey(e);
         frames(1);
     }
 

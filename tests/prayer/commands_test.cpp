@@ -14,34 +14,13 @@
 #include "alarms/AlarmInstance.h"
 #include "engine/services/time_zone.h"
 #include "prayer/PrayerCommands.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs the program with an empty store of its own (XDG_DATA_HOME in a temp folder).
-Outcome velmira(const std::string& args) {
-    testing_support::TempDir home;
-    std::string errFile = home.file("stderr");
-    std::string command = "XDG_DATA_HOME=" + home.path() + " " VELMIRA_PROGRAM " " + args + " 2>" + errFile;
-    Outcome run{-1, {}, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile);
-    std::stringstream text;
-    text << err.rdbuf();
-    run.err = text.str();
-    return run;
-}
+using Outcome = testing_support::ProgramOutcome;
+Outcome velmira(const std::string& args) { return testing_support::runProgram(args); }
 
 TEST(TimesCommand, PrintsTheLineOfTheDayAndNothingElse) {
     Outcome r = velmira("times --date 2024-03-11 --lat -6.2 --lon 106.8 --tz 7 --method 3 --juristic 1");
@@ -53,7 +32,7 @@ TEST(TimesCommand, PrintsTheLineOfTheDayAndNothingElse) {
 TEST(TimesCommand, WithoutAPlaceItUsesTheStoredSettings) {
     Outcome r = velmira("times --date 2024-01-01");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "04:09|04:19|11:56|15:23|18:10|19:24|\n") << "the default place (Jakarta), Egyptian, Shafii";
+    EXPECT_EQ(r.out, "04:09|04:19|11:59|15:25|18:13|19:29|\n") << "the default place (Jakarta), its authority, Shafii";
 }
 
 // The calculator commands start without the window, audio and network libraries: the
@@ -179,11 +158,11 @@ TEST(QiblaCommand, PrintsTheDirectionWithTwoDecimals) {
 }
 
 TEST(HijriCommand, PrintsTheDateThenTheNextHoliday) {
-    EXPECT_EQ(velmira("hijri --date 2025-03-05 --correction 0 --lang en").out,
+    EXPECT_EQ(velmira("hijri --date 2025-03-05 --calendar tabular --correction 0 --lang en").out,
               "5 Ramadan 1446\nNuzul al-Quran\n17 Ramadan 1446\n12\n");
-    EXPECT_EQ(velmira("hijri --date 2024-07-08 --correction 1 --lang id").out,
+    EXPECT_EQ(velmira("hijri --date 2024-07-08 --calendar tabular --correction 1 --lang id").out,
               "2 Muharram 1446\nHari Asyura\n10 Muharram 1446\n8\n");
-    EXPECT_EQ(velmira("hijri --date 2024-07-08 --lang en").out,
+    EXPECT_EQ(velmira("hijri --date 2024-07-08 --calendar tabular --lang en").out,
               "1 Muharram 1446\nIslamic New Year\n1 Muharram 1446\n0\n")
         << "the stored correction, 0 by default";
 }
@@ -212,6 +191,24 @@ TEST(TimesCommand, TheCalendarFileIsWrittenIntoOrRefused) {
         EXPECT_NE(r.err.find(std::string("cannot write ") + dir.file(bad) + ": it is a"), std::string::npos) << r.err;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe")));
+}
+
+// 18 February 2026: Ramadan began that day by Umm al-Qura and by Muhammadiyah, the day
+// after by Indonesia's government; without --calendar the stored place (Jakarta by
+// default) picks MABIMS.
+TEST(HijriCommand, FollowsTheCalendarChosenOrThePlacesOwn) {
+    EXPECT_EQ(velmira("hijri --date 2026-02-18 --calendar mabims --lang en").out,
+              "30 Shaban 1447\nFirst Day of Ramadan\n1 Ramadan 1447\n1\n");
+    EXPECT_EQ(velmira("hijri --date 2026-02-18 --lang en").out, velmira("hijri --date 2026-02-18 --calendar mabims --lang en").out);
+    EXPECT_EQ(velmira("hijri --date 2026-02-18 --calendar ummalqura --lang id").out.substr(0, 15), "1 Ramadan 1447\n");
+    EXPECT_EQ(velmira("hijri --date 2026-03-20 --calendar khgt --lang en").out.substr(0, 15), "1 Shawwal 1447\n");
+    Outcome bad = velmira("hijri --calendar lunar");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--calendar lunar is not tabular, ummalqura, mabims or khgt"), std::string::npos);
+    Outcome help = velmira("hijri --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--calendar"), std::string::npos);
+    EXPECT_NE(help.out.find("ummalqura"), std::string::npos);
 }
 
 TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {

@@ -24,13 +24,13 @@ TEST(GetPrayersTime, ReadsTheStoredMethodAndThePlaceOfTheSettings) {
     EXPECT_TRUE(log.contains(" Timezone1 = 7, lat -6.200000 lon 106.800003, calc 3"));
 }
 
-TEST(GetPrayersTime, WithoutStoredKeysUsesEgyptianShafiiAtTheDefaultPlace) {
+TEST(GetPrayersTime, WithoutStoredKeysUsesTheDefaultPlacesAuthorityAndShafii) {
     SettingsSandbox sandbox;
     GlobalVariables* settings = GlobalVariables::getInstance();
     settings->loadSetting();
     sandbox.pinLocalIn("Asia/Jakarta", "2024-01-01T12:00:00");
-    // Jakarta (Monas), UTC+7.
-    EXPECT_EQ(FunctionDaily::getPrayersTime(0), "04:09|04:19|11:56|15:23|18:10|19:24|");
+    // Jakarta (Monas), UTC+7, Kemenag.
+    EXPECT_EQ(FunctionDaily::getPrayersTime(0), "04:09|04:19|11:59|15:25|18:13|19:29|");
 }
 
 TEST(GetPrayersTime, TheOffsetSelectsTheLocalDayOfThatMoment) {
@@ -40,6 +40,8 @@ TEST(GetPrayersTime, TheOffsetSelectsTheLocalDayOfThatMoment) {
     settings->longitude = 103.121597f;
     settings->timeZone = 7;
     settings->timeZoneId.clear();
+    sandbox.store().setInteger("calculationMethod", 5);
+    sandbox.store().setInteger("calculationMethodSource", GlobalVariables::MethodChosen);
     sandbox.pinLocalIn("Etc/GMT-7", "2023-12-31T23:59:00");
     EXPECT_EQ(FunctionDaily::getPrayersTime(86400), "04:24|04:34|12:11|15:38|18:25|19:39|") << "tomorrow";
     sandbox.pinLocalIn("Etc/GMT-7", "2024-01-01T00:00:00");

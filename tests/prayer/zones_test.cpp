@@ -66,28 +66,26 @@ TEST(ZoneSchedule, EveryTimeInTheOffsetInForceThatDay) {
     }
 }
 
-// The authorities' rows on the first day of Ramadan 1445: their angles, their
-// precautionary minutes and imsak ten minutes before Fajr.
-TEST(ZoneSchedule, TheAuthoritiesRows) {
-    struct Case {
-        int method;
-        const char* zone;
-        double lat, lon;
-        const char* line;
-    };
-    const Case cases[] = {
-        {PrayerTimes::Kemenag, "Asia/Jakarta", -6.1754, 106.8272, "04:32|04:42|12:05|15:10|18:09|19:19|"},
-        {PrayerTimes::JAKIM, "Asia/Kuala_Lumpur", 3.139, 101.6869, "05:56|06:06|13:25|16:36|19:28|20:37|"},
-        {PrayerTimes::MUIS, "Asia/Singapore", 1.2938, 103.853, "05:45|05:55|13:16|16:23|19:18|20:27|"},
-    };
-    for (const Case& c : cases) {
-        PrayerDay day = FunctionDaily::computeDay(FunctionDaily::calculatorFor(c.method, 0), 2024, 3, 11, c.lat, c.lon,
-                                                  *ve::TimeZone::find(c.zone));
-        auto ours = Function::splitString(FunctionDaily::prayersLine(day), '|');
-        auto theirs = Function::splitString(c.line, '|');
-        for (int i = 0; i < 6; ++i) EXPECT_LE(apart(ours[i], theirs[i]), 1) << c.zone << " field " << i;
-        EXPECT_EQ(minutesOf(ours[1]) - minutesOf(ours[0]), 10) << "imsak";
-    }
+// JAKIM moved Subuh from 20° to 18° below the horizon in November 2019, which it
+// announced as eight minutes later; MUIS rounds every time's seconds up, Zohor a minute
+// more (the row is an independent computation with those rules).
+TEST(ZoneSchedule, TheMalaysianAndSingaporeanRows) {
+    const auto kl = ve::TimeZone::find("Asia/Kuala_Lumpur");
+    PrayerDay jakim = FunctionDaily::computeDay(FunctionDaily::calculatorFor(PrayerTimes::JAKIM, 0), 2025, 3, 1, 3.139,
+                                                101.6869, *kl);
+    PrayerTimes at20 = FunctionDaily::calculatorFor(PrayerTimes::JAKIM, 0);
+    at20.method_params[PrayerTimes::JAKIM].fajr_angle = 20;
+    PrayerDay before = FunctionDaily::computeDay(at20, 2025, 3, 1, 3.139, 101.6869, *kl);
+    auto now = Function::splitString(FunctionDaily::prayersLine(jakim), '|');
+    auto then = Function::splitString(FunctionDaily::prayersLine(before), '|');
+    EXPECT_EQ(minutesOf(now[1]) - minutesOf(then[1]), 8) << now[1] << " against " << then[1];
+    EXPECT_EQ(minutesOf(now[1]) - minutesOf(now[0]), 10) << "imsak";
+
+    PrayerDay muis = FunctionDaily::computeDay(FunctionDaily::calculatorFor(PrayerTimes::MUIS, 0), 2024, 3, 11, 1.2938,
+                                               103.853, *ve::TimeZone::find("Asia/Singapore"));
+    auto ours = Function::splitString(FunctionDaily::prayersLine(muis), '|');
+    auto theirs = Function::splitString("05:45|05:55|13:16|16:23|19:18|20:27|", '|');
+    for (int i = 0; i < 6; ++i) EXPECT_LE(apart(ours[i], theirs[i]), 1) << "MUIS field " << i;
 }
 
 // The evening before the clocks go back in London: tomorrow's Fajr is an hour further

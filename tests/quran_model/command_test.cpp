@@ -16,7 +16,7 @@ TEST_F(QuranCommandTest, PrintsOneAyah) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("1:1  page 1  juz 1  flags page-start,juz-start  words 2  letters 3  marks 1\n"
-                       "  transliteration: tr-en 1:1\n"  // an English reader's default style
+                       "  transliteration: tr-intl 1:1\n"  // an English reader's default style
                        "  translation: english 1:1\n"),
               std::string::npos)
         << out;

@@ -89,8 +89,8 @@ TEST_F(GeneratorTest, GlyphSetTransliterationStyleAndTranslationChooseTheFiles) 
     const Case cases[] = {
         {1, 1, 27, 65, "tr-ina 1:1", "english 1:1"},
         {0, 1, 27, 201, "tr-ina 1:1", "english 1:1"},
-        {1, 0, 40, 65, "tr-en 1:1", "indonesia 1:1"},
-        {0, 0, 40, 201, "tr-en 1:1", "indonesia 1:1"},
+        {1, 0, 40, 65, "tr-intl 1:1", "indonesia 1:1"},
+        {0, 2, 40, 201, "tr-en 1:1", "indonesia 1:1"},
     };
     for (const auto& c : cases) {
         qv->mushafStyle = c.mushafStyle;
@@ -240,27 +240,31 @@ TEST_F(GeneratorTest, DownloadedTranslationIsReadFromTheExternalFolder) {
     EXPECT_TRUE(logs.contains("TRANSLASTION File exists TRUE : " + external("Qirvano/trans/33/001.dat")));
 }
 
-TEST_F(GeneratorTest, MissingDownloadedTranslationFallsBackToIndonesianForGood) {
+// The tests run in English: the fallback is the English built-in text (Indonesian readers
+// get the Ministry's, QuranVariableTest).
+TEST_F(GeneratorTest, MissingDownloadedTranslationFallsBackToTheBuiltInOneForGood) {
     qv->translationId = 33;
+    qv->translationChosen = true;
     ve::LogCapture logs;
     auto ayahs = g->generateSurah(1);
     ASSERT_EQ(ayahs.size(), 7u);
-    EXPECT_EQ(ayahs[0]->translation, "indonesia 1:1");
-    EXPECT_EQ(qv->translationId, 40);
+    EXPECT_EQ(ayahs[0]->translation, "english 1:1");
+    EXPECT_EQ(qv->translationId, 27);
+    EXPECT_FALSE(qv->translationChosen) << "it follows the language again";
     ve::UserDefault::resetInstance();
-    EXPECT_EQ(ve::UserDefault::instance().getInteger("translation"), 40) << "saved and flushed";
+    EXPECT_EQ(ve::UserDefault::instance().getInteger("translation"), 27) << "saved and flushed";
     EXPECT_TRUE(std::filesystem::is_directory(external("Qirvano/trans/33"))) << "the folder is made ready for a download";
-    EXPECT_TRUE(logs.contains("TRANSLASTION File exists FALSE : translations/40/001.dat"));
+    EXPECT_TRUE(logs.contains("TRANSLASTION File exists FALSE : translations/27/001.dat"));
 }
 
-TEST_F(GeneratorTest, TranslationIdOutsideTheCatalogueFallsBackToIndonesian) {
+TEST_F(GeneratorTest, TranslationIdOutsideTheCatalogueFallsBackToTheBuiltInOne) {
     for (int id : {41, 0, -7, 5000}) {
         qv->translationId = id;
         auto ayahs = g->generateSurah(1);
         ASSERT_EQ(ayahs.size(), 7u) << id;
-        EXPECT_EQ(ayahs[0]->translation, "indonesia 1:1") << id;
-        EXPECT_EQ(qv->translationId, 40) << id;
-        EXPECT_EQ(ve::UserDefault::instance().getInteger("translation"), 40) << id;
+        EXPECT_EQ(ayahs[0]->translation, "english 1:1") << id;
+        EXPECT_EQ(qv->translationId, 27) << id;
+        EXPECT_EQ(ve::UserDefault::instance().getInteger("translation"), 27) << id;
     }
     EXPECT_FALSE(std::filesystem::exists(external("Qirvano"))) << "no folder is made for an id that names nothing";
 }
@@ -271,8 +275,8 @@ TEST_F(GeneratorTest, WithoutExternalStorageADownloadedTranslationFallsBack) {
     qv->translationId = 33;
     auto ayahs = g->generateSurah(1);
     ASSERT_EQ(ayahs.size(), 7u);
-    EXPECT_EQ(ayahs[0]->translation, "indonesia 1:1");
-    EXPECT_EQ(qv->translationId, 40);
+    EXPECT_EQ(ayahs[0]->translation, "english 1:1");
+    EXPECT_EQ(qv->translationId, 27);
 }
 
 TEST_F(GeneratorTest, TranslationOfAListIsReReadSurahBySurah) {
@@ -313,12 +317,16 @@ TEST_F(GeneratorTest, TranslationOfOneSurahAfterADownload) {
 }
 
 TEST_F(GeneratorTest, TransliterationOfAListFollowsTheStyle) {
+    qv->transliterationStyle = kKemenagTransliteration;
     AyatList ayahs = g->generateSurah(1);
     ASSERT_EQ(ayahs[0]->transliteration, "tr-ina 1:1");
-    qv->transliterationStyle = 0;
+    qv->transliterationStyle = kTanzilTransliteration;
     g->generateTransliteration(ayahs);
     EXPECT_EQ(ayahs[0]->transliteration, "tr-en 1:1");
     EXPECT_EQ(ayahs[6]->transliteration, "tr-en 1:7");
+    qv->transliterationStyle = kInternationalTransliteration;
+    g->generateTransliteration(ayahs);
+    EXPECT_EQ(ayahs[6]->transliteration, "tr-intl 1:7");
     EXPECT_EQ(ayahs[0]->words.size(), 2u) << "the glyphs stay";
 }
 

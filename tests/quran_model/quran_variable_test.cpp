@@ -252,57 +252,53 @@ TEST_F(QuranVariableTest, SettingsDefaultWhenNothingIsStored) {
     expectSettings(fresh, {true, true, 2, 0.7f, 0.7f, 0, 27, 1, 0, 1, 1, 0});
 }
 
-TEST_F(QuranVariableTest, DefaultTransliterationFollowsTheReadersLanguage) {
+// Until the reader chooses them, the translation and the transliteration style are the
+// interface language's, also after a switch of the language; the surah names follow it.
+TEST_F(QuranVariableTest, TranslationStyleAndNamesFollowTheLanguageUntilChosen) {
     GlobalVariables* globals = GlobalVariables::getInstance();
     const int language = globals->language;
-    const struct { int language, style; } cases[] = {
-        {0, kKemenagTransliteration}, {1, kInternationalTransliteration}, {2, kKemenagTransliteration}};
+    const struct { int language, translation, style, scheme; } cases[] = {
+        {0, 40, kKemenagTransliteration, 0}, {1, 27, kInternationalTransliteration, 1},
+        {2, 27, kKemenagTransliteration, 0}, {0, 40, kKemenagTransliteration, 0}};
+    EXPECT_EQ(qv->getSurah(108)->names[0], "Al-Kauṡar");
     for (auto c : cases) {
         globals->language = c.language;
-        qv->loadAllSetting();
+        qv->followLanguage();
+        EXPECT_EQ(qv->translationId, c.translation) << c.language;
         EXPECT_EQ(qv->transliterationStyle, c.style) << c.language;
+        EXPECT_EQ(qv->getSurah(108)->name, qv->getSurah(108)->names[c.scheme]) << c.language;
+        qv->saveAllSetting();  // a zoom or a switch stores every setting: still no choice
+        qv->loadAllSetting();
+        EXPECT_EQ(qv->translationId, c.translation) << c.language;
     }
-    // A stored style wins over the language.
-    ve::UserDefault::instance().setInteger("TRANS_TYPE", kKemenagTransliteration);
+    // Chosen: they stay through a switch and a restart.
+    qv->translationId = 32;
+    qv->translationChosen = true;
+    qv->transliterationStyle = kTanzilTransliteration;
+    qv->transliterationChosen = true;
+    qv->saveAllSetting();
     globals->language = 1;
     qv->loadAllSetting();
-    EXPECT_EQ(qv->transliterationStyle, kKemenagTransliteration);
+    EXPECT_EQ(qv->translationId, 32);
+    EXPECT_EQ(qv->transliterationStyle, kTanzilTransliteration);
+    EXPECT_EQ(qv->getSurah(106)->name, qv->getSurah(106)->names[1]);
     globals->language = language;
     globals->refreshLanguage();
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-TEST_F(QuranVariableTest, DefaultTranslationFollowsTheDeviceLanguage) {
-    struct Case {
-        const char* locale;
-        int translation;
-    };
-    const Case cases[] = {{"id_ID.UTF-8", 40}, {"id", 40}, {"en_US.UTF-8", 27}, {"ms_MY.UTF-8", 27}, {"C.UTF-8", 27}};
-    for (const auto& c : cases) {
-        ScopedEnv env("LC_ALL", c.locale);
-        QuranVariable fresh;
-        EXPECT_EQ(fresh.translationId, c.translation) << c.locale;
-    }
-    // A stored choice wins over the language.
-    ve::UserDefault::instance().setInteger("translation", 62);
-    ScopedEnv env("LC_ALL", "id_ID.UTF-8");
-    QuranVariable fresh;
-    EXPECT_EQ(fresh.translationId, 62);
+// Stores written before the choice was marked: a translation other than the built-in two
+// was chosen, the built-in ones and the style follow the language.
+TEST_F(QuranVariableTest, OlderStoresKeepOnlyRealChoices) {
+    auto& store = ve::UserDefault::instance();
+    store.setInteger("translation", 62);
+    store.setInteger("TRANS_TYPE", kKemenagTransliteration);
+    qv->loadAllSetting();
+    EXPECT_EQ(qv->translationId, 62);
+    EXPECT_TRUE(qv->translationChosen);
+    EXPECT_EQ(qv->transliterationStyle, kInternationalTransliteration) << "the tests run in English";
+    store.setInteger("translation", 40);
+    qv->loadAllSetting();
+    EXPECT_EQ(qv->translationId, 27);
 }
 
 TEST_F(QuranVariableTest, SavedSettingsAreReadBackUnderTheirKeys) {
@@ -313,6 +309,7 @@ TEST_F(QuranVariableTest, SavedSettingsAreReadBackUnderTheirKeys) {
     qv->latinZoom = 0.5f;
     qv->reciterIndex = 0;
     qv->translationId = 33;
+    qv->translationChosen = true;
     qv->mushafStyle = 0;
     qv->transliterationStyle = 0;
     qv->saveAllSetting();

@@ -16,14 +16,14 @@ TEST_F(ReaderTest, MenuHas115RowsWithNamesPicturesAndColours) {
     ReadQuranScene* r = start();
     EXPECT_EQ(r->menuDelegate->numberOfItems(r->menuList), 115u);
     MenuListItem* last = menuRow(r, 0);
-    EXPECT_EQ(last->nameLabel->getString(), "Last read: Al-Fātiḥah Ayah 1");
+    EXPECT_EQ(last->nameLabel->getString(), "Last read: Al-Fatihah Ayah 1");
     EXPECT_TRUE(last->lastReadIcon->isVisible());
     EXPECT_FALSE(last->playButton->isVisible() || last->downloadButton->isVisible());
     EXPECT_EQ(last->nameBand->getColor(), (ve::Color3B{21, 141, 33}));
     struct Row { int index; const char* name; ve::Color3B square, band; };
-    for (const Row& row : {Row{1, "Al-Fātiḥah", {171, 214, 175}, {255, 255, 255}},
+    for (const Row& row : {Row{1, "Al-Fatihah", {171, 214, 175}, {255, 255, 255}},
                            Row{2, "Al-Baqarah", {123, 187, 120}, {225, 234, 208}},
-                           Row{114, "An-Nās", {123, 187, 120}, {225, 234, 208}}}) {
+                           Row{114, "An-Nas", {123, 187, 120}, {225, 234, 208}}}) {
         MenuListItem* item = menuRow(r, row.index);
         EXPECT_EQ(item->row, row.index);
         EXPECT_EQ(item->numberLabel->getString(), std::to_string(row.index));
@@ -116,14 +116,14 @@ TEST_F(ReaderTest, BookmarksRowListsTheBookmarksAndOpensTheChosenOne) {
     ReadQuranScene* r = start();
     ASSERT_EQ(r->menuDelegate->numberOfItems(r->menuList), 116u);
     EXPECT_EQ(menuRow(r, 1)->nameLabel->getString(), "Bookmarks (2)");
-    EXPECT_EQ(menuRow(r, 2)->nameLabel->getString(), "Al-Fātiḥah") << "the surahs follow";
+    EXPECT_EQ(menuRow(r, 2)->nameLabel->getString(), "Al-Fatihah") << "the surahs follow";
     r->menuList->resetListView();
     tapAt(rowPoint(1));
     settle();
     ASSERT_NE(listDialog(), nullptr);
     ASSERT_EQ(listDialog()->entities->count(), 2u);
     EXPECT_EQ((*listDialog()->entities)[0]->label.rfind("Al-Baqarah 2:255  Allah", 0), 0u) << (*listDialog()->entities)[0]->label;
-    EXPECT_EQ((*listDialog()->entities)[1]->label.rfind("Yāsin 36:1", 0), 0u) << (*listDialog()->entities)[1]->label;
+    EXPECT_EQ((*listDialog()->entities)[1]->label.rfind("Ya-Sin 36:1", 0), 0u) << (*listDialog()->entities)[1]->label;
     choose(0);
     waitForList();
     EXPECT_EQ(r->ayahs.front()->surah, 2);

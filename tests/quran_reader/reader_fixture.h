@@ -206,8 +206,11 @@ protected:
         const ve::Size s = w->getContentSize();
         tapAt(w->convertToWorldSpace(ve::Point(s.width / 2, s.height / 2)));
     }
-    void key(ve::KeyCode k, bool ctrl = false) {
-        ve::Director::instance().queueKey(k, ctrl);
+    void key(int code, bool ctrl = false) {
+        ve::KeyEvent e;
+        e.code = code;
+        e.ctrl = ctrl;
+        ve::Director::instance().queueKey(e);
         frames(1);
     }
     void back() {
@@ -215,6 +218,12 @@ protected:
         frames(1);
     }
     std::vector<std::string> toasts() const { return testing_support::toastsOn(reader()); }
+    // Taps the translation choice and waits for the source's answer and the list.
+    void openTranslationChoice() {
+        tap("btnPilihTerjemah");
+        waitFor([&] { return listDialog() != nullptr; }, 10);
+        settle();
+    }
     DialogListView* listDialog() const { return testing_support::openListDialog(); }
     void choose(int index) {
         DialogListView* l = listDialog();

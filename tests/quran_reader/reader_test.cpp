@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/SplashScene.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "quran_reader/reader_fixture.h"
 
 namespace reader_test {
@@ -21,8 +21,8 @@ TEST_F(ReaderTest, SurahChangesWrapAroundAndStartAtAyahOne) {
     for (const Case& c : cases) {
         open(c.from, 5);
         const std::string how = c.how;
-        if (how == "left") key(ve::KeyCode::Left);
-        else if (how == "right") key(ve::KeyCode::Right);
+        if (how == "left") key(ve::key::Left);
+        else if (how == "right") key(ve::key::Right);
         else tap(how);
         waitForList();
         EXPECT_EQ(r->ayahs.front()->surah, c.to) << c.from << " " << how;
@@ -66,15 +66,15 @@ TEST_F(ReaderTest, TwoFingerSwipeOf101UnitsChangesTheSurahAndAPinchDoesNot) {
 TEST_F(ReaderTest, ZoomStopsAtItsLimitsAndIsStoredAtOnce) {
     ReadQuranScene* r = start();
     open(1);
-    for (int i = 0; i < 12; ++i) key(ve::KeyCode::Plus, true);
+    for (int i = 0; i < 12; ++i) key(ve::key::Plus, true);
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 1.5f);
     EXPECT_FLOAT_EQ(qv()->latinZoom, 1.5f);
     EXPECT_FLOAT_EQ(store().getFloat("arabiczoom", 0), 1.5f);
     EXPECT_FLOAT_EQ(store().getFloat("latinzoom", 0), 1.5f);
     EXPECT_FLOAT_EQ(rows().front()->ayatView->zoom, 1.5f) << "the rows are laid out again";
     // Ctrl + wheel arrives as Ctrl − per notch toward the user.
-    for (int i = 0; i < 30; ++i) key(ve::KeyCode::Minus, true);
-    key(ve::KeyCode::Minus);  // without Ctrl: nothing
+    for (int i = 0; i < 30; ++i) key(ve::key::Minus, true);
+    key(ve::key::Minus);  // without Ctrl: nothing
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 0.5f);
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 0.5f);
     EXPECT_FLOAT_EQ(store().getFloat("latinzoom", 0), 0.5f);
@@ -86,21 +86,21 @@ TEST_F(ReaderTest, ZoomStopsAtItsLimitsAndIsStoredAtOnce) {
 TEST_F(ReaderTest, KeysAndWheelScrollTheReadingList) {
     ReadQuranScene* r = start();
     open(2);
-    key(ve::KeyCode::End);
+    key(ve::key::End);
     settle();
     EXPECT_EQ(r->readingList->items->last()->index, 285);
-    key(ve::KeyCode::Home);
+    key(ve::key::Home);
     settle();
     EXPECT_EQ(rows().front()->index, 0);
     const float before = rows().front()->getPosition().y;
-    key(ve::KeyCode::PageDown);
+    key(ve::key::PageDown);
     settle();
     EXPECT_NE(rows().front()->index, 0) << "a screen further";
-    key(ve::KeyCode::PageUp);
+    key(ve::key::PageUp);
     settle();
     EXPECT_EQ(rows().front()->index, 0);
     EXPECT_FLOAT_EQ(rows().front()->getPosition().y, before);
-    ve::Director::instance().queueWheel(-3);
+    ve::Director::instance().queueWheel({307, 512}, -3);
     frames(1);
     EXPECT_GT(rows().front()->getPosition().y, before) << "turning the wheel toward the user moves on";
 }
@@ -108,7 +108,7 @@ TEST_F(ReaderTest, KeysAndWheelScrollTheReadingList) {
 TEST_F(ReaderTest, TitleFollowsTheFirstVisibleSurahAndFadesIn) {
     ReadQuranScene* r = start();
     open(112);
-    EXPECT_EQ(textOf("Label_24"), "112. Al-Ikhlāṣ");
+    EXPECT_EQ(textOf("Label_24"), "112. Al-Ikhlas") << "the English scheme in English";
     EXPECT_EQ(r->titleSurah, 112);
     r->firstItemIndex(r->readingList, 3);
     EXPECT_EQ(qv()->currentAyah, 4);
@@ -166,11 +166,12 @@ TEST_F(ReaderTest, SettingsSwitchesStyleAndGlyphSets) {
     tap("btnPilihTrans");
     settle();
     ASSERT_NE(listDialog(), nullptr);
-    EXPECT_EQ(listDialog()->entities->count(), 2u);
+    EXPECT_EQ(listDialog()->entities->count(), 3u);
     EXPECT_FALSE(r->isTouchEnabled());
     EXPECT_FALSE(r->layoutGroup->isTouchEnabled()) << "the list dialog has the touches";
-    choose(0);
-    EXPECT_EQ(qv()->transliterationStyle, 0);
+    choose(kTanzilTransliteration);
+    EXPECT_EQ(qv()->transliterationStyle, kTanzilTransliteration);
+    EXPECT_TRUE(qv()->transliterationChosen);
     EXPECT_TRUE(r->isTouchEnabled()) << "the scene's touches come back when the list closes";
     EXPECT_TRUE(r->layoutGroup->isTouchEnabled());
     EXPECT_EQ(r->ayahs[1]->transliteration, "Alhamdu lillahi rabbi alAAalameena");
@@ -184,30 +185,34 @@ TEST_F(ReaderTest, SettingsSwitchesStyleAndGlyphSets) {
     EXPECT_EQ(r->panelState, 4);
 }
 
-TEST_F(ReaderTest, TranslationNotOnTheDeviceIsOfferedDownloadedAndShown) {
-    // A file:// tree of translation 33 (the server's folder 32).
+// The choice lists what is on the device, then what the source's index offers (not the
+// tree's other folders, not the rest of the catalogue); a chosen one is fetched and shown.
+TEST_F(ReaderTest, TranslationChoiceOffersWhatTheSourceIndexListsDownloadsAndShowsIt) {
+    // A file:// tree holding translations 33 and 8 (folders 32 and 7); its index lists 32.
     const std::string tree = external() + "../tree/";
-    for (int s = 1; s <= 114; ++s) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%03d.dat", s);
-        std::filesystem::create_directories(tree + "32");
-        std::ofstream f(tree + "32/" + name);
-        for (int a = 1; a <= qv()->getSurah(s)->ayahCount; ++a) f << "terjemahan " << s << ":" << a << "\n";
+    for (const char* folder : {"32", "7"}) {
+        std::filesystem::create_directories(tree + folder);
+        for (int s = 1; s <= 114; ++s) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%03d.dat", s);
+            std::ofstream f(tree + folder + "/" + name);
+            for (int a = 1; a <= qv()->getSurah(s)->ayahCount; ++a) f << "terjemahan " << s << ":" << a << "\n";
+        }
     }
+    std::ofstream(tree + "index.txt") << "32\n\n";
     ve::Config::instance().set("download.translation_base", "file://" + tree);
     ReadQuranScene* r = start();
     open(1);
     tap("Button_Setting");
     settle();
-    tap("btnPilihTerjemah");
-    settle();
-    ASSERT_NE(listDialog(), nullptr);
-    int index = -1;
-    for (size_t i = 0; i < r->translationChoices->count(); ++i)
-        if ((*r->translationChoices)[i]->key == 33) index = static_cast<int>(i);
-    ASSERT_GE(index, 0);
-    EXPECT_FALSE((*r->translationChoices)[index]->active);
-    choose(index);
+    openTranslationChoice();
+    std::vector<std::string> labels;
+    for (DialogListViewEntity* e : *r->translationChoices) labels.push_back(e->label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"English - Saheeh International", "Indonesian",
+                                                "German - Abu Rida Muhammad ibn Ahmad ibn Rassoul (download)"}));
+    EXPECT_TRUE((*r->translationChoices)[0]->active);
+    EXPECT_FALSE((*r->translationChoices)[2]->active);
+    choose(2);
     ASSERT_TRUE(DialogUtils::getInstance()->dialogShowing) << "the confirmation";
     r->dialogClosed(ReadQuranScene::kTranslationDialog, 1);
     DialogUtils::getInstance()->closedDialog();
@@ -215,11 +220,28 @@ TEST_F(ReaderTest, TranslationNotOnTheDeviceIsOfferedDownloadedAndShown) {
     waitFor([&] { return !qv()->downloadInProgress; });
     settle();
     EXPECT_EQ(qv()->translationId, 33);
+    EXPECT_TRUE(qv()->translationChosen);
     EXPECT_EQ(r->ayahs[0]->translation, "terjemahan 1:1");
     EXPECT_EQ(rows().front()->translationLabel->getString(), "terjemahan 1:1");
-    tap("btnPilihTerjemah");
+    openTranslationChoice();
+    ASSERT_EQ(r->translationChoices->count(), 3u);
+    EXPECT_TRUE((*r->translationChoices)[1]->active) << "on the device now, listed with the others there";
+    EXPECT_EQ((*r->translationChoices)[1]->key, 33);
+}
+
+// A source without an index: only what is on the device, and a toast that says the list
+// could not be read, not that the network failed (nothing went to it).
+TEST_F(ReaderTest, TranslationChoiceWithoutTheSourcesListSaysSo) {
+    std::filesystem::create_directories(external() + "../empty tree");
+    ve::Config::instance().set("download.translation_base", "file://" + ve::urlEncode(external() + "../empty tree/", "/"));
+    ReadQuranScene* r = start();
+    open(1);
+    tap("Button_Setting");
     settle();
-    EXPECT_TRUE((*r->translationChoices)[index]->active) << "available the next time";
+    openTranslationChoice();
+    EXPECT_EQ(r->translationChoices->count(), 2u);
+    ASSERT_FALSE(toasts().empty());
+    EXPECT_EQ(toasts().back(), "The list of translations to download could not be read. The download source does not have this file.");
 }
 
 TEST_F(ReaderTest, BookmarkButtonTogglesTheSelectedAyah) {
@@ -240,6 +262,31 @@ TEST_F(ReaderTest, BookmarkButtonTogglesTheSelectedAyah) {
     EXPECT_EQ(toasts().back(), "Bookmark removed.");
 }
 
+// Leaving the reader with a sheet or the audio bar open closes it: nothing of the reading
+// panel stays over the menu, and the reader opens again without it.
+TEST_F(ReaderTest, LeavingTheReaderClosesItsSheets) {
+    ReadQuranScene* r = start();
+    for (const char* opener : {"Button_Share", "Button_Setting", "Button_Expand"}) {
+        open(2, 255);
+        tap(opener);
+        settle();
+        ASSERT_NE(r->panelState, 0) << opener;
+        back();
+        settle();
+        EXPECT_EQ(r->lastAnimation, 0) << opener << ": back on the menu";
+        EXPECT_EQ(r->panelState, 0) << opener;
+        EXPECT_FALSE(widget("Panel_Share")->isShownInTree()) << opener;
+        EXPECT_FALSE(widget("Panel_Seting")->isShownInTree()) << opener;
+        EXPECT_FLOAT_EQ(widget("Panel_Audio")->getPosition().y, 780) << opener;
+        EXPECT_FLOAT_EQ(r->readingList->viewRect.size.height, 734) << opener;
+        // The menu takes taps again: the first surah row opens its surah.
+        EXPECT_TRUE(r->menuList->isTouchEnabled()) << opener;
+    }
+    open(1);
+    EXPECT_FALSE(widget("Panel_Share")->isShownInTree());
+    EXPECT_FALSE(widget("Panel_Seting")->isShownInTree());
+}
+
 TEST_F(ReaderTest, ShareSendsTheAyahToTwitterAndALinkToFacebook) {
     ve::Config::instance().set("share.ayah_page", "https://share.example");
     ReadQuranScene* r = start();
@@ -254,12 +301,12 @@ TEST_F(ReaderTest, ShareSendsTheAyahToTwitterAndALinkToFacebook) {
         if (m.find("share_facebook") != std::string::npos) facebook = m;
     }
     // Quotation marks of the text travel as they are (the bridge quotes the message).
-    EXPECT_NE(twitter.find(R"(Say, \"He is Allah, [who is] One, (112.Al-Ikhlāṣ:1) >>Shared via Velmira<<)"), std::string::npos)
+    EXPECT_NE(twitter.find(R"(Say, \"He is Allah, [who is] One, (112.Al-Ikhlas:1) >>Shared via Velmira<<)"), std::string::npos)
         << twitter;
     // {"s":112,"a":1,"l":"id"} in base64, its padding percent-encoded.
     EXPECT_NE(facebook.find("https://share.example/Qirvano/?c=eyJzIjoxMTIsImEiOjEsImwiOiJpZCJ9"), std::string::npos)
         << facebook;
-    EXPECT_NE(facebook.find("Share Al-Quran Surah Al-Ikhlāṣ Ayah 1"), std::string::npos);
+    EXPECT_NE(facebook.find("Share Al-Quran Surah Al-Ikhlas Ayah 1"), std::string::npos);
 }
 
 }  // namespace
@@ -303,7 +350,8 @@ TEST_F(ReaderTest, RecitationDownloadFromThePlayControlShowsItsProgressThenPlays
     ASSERT_EQ(probe.widths.size(), 5u);
     EXPECT_TRUE(std::is_sorted(probe.widths.begin(), probe.widths.end()));
     EXPECT_GT(probe.widths.back(), probe.widths[1]);
-    EXPECT_NE(probe.labels[2].find("2 / 5"), std::string::npos) << probe.labels[2];
+    EXPECT_EQ(probe.labels[0], "Downloading audio Al-Fatihah: ayah 1 of 7") << "the bismillah first";
+    EXPECT_EQ(probe.labels[2], "Downloading audio Al-Ikhlas: ayah 2 of 4");
     EXPECT_EQ(r->detailBox->getPosition(), ve::Vec2(1000, -100));
     EXPECT_EQ(r->button("Button_Play")->getTag(), 0) << "the control plays now";
     EXPECT_TRUE(r->button("Button_Next")->isEnabled());
@@ -344,8 +392,7 @@ TEST_F(ReaderTest, BackClosesTheDownloadOfferFirst) {
     open(1);
     tap("Button_Setting");
     settle();
-    tap("btnPilihTerjemah");
-    settle();
+    openTranslationChoice();
     int index = -1;
     for (size_t i = 0; i < r->translationChoices->count(); ++i)
         if (!(*r->translationChoices)[i]->active) index = static_cast<int>(i);

@@ -47,12 +47,13 @@ protected:
         ve::Director::instance().queueBack();
         frames(1);
     }
-    void key(ve::KeyCode k) {
-        ve::Director::instance().queueKey(k, false);
+    void key(int code) {
+        ve::Director::instance().queueKey(code);
         frames(1);
     }
+    // The wheel turned with the pointer in the middle of the window.
     void wheel(float notches) {
-        ve::Director::instance().queueWheel(notches);
+        ve::Director::instance().queueWheel({307, 512}, notches);
         frames(1);
     }
 

@@ -62,15 +62,15 @@ protected:
         touch(ve::TouchPhase::Ended, to);
     }
     // A desktop key going down (or repeating while held), going up, and both.
-    void keyDown(ve::KeyCode key, bool repeat = false) {
-        ve::Director::instance().queueKey(key, false, repeat ? ve::KeyPhase::Repeated : ve::KeyPhase::Pressed);
+    void keyDown(int key, bool repeat = false) {
+        ve::Director::instance().queueKey(key, repeat ? ve::KeyPhase::Repeated : ve::KeyPhase::Pressed);
         frames(1);
     }
-    void keyUp(ve::KeyCode key) {
-        ve::Director::instance().queueKey(key, false, ve::KeyPhase::Released);
+    void keyUp(int key) {
+        ve::Director::instance().queueKey(key, ve::KeyPhase::Released);
         frames(1);
     }
-    void pressKey(ve::KeyCode key) {
+    void pressKey(int key) {
         keyDown(key);
         keyUp(key);
     }

@@ -14,13 +14,13 @@
 #include "engine/ui/check_box.h"
 #include "engine/ui/text.h"
 #include "engine/ui/timeline.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "support/screen_fixture.h"
 #include "tasbih/TasbihCounter.h"
 
 namespace {
 
-using Key = ve::KeyCode;
+namespace Key = ve::key;
 
 // The silent backend, noting which effects are loaded, played and unloaded (by file name).
 class ListeningBackend : public ve::audio::NullBackend {
@@ -116,7 +116,7 @@ TEST_F(TasbihTest, ThirtyThreeTapsAPhraseInACycle) {
         EXPECT_EQ(vibrations(), expected);
         EXPECT_EQ(audio_->played, repeated("tasbih_" + std::to_string(p) + ".mp3", 33));
         tapCounter();  // during the change: ignored
-        pressKey(Key::Space);
+        pressKey(' ');
         EXPECT_EQ(count(), "33");
         EXPECT_EQ(vibrations().size(), 33u);
         EXPECT_EQ(phrase(), phrases[p]);
@@ -205,7 +205,7 @@ TEST_F(TasbihTest, GuideTapsEveryOnePointSevenSecondsUntilReset) {
     seconds(0.1);
     EXPECT_EQ(count(), "6");  // 1.3 s
     tapCounter(3);
-    pressKey(Key::Space);
+    pressKey(' ');
     EXPECT_EQ(count(), "6");
     seconds(1.7 * 10 - 1.4);
     EXPECT_EQ(count(), "15");  // ten taps in 17 s
@@ -257,14 +257,14 @@ TEST_F(TasbihTest, BusyRefusesButtonsAndUndoesSwitches) {
 // key's repeats count nothing; not while the guide taps.
 TEST_F(TasbihTest, SpaceAndEnterCountLikeATap) {
     open();
-    keyDown(Key::Space);
+    keyDown(' ');
     EXPECT_EQ(count(), "1");
     EXPECT_EQ(animation(), "touchBegan");
-    keyDown(Key::Space, true);
-    keyDown(Key::Space, true);
+    keyDown(' ', true);
+    keyDown(' ', true);
     EXPECT_EQ(count(), "1");
     EXPECT_EQ(t()->getActionByTag(TasbihCounter::kIdleDelayTag), nullptr);
-    keyUp(Key::Space);
+    keyUp(' ');
     EXPECT_EQ(animation(), "touchEnded");
     EXPECT_NE(t()->getActionByTag(TasbihCounter::kIdleDelayTag), nullptr);
     pressKey(Key::Enter);

@@ -146,25 +146,58 @@ TEST(ZakatFields, InsertionFilterJudgesTheLastCharacter) {
     EXPECT_EQ(zakat::digitsOnly("abc"), "");
 }
 
-TEST(ZakatCurrencies, TheListOf159WithItsDefault) {
-    auto table = zakat::makeCurrencyTable([](const std::string& code) { return "q/" + code; });
-    ASSERT_EQ(table.rows->count(), 159u);
-    EXPECT_EQ(table.rows->at(0)->label, "Afghan afghani (AFN)");
-    EXPECT_EQ(table.rows->at(1)->label, "Alderney pound (ALL)") << "names and codes as listed";
-    EXPECT_EQ(table.rows->at(66)->label, "Indonesian rupiah (IDR)");
+// The rows keep their numbers (the store keeps a row), the names are mended in place, a
+// replaced currency points to its successor, and the list is sorted in the reader's language.
+TEST(ZakatCurrencies, RowsKeepTheirNumbersAndTheListFollowsTheLanguage) {
+    const std::string replaced = " - now %s";
+    auto table = zakat::makeCurrencyTable([](const std::string& code) { return "q/" + code; }, false, replaced);
+    ASSERT_EQ(table.rows->count(), 164u);
+    const struct { int row; const char* name; const char* code; } rows[] = {
+        {0, "Afghan afghani", "AFN"},        {1, "Albanian lek", "ALL"},
+        {66, "Indonesian rupiah", "IDR"},    {111, "Peruvian sol", "PEN"},
+        {150, "United States dollar", "USD"}, {158, "Zambian kwacha", "ZMW"},
+        {159, "Belarusian ruble", "BYN"},    {163, "Sierra Leonean leone", "SLE"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        ASSERT_NE(table.at(r.row), nullptr);
+        EXPECT_EQ(table.at(r.row)->name, r.name);
+        EXPECT_EQ(table.at(r.row)->code, r.code);
+        EXPECT_EQ(zakat::rowOfCode(r.code), r.row);
+    }
     EXPECT_EQ(zakat::kDefaultCurrency, 66);
-    EXPECT_EQ(table.rows->at(150)->label, "United States dollar (USD)");
-    EXPECT_EQ(table.rows->at(158)->label, "Zambian kwacha (ZMW)");
+    EXPECT_EQ(table.at(-1), nullptr);
+    EXPECT_EQ(table.at(164), nullptr);
+
+    // Each replaced currency stands for its successor; the others for themselves.
+    const struct { const char* old; const char* now; } successors[] = {
+        {"HRK", "EUR"}, {"BYR", "BYN"}, {"MRO", "MRU"}, {"STD", "STN"}, {"VEF", "VES"}, {"SLL", "SLE"}};
+    for (const auto& s : successors) {
+        EXPECT_EQ(zakat::currentRow(zakat::rowOfCode(s.old)), zakat::rowOfCode(s.now)) << s.old;
+        const int at = table.positionOfRow(zakat::rowOfCode(s.old));
+        EXPECT_NE(table.rows->at(static_cast<size_t>(at))->label.find(std::string("now ") + s.now),
+                  std::string::npos) << s.old;
+    }
+    EXPECT_EQ(zakat::currentRow(66), 66);
+    EXPECT_EQ(zakat::currentRow(-1), -1);
+
+    // Sorted by label, case aside; the key of each position is its row, and back again.
     for (size_t i = 0; i < table.rows->count(); ++i) {
         DialogListViewEntity* row = table.rows->at(i);
-        EXPECT_EQ(row->key, static_cast<int>(i));
+        if (i > 0) EXPECT_FALSE(zakat::labelBefore(row->label, table.rows->at(i - 1)->label)) << row->label;
+        EXPECT_EQ(table.rowAtPosition(static_cast<int>(i)), row->key);
+        EXPECT_EQ(table.positionOfRow(row->key), static_cast<int>(i));
         auto* currency = static_cast<CurrencyEntity*>(row->extra);
-        ASSERT_EQ(currency, table.at(static_cast<int>(i)));
+        ASSERT_EQ(currency, table.at(row->key));
         EXPECT_EQ(currency->quoteUrl, "q/" + currency->code);
-        EXPECT_EQ(row->label, currency->name + " (" + currency->code + ")");
     }
-    EXPECT_EQ(table.at(-1), nullptr);
-    EXPECT_EQ(table.at(159), nullptr);
+    EXPECT_EQ(table.rowAtPosition(-1), -1);
+
+    // In Indonesian the names are the Indonesian ones and the order follows them.
+    auto id = zakat::makeCurrencyTable([](const std::string& code) { return code; }, true, " - kini %s");
+    EXPECT_EQ(id.at(66)->name, "Rupiah Indonesia");
+    EXPECT_EQ(id.at(150)->name, "Dolar Amerika Serikat");
+    EXPECT_EQ(id.rows->at(0)->label, "Afgani Afganistan (AFN)");
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ TEST_F(ZakatTest, ChoosingACurrencyAfterAKnownPriceAsksOnlyForTheRate) {
     frames(30);
     DialogListView* dialog = DialogUtils::getInstance()->listDialog;
     ASSERT_TRUE(DialogUtils::getInstance()->listDialogShowing);
-    EXPECT_EQ(dialog->selectedIndex, 0) << "the list opens at Afghan afghani";
-    dialog->selectedIndex = 49;
+    EXPECT_EQ(z->currencies.rowAtPosition(dialog->selectedIndex), 66) << "the list opens at the chosen currency";
+    dialog->selectedIndex = z->currencies.positionOfRow(49);
     dialog->endSelected();
     settle();
     EXPECT_EQ(z->currencyIndex, 49);
@@ -60,13 +60,13 @@ TEST_F(ZakatTest, ChoosingACurrencyAfterAKnownPriceAsksOnlyForTheRate) {
     // A failed rate for a newly chosen currency leaves neither its rate nor its price
     // standing in for the old ones.
     server.route(kQuotePath, Route(500, "error"));
-    z->dialogListViewItemChoosed(nullptr, 87);
+    z->dialogListViewItemChoosed(nullptr, z->currencies.positionOfRow(87));
     settle();
     EXPECT_EQ(textOf("Label_EmasRupiah"), "Gold price per gram in Malaysian ringgit");
     EXPECT_EQ(textOf("Label_Kurs_val"), "-");
     EXPECT_EQ(textOf("TextField_EmasRupiah"), "");
     EXPECT_EQ(textOf("Label_Nisab_val"), "-");
-    z->dialogListViewItemChoosed(nullptr, 49);
+    z->dialogListViewItemChoosed(nullptr, z->currencies.positionOfRow(49));
     settle();
 
     // A negative index (nothing chosen) changes nothing and asks for nothing.
@@ -81,14 +81,16 @@ TEST_F(ZakatTest, ChoosingACurrencyBeforeAnyPriceRunsTheWholeFetch) {
     server.route(kPagePath, Route(503, "busy"));
     KalkulatorZakat* z = startAndWait();
     EXPECT_EQ(z->goldUsdPerGram, 0);
+    EXPECT_EQ(textOf("Label_FetchStatus"), GlobalVariables::getString("gold_price_fail_line"));
     server.route(kPagePath, Route(200, page("1234.5")));
-    z->dialogListViewItemChoosed(nullptr, 66);
+    z->dialogListViewItemChoosed(nullptr, z->currencies.positionOfRow(66));
     settle();
     const auto asked = requests();
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[1], kPagePath);
     EXPECT_EQ(asked[2], "/d/quotes.csv?e=.csv&f=sl1d1t1&s=USDIDR=X");
     EXPECT_EQ(textOf("TextField_EmasRupiah"), "IDR 595,351.45");
+    EXPECT_FALSE(z->layout->findWidget("Label_FetchStatus")->isEnabled()) << "a complete fetch takes the line away";
 }
 
 // Every failure ends the fetch with its toast, leaves no price invented and the screen
@@ -141,6 +143,12 @@ TEST_F(ZakatTest, FailuresEndWithTheirToastAndNoPrice) {
         EXPECT_EQ(store().getInteger("lastGoldPriece", 0), 0) << "nothing stored";
         EXPECT_FALSE(z->overlay->isVisible());
         EXPECT_TRUE(z->layoutGroup->isTouchEnabled());
+        // The toast goes; the line at the top of the panel stays and says which look-up failed.
+        frames(180);
+        ve::ui::Widget* status = z->layout->findWidget("Label_FetchStatus");
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->isEnabled());
+        EXPECT_EQ(textOf("Label_FetchStatus"), GlobalVariables::getString(std::string(c.toastKey) + "_line"));
     }
 }
 

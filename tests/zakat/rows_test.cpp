@@ -1,6 +1,6 @@
 // The calculation panel: the rows, the input filter, the sections and their tabs, an
 // edit in progress, leaving, and the home screen's button.
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 #include "zakat_fixture.h"
 
 namespace zakat_test {
@@ -171,7 +171,7 @@ TEST_F(ZakatRowsTest, ARowScrolledAwayWhileEditedKeepsItsValue) {
 TEST_F(ZakatRowsTest, BackStoresTheChosenCurrencyForTheNextVisit) {
     server.route(kQuotePath, testing_support::Route(200, "\"USDEUR=X\",0.9546"));
     KalkulatorZakat* z = startAndWait();
-    z->dialogListViewItemChoosed(nullptr, 49);
+    z->dialogListViewItemChoosed(nullptr, z->currencies.positionOfRow(49));
     settle();
     back();
     frames(2);

@@ -6,15 +6,44 @@ namespace quran {
 
 namespace {
 
-const std::map<char32_t, std::u32string>& consonants() {
-    static const std::map<char32_t, std::u32string> table = {
+// What differs between the two spellings: the letters written with a diacritic or two
+// letters, the diphthongs, the signs for hamza and ain.
+struct Scheme {
+    std::map<char32_t, std::u32string> consonants;
+    char32_t hamza;            // inside a word
+    char32_t diphthongY, diphthongW;  // after a: ai / au or ay / aw
+    std::u32string ainName;    // the disjoined letter ain read by name
+};
+
+const Scheme& indonesianScheme() {
+    static const Scheme scheme = {{
         {cp::Beh, U"b"},  {cp::Teh, U"t"},  {cp::Theh, U"ṡ"},  {cp::Jeem, U"j"},  {cp::Hah, U"ḥ"},
         {cp::Khah, U"kh"}, {cp::Dal, U"d"},  {cp::Thal, U"ż"},  {cp::Reh, U"r"},   {cp::Zain, U"z"},
         {cp::Seen, U"s"},  {cp::Sheen, U"sy"}, {cp::Sad, U"ṣ"},  {cp::Dad, U"ḍ"},   {cp::Tah, U"ṭ"},
         {cp::Zah, U"ẓ"},   {cp::Ain, U"'"},  {cp::Ghain, U"g"}, {cp::Feh, U"f"},   {cp::Qaf, U"q"},
         {cp::Kaf, U"k"},   {cp::Lam, U"l"},  {cp::Meem, U"m"},  {cp::Noon, U"n"},  {cp::Heh, U"h"},
-        {cp::Waw, U"w"},   {cp::Yeh, U"y"},  {cp::TehMarbuta, U"t"}, {cp::AlefMaksura, U"y"}};
-    return table;
+        {cp::Waw, U"w"},   {cp::Yeh, U"y"},  {cp::TehMarbuta, U"t"}, {cp::AlefMaksura, U"y"}},
+        U'\'', U'i', U'u', U"'ain"};
+    return scheme;
+}
+
+// The English spelling common in English Quran editions and reference works (th, dh,
+// sh, gh; ʿ for ain and ʾ for hamza; ay, aw).
+const Scheme& englishScheme() {
+    static const Scheme scheme = [] {
+        Scheme s = indonesianScheme();
+        s.consonants[cp::Theh] = U"th";
+        s.consonants[cp::Thal] = U"dh";
+        s.consonants[cp::Sheen] = U"sh";
+        s.consonants[cp::Ghain] = U"gh";
+        s.consonants[cp::Ain] = U"ʿ";
+        s.hamza = U'ʾ';
+        s.diphthongY = U'y';
+        s.diphthongW = U'w';
+        s.ainName = U"ʿayn";
+        return s;
+    }();
+    return scheme;
 }
 
 const std::u32string kSunLetters = U"\u062A\u062B\u062F\u0630\u0631\u0632\u0633\u0634\u0635\u0636\u0637\u0638\u0644\u0646";
@@ -67,10 +96,10 @@ struct WordOut {
 };
 
 // The letter names read for the disjoined letters that open some surahs.
-bool disjoinedLetters(const Word& w, std::u32string& out) {
+bool disjoinedLetters(const Word& w, const Scheme& scheme, std::u32string& out) {
     static const std::map<char32_t, std::u32string> names = {
         {cp::Alef, U"alif"}, {cp::Lam, U"lām"}, {cp::Meem, U"mīm"}, {cp::Sad, U"ṣād"}, {cp::Reh, U"rā"},
-        {cp::Kaf, U"kāf"},   {cp::Heh, U"hā"},  {cp::Yeh, U"yā"},   {cp::Ain, U"'ain"}, {cp::Tah, U"ṭā"},
+        {cp::Kaf, U"kāf"},   {cp::Heh, U"hā"},  {cp::Yeh, U"yā"},   {cp::Tah, U"ṭā"},
         {cp::Seen, U"sīn"},  {cp::Hah, U"ḥā"},  {cp::Qaf, U"qāf"},  {cp::Noon, U"nūn"}};
     static const std::vector<std::u32string> words = {
         U"الم", U"المص", U"الر", U"المر", U"كهيعص", U"طه", U"طسم", U"طس", U"يس", U"ص", U"حم", U"عسق", U"ق", U"ن"};
@@ -87,12 +116,12 @@ bool disjoinedLetters(const Word& w, std::u32string& out) {
     out.clear();
     for (size_t i = 0; i < skeleton.size(); ++i) {
         if (i) out += U' ';
-        out += names.at(skeleton[i]);
+        out += skeleton[i] == cp::Ain ? scheme.ainName : names.at(skeleton[i]);
     }
     return true;
 }
 
-WordOut transliterateWord(const Word& w, bool ayahStart) {
+WordOut transliterateWord(const Word& w, bool ayahStart, const Scheme& scheme) {
     WordOut o;
     std::u32string& out = o.text;
     bool skipDouble = false;   // the sun letter after an assimilated article is written once
@@ -148,7 +177,7 @@ WordOut transliterateWord(const Word& w, bool ayahStart) {
                 out += U' ';
                 initial = true;
             }
-            if (!initial) out += U'\'';
+            if (!initial) out += scheme.hamza;
             if (v.text.empty() && !dagger && l.has(cp::Maddah)) out += U'ā';
             else vowel();
             continue;
@@ -191,7 +220,7 @@ WordOut transliterateWord(const Word& w, bool ayahStart) {
             bool waw = l.c == cp::Waw;
             resetFinal();
             if (jazm && endsWith(out, U'a')) {
-                out += waw ? U'u' : U'i';  // diphthong au / ai
+                out += waw ? scheme.diphthongW : scheme.diphthongY;  // diphthong au / ai
                 continue;
             }
             if (!jazm && i > 0 && endsWith(out, waw ? U'u' : U'i')) {
@@ -206,7 +235,7 @@ WordOut transliterateWord(const Word& w, bool ayahStart) {
             if (next && next->has(cp::Shadda) && kSunLetters.find(next->c) != std::u32string::npos) {
                 // Before a doubled lam (Allāh, allażī) the article is the first of the two.
                 if (next->c != cp::Lam) {
-                    out += consonants().at(next->c);
+                    out += scheme.consonants.at(next->c);
                     out += U'-';
                     skipDouble = true;
                 }
@@ -217,8 +246,8 @@ WordOut transliterateWord(const Word& w, bool ayahStart) {
                 continue;
             }
         }
-        auto found = consonants().find(l.c);
-        if (found == consonants().end()) continue;
+        auto found = scheme.consonants.find(l.c);
+        if (found == scheme.consonants.end()) continue;
         // The lam of the name of God is read long: Allāh, lillāh, billāh.
         bool allah = l.c == cp::Lam && shadda && l.has(cp::Fatha) && prev && prev->c == cp::Lam && next &&
                      next->c == cp::Heh;
@@ -281,20 +310,18 @@ void shortenFinal(std::u32string& s) {
     }
 }
 
-}  // namespace
-
-std::string indonesianTransliteration(const Ayah& ayah) {
+std::string transliterate(const Ayah& ayah, const Scheme& scheme) {
     std::u32string line;
     std::vector<WordOut> words;
     for (size_t i = 0; i < ayah.size(); ++i) {
         std::u32string names;
-        if (i == 0 && disjoinedLetters(ayah[i], names)) {
+        if (i == 0 && disjoinedLetters(ayah[i], scheme, names)) {
             WordOut w;
             w.text = names;
             words.push_back(w);
             continue;
         }
-        WordOut w = transliterateWord(ayah[i], words.empty());
+        WordOut w = transliterateWord(ayah[i], words.empty(), scheme);
         if (w.text.empty() && !w.joinsPrevious) continue;
         words.push_back(std::move(w));
     }
@@ -313,11 +340,16 @@ std::string indonesianTransliteration(const Ayah& ayah) {
         line += w.text;
     }
     for (char32_t& c : line) {
-        if (c == U'\'' || c == U' ') continue;
+        if (c == U'\'' || c == U' ' || c == U'ʿ' || c == U'ʾ') continue;
         c = upper(c);
         break;
     }
     return toUtf8(line);
 }
+
+}  // namespace
+
+std::string indonesianTransliteration(const Ayah& ayah) { return transliterate(ayah, indonesianScheme()); }
+std::string englishTransliteration(const Ayah& ayah) { return transliterate(ayah, englishScheme()); }
 
 }  // namespace quran

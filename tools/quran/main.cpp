@@ -1,8 +1,9 @@
 // quran_assets: makes every Quran resource the reader loads, from the Quran data packages
 // (quran-json, quran-db, quran-kemenag) and the Amiri Quran font:
 //   glyphspacker.png/.plist, chapsEnNew/N.res, chapsInaNew/N.res,
-//   transliteration/N.dat, inatransliteration/N.dat, translations/27|40/NNN.dat,
-//   qirvanofiles/<id - 1>/NNN.dat, suraharabic/sa_N.png, bismillah.png,
+//   transliteration/N.dat, inatransliteration/N.dat, entransliteration/N.dat,
+//   surahnames-en.txt, translations/27|40/NNN.dat,
+//   qirvanofiles/<id - 1>/NNN.dat and qirvanofiles/index.txt, suraharabic/sa_N.png, bismillah.png,
 //   ReadQuranImage.png/.plist (ornaments and signs of the reader);
 // and, from the collection texts (--collections DIR), chapsDoa/…res and
 // chapsHadith/…res, one line each, drawn from the same glyph sheet, and the pictures of
@@ -30,6 +31,7 @@
 #include "shaper.h"
 #include "source.h"
 #include "tajwid.h"
+#include "translation_mends.h"
 
 namespace fs = std::filesystem;
 using namespace quran;
@@ -82,7 +84,8 @@ bool writeLines(const fs::path& path, const std::vector<std::string>& lines, std
 // Translations offered for download, by the catalogue id whose label names them: from
 // quran-db's module where it carries the same text with each ayah's final punctuation,
 // otherwise from quran-json (which strips it). The two built-in ones (27 English, 40
-// Indonesian) come from quran-db and quran-kemenag.
+// Indonesian) come from quran-db and quran-kemenag, the Indonesian with its punctuation
+// mended (translation_mends.h).
 struct Translation {
     int id;
     const char* quranJsonFile;
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
     struct ShapedAyah {
         std::vector<ShapedWord> set[2];
         std::string inaLatin;
+        std::string enLatin;
     };
     std::vector<std::vector<ShapedAyah>> surahs(text.size());
     std::map<std::string, long> problems;
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
             Ayah indonesian = indonesianSigns(canonical);
             ShapedAyah shaped;
             shaped.inaLatin = indonesianTransliteration(canonical);
+            shaped.enLatin = englishTransliteration(canonical);
             for (int set = 0; set < 2; ++set) {
                 const Ayah& words = set == 0 ? canonical : indonesian;
                 for (const Word& w : words) {
@@ -184,7 +189,7 @@ int main(int argc, char** argv) {
     MarkPlacements placements[2] = {MarkPlacements(shaper), MarkPlacements(shaper)};
     for (size_t s = 0; s < surahs.size(); ++s) {
         int number = int(s + 1);
-        std::vector<std::string> ina;
+        std::vector<std::string> ina, en;
         for (int set = 0; set < 2; ++set) {
             GlyphStream stream(sheet, set);
             std::string problem;
@@ -195,11 +200,20 @@ int main(int argc, char** argv) {
                 return fail(error);
             for (auto& a : surahs[s]) placements[set].addAyah(a.set[set]);
         }
-        for (auto& a : surahs[s]) ina.push_back(a.inaLatin);
+        for (auto& a : surahs[s]) {
+            ina.push_back(a.inaLatin);
+            en.push_back(a.enLatin);
+        }
         if (!writeLines(out / "inatransliteration" / (std::to_string(number) + ".dat"), ina, &error) ||
+            !writeLines(out / "entransliteration" / (std::to_string(number) + ".dat"), en, &error) ||
             !writeLines(out / "transliteration" / (std::to_string(number) + ".dat"), latin[s].ayahs, &error))
             return fail(error);
     }
+
+    // The surah names in English spelling, one a line in surah order.
+    std::vector<std::string> englishNames;
+    for (auto& s : latin) englishNames.push_back(s.latinName.empty() ? "-" : oneLine(s.latinName));
+    if (!writeLines(out / "surahnames-en.txt", englishNames, &error)) return fail(error);
 
     if (opt.count("--placements"))
         for (int set = 0; set < 2; ++set) {
@@ -238,7 +252,7 @@ int main(int argc, char** argv) {
     if (!loadVerseArray(english.string(), tr, &error) ||
         !writeTranslation(tr, english.string(), out / "translations" / std::to_string(kEnglishId)))
         return fail(error);
-    if (!loadKemenagVerses(indonesian.string(), tr, &error) ||
+    if (!loadKemenagVerses(indonesian.string(), tr, &error) || !mendIndonesianPunctuation(tr, nullptr, &error) ||
         !writeTranslation(tr, indonesian.string(), out / "translations" / std::to_string(kIndonesianId)))
         return fail(error);
     for (auto& t : kDownloads) {
@@ -248,6 +262,10 @@ int main(int argc, char** argv) {
         if (!read || !writeTranslation(tr, source.string(), out / "qirvanofiles" / std::to_string(t.id - 1)))
             return fail(error);
     }
+    // The tree's index: its folders, one a line, as a server lists what it offers.
+    std::vector<std::string> offered;
+    for (auto& t : kDownloads) offered.push_back(std::to_string(t.id - 1));
+    if (!writeLines(out / "qirvanofiles" / "index.txt", offered, &error)) return fail(error);
 
     // Pictures: surah names, bismillah, the reader's ornaments.
     std::vector<std::string> names;

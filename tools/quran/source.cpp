@@ -66,6 +66,8 @@ bool loadSurahs(const std::string& path, const char* field, std::vector<SourceSu
         SourceSurah surah;
         surah.number = s["id"].GetInt();
         if (s.HasMember("name") && s["name"].IsString()) surah.arabicName = s["name"].GetString();
+        if (s.HasMember("transliteration") && s["transliteration"].IsString())
+            surah.latinName = s["transliteration"].GetString();
         int expected = 1;
         for (auto& v : s["verses"].GetArray()) {
             if (!v.IsObject() || !v.HasMember("id") || !v["id"].IsInt() || v["id"].GetInt() != expected)

@@ -11,6 +11,7 @@ namespace quran {
 struct SourceSurah {
     int number = 0;
     std::string arabicName;           // the surah's name in Arabic
+    std::string latinName;            // quran-json's name in English spelling ("Al-Kawthar"), when given
     std::vector<std::string> ayahs;   // one text per ayah, in order
 };
 

@@ -1,5 +1,6 @@
 #include "app/gallery/WidgetGallery.h"
 
+#include "collections/CollectionContent.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/render/scale9_sprite.h"
@@ -108,12 +109,9 @@ WidgetGallery::WidgetGallery() {
     setName("widgetGallery");
     setKeypadEnabled(true);
     pages_.owner = this;
-    for (int i = 0; i <= 120; ++i) {
-        std::string entry = GlobalVariables::getString("asmaul_" + std::to_string(i));
-        if (entry.empty()) continue;
-        size_t nl = entry.find('\n');
-        names_.emplace_back(entry.substr(0, nl), nl == std::string::npos ? "" : entry.substr(nl + 1));
-    }
+    const bool indonesian = GlobalVariables::getInstance()->language == 0;
+    for (const auto& n : collections::names())
+        names_.emplace_back(indonesian ? n.indonesian : n.english, GlobalVariables::getString(n.explanation));
     for (const auto& key : GlobalVariables::getInstance()->hijriMonthKeys) months_.push_back(GlobalVariables::getString(key));
     prayers_ = GlobalVariables::getInstance()->getPrayerLabel();
     corrections = Array<DialogListViewEntity>::create();

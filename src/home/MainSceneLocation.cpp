@@ -22,7 +22,7 @@
 #include "orvlib/ORV_FileUtils.h"
 #include "prayer/CitiesFunction.h"
 #include "prayer/LocationLookups.h"
-#include "prayer/MainScene.h"
+#include "home/MainScene.h"
 
 using namespace ve;
 
