@@ -3,12 +3,11 @@
 // session bus (render-ayah, alarms).
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
-
-#include <memory>
 
 #include "alarms/AlarmCommand.h"
 #include "alarms/AlarmInstance.h"
