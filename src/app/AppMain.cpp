@@ -1,10 +1,14 @@
 // The application's program (`velmira-app`, started by the `velmira` command): the
 // window or a headless run, the help, and the commands that draw, sound or use the
 // session bus (render-ayah, alarms).
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -77,9 +81,30 @@ std::string desktopText(const char* key, const std::string& folder) {
     return text;
 }
 
+// The signal by which a second start asks the running window to come to the front. It is
+// blocked in every thread from the start (so that it never ends a process) and taken by a
+// thread of its own in a window run.
+constexpr int kToFrontSignal = SIGUSR1;
+
+sigset_t toFrontSignal() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, kToFrontSignal);
+    return set;
+}
+
+void answerToFrontRequests() {
+    std::thread([] {
+        const sigset_t set = toFrontSignal();
+        for (int signal = 0;;)
+            if (sigwait(&set, &signal) == 0 && signal == kToFrontSignal) ve::bringWindowToFront();
+    }).detach();
+}
+
 // One application per data folder: two would each keep their own copy of the settings
-// and undo each other's changes. A second start says that the first runs and ends; the
-// commands and the alarm service, which only read, never take the lock.
+// and undo each other's changes. A second start of the window brings the running one to
+// the front (or, when it cannot reach it, says that it runs) and ends; the commands and
+// the alarm service, which only read, never take the lock.
 // A folder where no lock can be made (a read-only one) is nobody's: nothing there can be
 // written to be undone, and the store says it cannot save.
 bool lockDataFolder(const ve::RunOptions& o, std::unique_ptr<velmira::alarms::InstanceLock>* lock, int* status) {
@@ -91,9 +116,12 @@ bool lockDataFolder(const ve::RunOptions& o, std::unique_ptr<velmira::alarms::In
     *lock = velmira::alarms::InstanceLock::acquire(path, &holder);
     if (*lock || velmira::alarms::runningService(path) == 0) return true;
     const std::string who = holder > 0 ? " (process " + std::to_string(holder) + ")" : "";
+    const bool raised = !o.headless && holder > 0 && ::kill(static_cast<pid_t>(holder), kToFrontSignal) == 0;
     std::fprintf(stderr, "velmira: the data folder %s is in use by another Velmira%s; %s\n", folder.c_str(), who.c_str(),
-                 o.headless ? "a headless run needs a folder of its own (--data-dir)" : "switch to its window");
-    if (!o.headless) {
+                 o.headless ? "a headless run needs a folder of its own (--data-dir)"
+                 : raised   ? "its window was brought to the front"
+                            : "switch to its window");
+    if (!o.headless && !raised) {
         const std::string text = desktopText("already_running", folder);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Velmira", text.c_str(), nullptr);
     }
@@ -104,6 +132,8 @@ bool lockDataFolder(const ve::RunOptions& o, std::unique_ptr<velmira::alarms::In
 }  // namespace
 
 int main(int argc, char** argv) {
+    const sigset_t toFront = toFrontSignal();
+    pthread_sigmask(SIG_BLOCK, &toFront, nullptr);  // before any thread starts
     std::vector<std::string> args(argv + 1, argv + argc);
     velmira::defineSettings();
     // Resources and the platform side serve the sub-commands as they serve the
@@ -146,5 +176,6 @@ int main(int argc, char** argv) {
     // In the user's own window the notification switches turn the alarm service on
     // and off (scripted headless runs and tests leave the user's session alone).
     velmira::alarms::letSwitchesManageAutostart();
+    answerToFrontRequests();
     return ve::runWindow(app, *options);
 }

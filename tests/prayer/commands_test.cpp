@@ -278,6 +278,30 @@ TEST(ProgramStart, ADataFolderInUseRefusesASecondApplicationButNotTheCommands) {
     EXPECT_EQ(after.status, 0) << after.err;
 }
 
+// A second start of the window on a folder in use brings the running window to the
+// front and ends; the first goes on (SDL's off-screen video driver stands in for a desktop).
+TEST(ProgramStart, ASecondWindowOnAFolderInUseBringsTheFirstToTheFront) {
+    testing_support::TempDir data;
+    const std::string env = "SDL_VIDEODRIVER=offscreen VELMIRA_AUDIO_BACKEND=null ";
+    FILE* first = ::popen((env + VELMIRA_PROGRAM " --seconds 2 --data-dir " + data.path() + " 2>&1").c_str(), "r");
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 200 && velmira::alarms::runningService(data.file("velmira.lock")) <= 0; ++i) ::usleep(20000);
+    const long holder = velmira::alarms::runningService(data.file("velmira.lock"));
+    ASSERT_GT(holder, 0) << "the first window holds its folder";
+    const Outcome second = velmira("--data-dir " + data.path());  // XDG_DATA_HOME of its own: a window start
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.err.find("(process " + std::to_string(holder) + "); its window was brought to the front"),
+              std::string::npos)
+        << second.err;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, first)) {}
+    const int status = ::pclose(first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first window ran on to its end";
+    std::ifstream log(data.file("velmira.log"));
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("Window: brought to the front at another start's request"), std::string::npos);
+}
+
 // A small file system of the test's own (mounting one needs the right to); unmounted at the end.
 class SmallFileSystem {
 public:
