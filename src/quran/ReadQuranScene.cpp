@@ -30,6 +30,7 @@
 #include "quran/MenuListItem.h"
 #include "quran/MenuQuranDelegate.h"
 #include "quran/QuranGenerator.h"
+#include "quran/MushafNavigation.h"
 #include "quran/QuranSearch.h"
 #include "quran/QuranVariable.h"
 
@@ -271,7 +272,10 @@ void ReadQuranScene::refreshSurahInfo() {
     if (ui::Text* t = text("Label_Surah_Place")) {
         std::string juz = "Juz " + std::to_string(s->juzNumbers.empty() ? 1 : s->juzNumbers.front());
         if (s->juzNumbers.size() > 1) juz += "–" + std::to_string(s->juzNumbers.back());
-        t->setString(std::to_string(s->ayahCount) + " " + GlobalVariables::getString("ayyah") + " · " + juz);
+        // The mushaf page of the reading position follows the scrolling (firstItemIndex).
+        stripPage_ = mushaf::pageOf({qv->currentSurah, qv->currentAyah});
+        t->setString(std::to_string(s->ayahCount) + " " + GlobalVariables::getString("ayyah") + " · " + juz + " · " +
+                     GlobalVariables::getString("mushaf_page") + " " + std::to_string(stripPage_));
     }
     refreshBookmarkButton();
 }
@@ -548,6 +552,7 @@ void ReadQuranScene::firstItemIndex(ORV_ListView*, int i) {
     }
     qv->currentAyah = a->ayah;
     qv->currentSurah = a->surah;
+    if (a->page != stripPage_) refreshSurahInfo();
 }
 
 void ReadQuranScene::listItemClickedWithPoint(ORV_ListView* list, ORV_ListViewItem* item, Point) {
@@ -752,7 +757,7 @@ void ReadQuranScene::searchChanged(bool entered) {
     if (entered && hits.size() == 1 && hits.front().kind != QuranSearchHit::kText) {
         // Enter on a single surah or a reference opens it.
         const QuranSearchHit hit = hits.front();
-        openAt(hit.surah, hit.kind == QuranSearchHit::kSurah ? 1 : hit.ayah, hit.kind != QuranSearchHit::kSurah);
+        openAt(hit.surah, hit.openingAyah(), hit.selectsAyah());
         return;
     }
     menuDelegate->showHits(std::move(hits), searching);

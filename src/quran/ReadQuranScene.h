@@ -218,5 +218,6 @@ private:
     void startRecitation(const std::string& path);
     void setProgress(const std::string& barName, float fraction);
     bool listDialogOpen_ = false;
+    int stripPage_ = 0;  // the mushaf page the surah strip shows
     bool detachingSearch_ = false;
 };

@@ -1,0 +1,275 @@
+#include "quran/ReadingRecord.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "engine/services/clock.h"
+#include "engine/services/user_default.h"
+#include "quran/MushafNavigation.h"
+
+namespace {
+
+// Store keys.
+constexpr const char* kAyahsKey = "khatam.ayahs";  // hex, four ayahs a digit, 1:1 in the first digit's low bit
+constexpr const char* kPlanKey = "khatam.plan";
+constexpr const char* kStartKey = "khatam.start";  // days as "YYYY-MM-DD"
+constexpr const char* kEndKey = "khatam.end";
+constexpr const char* kDayKey = "khatam.day";
+constexpr const char* kDayFromKey = "khatam.day_from";
+constexpr const char* kDayToKey = "khatam.day_to";
+constexpr const char* kDayTargetKey = "khatam.day_target";
+constexpr const char* kDayReadKey = "khatam.day_read";
+constexpr const char* kStreakKey = "khatam.streak";
+constexpr const char* kStreakDayKey = "khatam.streak_day";
+
+// Days from 1970-01-01 of a civil date, and back (Howard Hinnant's algorithms).
+int daysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int>(doe) - 719468;
+}
+void civilFromDays(int z, int& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = static_cast<int>(yoe) + era * 400 + (m <= 2);
+}
+
+// The first ayah index of each surah, and each page's first and last ayah index.
+struct Index {
+    std::array<int, quran_tables::kSurahCount> surahStart{};
+    std::array<int, kMushafPageCount> pageFirst{}, pageLast{};
+    Index() {
+        int at = 0;
+        for (int s = 0; s < quran_tables::kSurahCount; ++s) {
+            surahStart[s] = at;
+            at += quran_tables::kAyahCounts[s];
+        }
+        for (int p = 1; p <= kMushafPageCount; ++p) {
+            const AyahRef a = mushaf::pageStart(p), b = mushaf::pageEnd(p);
+            pageFirst[p - 1] = surahStart[a.surah - 1] + a.ayah - 1;
+            pageLast[p - 1] = surahStart[b.surah - 1] + b.ayah - 1;
+        }
+    }
+};
+const Index& index() {
+    static const Index i;
+    return i;
+}
+
+}  // namespace
+
+ReadingRecord& ReadingRecord::instance() {
+    static ReadingRecord record(ve::UserDefault::instance());
+    return record;
+}
+
+ReadingRecord::ReadingRecord(ve::UserDefault& store) : store_(store) { load(); }
+
+int ReadingRecord::dayOf(int64_t epochSeconds) {
+    const std::tm t = ve::Clock::localTime(epochSeconds);
+    return daysFromCivil(t.tm_year + 1900, static_cast<unsigned>(t.tm_mon + 1), static_cast<unsigned>(t.tm_mday));
+}
+
+int ReadingRecord::today() { return dayOf(ve::Clock::instance().nowSeconds()); }
+
+std::string ReadingRecord::dateText(int day) {
+    int y;
+    unsigned m, d;
+    civilFromDays(day, y, m, d);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", y, m, d);
+    return text;
+}
+
+int ReadingRecord::parseDate(const std::string& text) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    char end = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &end) != 3) return -1;
+    if (m < 1 || m > 12 || d < 1 || d > 31) return -1;
+    const int day = daysFromCivil(y, m, d);
+    return dateText(day) == text ? day : -1;  // 2027-02-30 is not a day
+}
+
+int ReadingRecord::ayahIndex(AyahRef a) {
+    if (a.surah < 1 || a.surah > quran_tables::kSurahCount || a.ayah < 1 || a.ayah > quran_tables::kAyahCounts[a.surah - 1])
+        return -1;
+    return index().surahStart[a.surah - 1] + a.ayah - 1;
+}
+
+void ReadingRecord::load() {
+    ayahs_.reset();
+    const std::string hex = store_.getString(kAyahsKey);
+    for (std::size_t i = 0; i < hex.size() && i * 4 < static_cast<std::size_t>(kAyahTotal); ++i) {
+        const char c = hex[i];
+        const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0;
+        for (int b = 0; b < 4 && i * 4 + b < static_cast<std::size_t>(kAyahTotal); ++b)
+            if (v & (1 << b)) ayahs_.set(i * 4 + b);
+    }
+    pages_.reset();
+    for (int p = 0; p < kMushafPageCount; ++p) {
+        bool all = true;
+        for (int i = index().pageFirst[p]; all && i <= index().pageLast[p]; ++i) all = ayahs_.test(i);
+        pages_.set(p, all);
+    }
+    const int plan = store_.getInteger(kPlanKey, kNoPlan);
+    plan_ = plan >= kNoPlan && plan <= kUntilDate ? static_cast<Plan>(plan) : kNoPlan;
+    startDay_ = parseDate(store_.getString(kStartKey));
+    endDay_ = parseDate(store_.getString(kEndKey));
+    if (plan_ != kNoPlan && startDay_ < 0) plan_ = kNoPlan;  // a plan without its start is no plan
+    day_ = parseDate(store_.getString(kDayKey));
+    portion_.fromPage = store_.getInteger(kDayFromKey, 0);
+    portion_.toPage = store_.getInteger(kDayToKey, 0);
+    portion_.target = store_.getInteger(kDayTargetKey, 0);
+    portion_.read = store_.getInteger(kDayReadKey, 0);
+    streak_ = store_.getInteger(kStreakKey, 0);
+    streakDay_ = parseDate(store_.getString(kStreakDayKey));
+}
+
+bool ReadingRecord::isRead(AyahRef a) const {
+    const int i = ayahIndex(a);
+    return i >= 0 && ayahs_.test(static_cast<std::size_t>(i));
+}
+
+bool ReadingRecord::isPageRead(int page) const {
+    return page >= 1 && page <= kMushafPageCount && pages_.test(static_cast<std::size_t>(page - 1));
+}
+
+int ReadingRecord::pagesRead() const { return static_cast<int>(pages_.count()); }
+
+int ReadingRecord::juzRead() const {
+    int n = 0;
+    for (int j = 1; j <= mushaf::kJuzCount; ++j) {
+        bool all = true;
+        for (int p = mushaf::juzFirstPage(j); all && p <= mushaf::juzLastPage(j); ++p) all = isPageRead(p);
+        n += all;
+    }
+    return n;
+}
+
+int ReadingRecord::percent() const { return pagesRead() * 100 / kMushafPageCount; }
+
+bool ReadingRecord::markRead(AyahRef a, int day) {
+    const int i = ayahIndex(a);
+    if (i < 0 || ayahs_.test(static_cast<std::size_t>(i))) return false;
+    rollTo(day);
+    ayahs_.set(static_cast<std::size_t>(i));
+    const int p = mushaf::pageOf(a) - 1;
+    bool pageDone = true;
+    for (int k = index().pageFirst[p]; pageDone && k <= index().pageLast[p]; ++k) pageDone = ayahs_.test(k);
+    if (pageDone) {
+        pages_.set(static_cast<std::size_t>(p));
+        ++portion_.read;
+        portion_.met = portion_.read >= portion_.target;
+        if (portion_.met && streakDay_ != day) {
+            streak_ = streakDay_ == day - 1 ? streak_ + 1 : 1;
+            streakDay_ = day;
+        }
+    }
+    storeAll();
+    return pageDone;
+}
+
+void ReadingRecord::choosePlan(Plan plan, int day, int endDay) {
+    plan_ = plan;
+    startDay_ = day;
+    endDay_ = plan == kThirtyDays ? day + kThirtyDayPlanDays - 1 : plan == kUntilDate ? std::max(day, endDay) : -1;
+    if (plan == kNoPlan) startDay_ = -1;
+    rollTo(day);
+    computePortion();  // the day's portion under the new plan; the pages read today stay counted
+    storeAll();
+}
+
+ReadingRecord::Today ReadingRecord::todayOn(int day) {
+    if (day != day_) {
+        rollTo(day);
+        storeAll();
+    }
+    Today t = portion_;
+    t.met = t.read >= t.target && (t.target > 0 || plan_ == kNoPlan || complete());
+    return t;
+}
+
+int ReadingRecord::streakOn(int day) const { return streakDay_ >= day - 1 && streakDay_ <= day ? streak_ : 0; }
+
+void ReadingRecord::reset(int day) {
+    ayahs_.reset();
+    pages_.reset();
+    streak_ = 0;
+    streakDay_ = -1;
+    day_ = -1;
+    portion_ = {};
+    if (plan_ != kNoPlan) choosePlan(plan_, day, endDay_);
+    else rollTo(day);
+    storeAll();
+}
+
+void ReadingRecord::rollTo(int day) {
+    if (day == day_) return;
+    day_ = day;
+    portion_.read = 0;
+    computePortion();
+}
+
+void ReadingRecord::computePortion() {
+    const int read = portion_.read;
+    portion_ = {};
+    portion_.read = read;
+    int first = 1;
+    while (first <= kMushafPageCount && isPageRead(first)) ++first;
+    if (plan_ == kNoPlan || first > kMushafPageCount) return;
+    // The pages already read today count toward the day's portion.
+    int last = first;
+    if (plan_ == kJuzADay) {
+        last = mushaf::juzLastPage(mushaf::juzOf(mushaf::pageStart(first)));
+    } else {
+        const int daysLeft = std::max(1, endDay_ - day_ + 1);
+        const int unread = kMushafPageCount - pagesRead();
+        const int want = std::max(1, (unread + read + daysLeft - 1) / daysLeft - read);
+        for (int n = 0, p = first; p <= kMushafPageCount && n < want; ++p)
+            if (!isPageRead(p)) {
+                ++n;
+                last = p;
+            }
+    }
+    portion_.fromPage = first;
+    portion_.toPage = last;
+    for (int p = first; p <= last; ++p) portion_.target += !isPageRead(p);
+    portion_.target += read;
+    portion_.met = portion_.read >= portion_.target;
+}
+
+void ReadingRecord::storeAll() {
+    std::string hex((kAyahTotal + 3) / 4, '0');
+    for (int i = 0; i < kAyahTotal; ++i)
+        if (ayahs_.test(static_cast<std::size_t>(i))) {
+            const int v = (hex[i / 4] <= '9' ? hex[i / 4] - '0' : hex[i / 4] - 'a' + 10) | (1 << (i % 4));
+            hex[i / 4] = "0123456789abcdef"[v];
+        }
+    store_.setString(kAyahsKey, hex);
+    store_.setInteger(kPlanKey, plan_);
+    store_.setString(kStartKey, startDay_ >= 0 ? dateText(startDay_) : std::string());
+    store_.setString(kEndKey, endDay_ >= 0 ? dateText(endDay_) : std::string());
+    storeDay();
+    store_.flush();
+}
+
+void ReadingRecord::storeDay() {
+    store_.setString(kDayKey, day_ >= 0 ? dateText(day_) : std::string());
+    store_.setInteger(kDayFromKey, portion_.fromPage);
+    store_.setInteger(kDayToKey, portion_.toPage);
+    store_.setInteger(kDayTargetKey, portion_.target);
+    store_.setInteger(kDayReadKey, portion_.read);
+    store_.setInteger(kStreakKey, streak_);
+    store_.setString(kStreakDayKey, streakDay_ >= 0 ? dateText(streakDay_) : std::string());
+}
