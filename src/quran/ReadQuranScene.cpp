@@ -97,6 +97,18 @@ ReadQuranScene::ReadQuranScene() {
                         [this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });
     }
 
+    // The menu footer shows the khatam record; a tap on it chooses the plan.
+    if (ui::Widget* footer = widget("Panel_MenuFooter")) {
+        footer->setTouchEnabled(true);
+        footer->addTouchEventListener([this](ui::Widget*, ui::TouchEventType t) {
+            if (t == ui::TouchEventType::Ended && lastAnimation == 0) showKhatamChoices();
+        });
+    }
+    if (ui::Text* footer = text("Label_MenuFooter")) {
+        footer->setFontName(qv->labelFontPath);
+        footer->setFontSize(17);
+        footer->setTextHorizontalAlignment(TextHAlignment::Center);
+    }
     menuDelegate = std::make_unique<MenuQuranDelegate>(this);
     menuList = ORV_ListView::create();
     menuList->viewRect = kMenuRect;
@@ -199,6 +211,7 @@ ReadQuranScene::~ReadQuranScene() {
 void ReadQuranScene::onEnter() {
     Layer::onEnter();
     Director::instance().keyboardDispatcher().addDelegate(this);
+    schedule(&ReadQuranScene::trackReading, kReadingTick);
     log("ON ENTER");
     showAnimation(0);
 }
@@ -251,7 +264,7 @@ void ReadQuranScene::refreshSettingTexts() {
     set("Label_SettingTitle", GlobalVariables::getString("setting"));
     set("Label_GlyphSet", GlobalVariables::getString("arabic_letters"));
     set("Label_ShareTitle", GlobalVariables::getString("share_ayah"));
-    set("Label_MenuFooter", GlobalVariables::getString("quran_footer"));
+    refreshKhatamFooter();
     TranslationEntity* t = qv->getTranslation(qv->translationId);
     set("Label_TranslationName", t ? t->label : std::string());
     set("Label_ReadFooter", t ? t->label : std::string());
@@ -784,6 +797,7 @@ void ReadQuranScene::dialogListViewClosed(DialogListView*) {
 void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
     QuranVariable* qv = QuranVariable::getInstance();
     QuranGenerator* gen = QuranGenerator::getInstance();
+    if (khatamChosen(index)) return;
     if (dialogMode == kBookmarkListDialog) {
         auto list = qv->loadBookmark();
         if (index < 0 || index >= static_cast<int>(list->count())) return;
@@ -827,6 +841,10 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
 void ReadQuranScene::dialogClosed(int dialogId, int b) {
     // Told before the dialog is forgotten: the layout takes touches once this frame ends.
     scheduleOnce([this](float) { updateListTouch(); }, "dialog_closed", 0);
+    if (dialogId == kKhatamResetDialog) {
+        khatamResetAnswered(b);
+        return;
+    }
     if (dialogId != kTranslationDialog || b != 1) return;
     showAudioAndNav();
     QuranVariable::getInstance()->downloadInProgress = true;
@@ -899,6 +917,7 @@ void ReadQuranScene::back() {
         qv->saveLastRead(qv->currentSurah, qv->currentAyah);
         closeSheets();
         if (menuList) menuList->resetListView();
+        refreshKhatamFooter();
         showAnimation(2);
         return;
     }

@@ -9,6 +9,7 @@
 // value); the settings, share and audio panels over the reading panel only change
 // panelState. Everything runs on the engine's main thread: the generation and the two
 // playback steps are per-frame callbacks, the downloader reports through its delegate.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,24 @@ public:
     void endReaderPlayback();
     void endMenuPlayback();
 
+    // ---- the reading record (ReadQuranKhatam.cpp)
+    static constexpr float kReadSeconds = 1.5f;   // in view this long, an ayah counts as read
+    static constexpr float kShownPart = 0.5f;     // of the row (or of the view) that must show
+    static constexpr float kReadingTick = 0.25f;  // how often the rows in view are looked at
+    static constexpr int kKhatamDialog = 10, kKhatamDateDialog = 11, kKhatamResetDialog = 12;
+    static constexpr int kKhatamResetEntry = 4;
+    // Counts the ayahs that stayed in view (a fling passes them by).
+    void trackReading(float dt);
+    // The menu footer: the progress, the streak and today's portion.
+    void refreshKhatamFooter();
+    std::string khatamProgressText();
+    std::string khatamTodayText();
+    // The plan choice (a tap on the footer), the end dates, and the reset's answer.
+    void showKhatamChoices();
+    void showKhatamDates();
+    bool khatamChosen(int index);  // false when the list dialog was not the khatam's
+    void khatamResetAnswered(int button);
+
     // ---- sharing
     void shareTwitter();
     void shareFacebook();
@@ -219,5 +238,6 @@ private:
     void setProgress(const std::string& barName, float fraction);
     bool listDialogOpen_ = false;
     int stripPage_ = 0;  // the mushaf page the surah strip shows
+    std::map<NewAyat*, float> shownFor_;  // seconds each row in view has been shown
     bool detachingSearch_ = false;
 };

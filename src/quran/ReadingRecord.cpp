@@ -3,25 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/log.h"
 #include "engine/services/clock.h"
-#include "engine/services/user_default.h"
+#include "engine/services/file_utils.h"
 #include "quran/MushafNavigation.h"
 
 namespace {
-
-// Store keys.
-constexpr const char* kAyahsKey = "khatam.ayahs";  // hex, four ayahs a digit, 1:1 in the first digit's low bit
-constexpr const char* kPlanKey = "khatam.plan";
-constexpr const char* kStartKey = "khatam.start";  // days as "YYYY-MM-DD"
-constexpr const char* kEndKey = "khatam.end";
-constexpr const char* kDayKey = "khatam.day";
-constexpr const char* kDayFromKey = "khatam.day_from";
-constexpr const char* kDayToKey = "khatam.day_to";
-constexpr const char* kDayTargetKey = "khatam.day_target";
-constexpr const char* kDayReadKey = "khatam.day_read";
-constexpr const char* kStreakKey = "khatam.streak";
-constexpr const char* kStreakDayKey = "khatam.streak_day";
 
 // Days from 1970-01-01 of a civil date, and back (Howard Hinnant's algorithms).
 int daysFromCivil(int y, unsigned m, unsigned d) {
@@ -69,11 +64,18 @@ const Index& index() {
 }  // namespace
 
 ReadingRecord& ReadingRecord::instance() {
-    static ReadingRecord record(ve::UserDefault::instance());
-    return record;
+    // Read again whenever the writable folder is another one (a test's fresh folder).
+    static std::unique_ptr<ReadingRecord> record;
+    const std::string path = ve::FileUtils::instance().writablePath() + kJournalName;
+    if (!record || record->path_ != path) record = std::make_unique<ReadingRecord>(path);
+    return *record;
 }
 
-ReadingRecord::ReadingRecord(ve::UserDefault& store) : store_(store) { load(); }
+ReadingRecord::ReadingRecord(std::string journalPath) : path_(std::move(journalPath)) { load(); }
+
+ReadingRecord::~ReadingRecord() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 int ReadingRecord::dayOf(int64_t epochSeconds) {
     const std::tm t = ve::Clock::localTime(epochSeconds);
@@ -109,31 +111,40 @@ int ReadingRecord::ayahIndex(AyahRef a) {
 
 void ReadingRecord::load() {
     ayahs_.reset();
-    const std::string hex = store_.getString(kAyahsKey);
-    for (std::size_t i = 0; i < hex.size() && i * 4 < static_cast<std::size_t>(kAyahTotal); ++i) {
-        const char c = hex[i];
-        const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0;
-        for (int b = 0; b < 4 && i * 4 + b < static_cast<std::size_t>(kAyahTotal); ++b)
-            if (v & (1 << b)) ayahs_.set(i * 4 + b);
-    }
     pages_.reset();
-    for (int p = 0; p < kMushafPageCount; ++p) {
-        bool all = true;
-        for (int i = index().pageFirst[p]; all && i <= index().pageLast[p]; ++i) all = ayahs_.test(i);
-        pages_.set(p, all);
+    plan_ = kNoPlan;
+    startDay_ = endDay_ = day_ = streakDay_ = -1;
+    portion_ = {};
+    streak_ = 0;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    // The journal is replayed line by line; a line cut short by a kill, or one that
+    // does not read, is passed over.
+    std::ifstream in(path_);
+    replaying_ = true;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string what;
+        int a = 0, b = 0, c = 0;
+        words >> what >> a;
+        if (!words) continue;
+        if (what == "reset") {
+            reset(a);
+            continue;
+        }
+        if (!(words >> b >> c)) continue;
+        if (what == "read") markRead({a, b}, c);
+        else if (what == "plan" && a >= kNoPlan && a <= kUntilDate) choosePlan(static_cast<Plan>(a), b, c);
     }
-    const int plan = store_.getInteger(kPlanKey, kNoPlan);
-    plan_ = plan >= kNoPlan && plan <= kUntilDate ? static_cast<Plan>(plan) : kNoPlan;
-    startDay_ = parseDate(store_.getString(kStartKey));
-    endDay_ = parseDate(store_.getString(kEndKey));
-    if (plan_ != kNoPlan && startDay_ < 0) plan_ = kNoPlan;  // a plan without its start is no plan
-    day_ = parseDate(store_.getString(kDayKey));
-    portion_.fromPage = store_.getInteger(kDayFromKey, 0);
-    portion_.toPage = store_.getInteger(kDayToKey, 0);
-    portion_.target = store_.getInteger(kDayTargetKey, 0);
-    portion_.read = store_.getInteger(kDayReadKey, 0);
-    streak_ = store_.getInteger(kStreakKey, 0);
-    streakDay_ = parseDate(store_.getString(kStreakDayKey));
+    replaying_ = false;
+}
+
+void ReadingRecord::append(const std::string& line) {
+    if (replaying_) return;
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // One write of a whole line: the kernel keeps it when the process is killed.
+    if (fd_ < 0 || ::write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        ve::logError("The reading record cannot be written to %s", path_.c_str());
 }
 
 bool ReadingRecord::isRead(AyahRef a) const {
@@ -167,6 +178,7 @@ bool ReadingRecord::markRead(AyahRef a, int day) {
     const int p = mushaf::pageOf(a) - 1;
     bool pageDone = true;
     for (int k = index().pageFirst[p]; pageDone && k <= index().pageLast[p]; ++k) pageDone = ayahs_.test(k);
+    append("read " + std::to_string(a.surah) + " " + std::to_string(a.ayah) + " " + std::to_string(day) + "\n");
     if (pageDone) {
         pages_.set(static_cast<std::size_t>(p));
         ++portion_.read;
@@ -176,7 +188,6 @@ bool ReadingRecord::markRead(AyahRef a, int day) {
             streakDay_ = day;
         }
     }
-    storeAll();
     return pageDone;
 }
 
@@ -187,14 +198,11 @@ void ReadingRecord::choosePlan(Plan plan, int day, int endDay) {
     if (plan == kNoPlan) startDay_ = -1;
     rollTo(day);
     computePortion();  // the day's portion under the new plan; the pages read today stay counted
-    storeAll();
+    append("plan " + std::to_string(plan) + " " + std::to_string(day) + " " + std::to_string(endDay) + "\n");
 }
 
 ReadingRecord::Today ReadingRecord::todayOn(int day) {
-    if (day != day_) {
-        rollTo(day);
-        storeAll();
-    }
+    rollTo(day);
     Today t = portion_;
     t.met = t.read >= t.target && (t.target > 0 || plan_ == kNoPlan || complete());
     return t;
@@ -203,15 +211,29 @@ ReadingRecord::Today ReadingRecord::todayOn(int day) {
 int ReadingRecord::streakOn(int day) const { return streakDay_ >= day - 1 && streakDay_ <= day ? streak_ : 0; }
 
 void ReadingRecord::reset(int day) {
+    const Plan plan = plan_;
+    const int endDay = endDay_;
     ayahs_.reset();
     pages_.reset();
     streak_ = 0;
     streakDay_ = -1;
     day_ = -1;
     portion_ = {};
-    if (plan_ != kNoPlan) choosePlan(plan_, day, endDay_);
+    if (!replaying_) {
+        // The journal starts afresh with the plan: written aside, then put in place.
+        const std::string fresh = path_ + ".new";
+        {
+            std::ofstream out(fresh, std::ios::trunc);
+            out << "reset " << day << "\n";
+        }
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (std::rename(fresh.c_str(), path_.c_str()) != 0)
+            ve::logError("The reading record cannot be written to %s", path_.c_str());
+    }
+    plan_ = kNoPlan;
+    if (plan != kNoPlan) choosePlan(plan, day, endDay);
     else rollTo(day);
-    storeAll();
 }
 
 void ReadingRecord::rollTo(int day) {
@@ -249,27 +271,3 @@ void ReadingRecord::computePortion() {
     portion_.met = portion_.read >= portion_.target;
 }
 
-void ReadingRecord::storeAll() {
-    std::string hex((kAyahTotal + 3) / 4, '0');
-    for (int i = 0; i < kAyahTotal; ++i)
-        if (ayahs_.test(static_cast<std::size_t>(i))) {
-            const int v = (hex[i / 4] <= '9' ? hex[i / 4] - '0' : hex[i / 4] - 'a' + 10) | (1 << (i % 4));
-            hex[i / 4] = "0123456789abcdef"[v];
-        }
-    store_.setString(kAyahsKey, hex);
-    store_.setInteger(kPlanKey, plan_);
-    store_.setString(kStartKey, startDay_ >= 0 ? dateText(startDay_) : std::string());
-    store_.setString(kEndKey, endDay_ >= 0 ? dateText(endDay_) : std::string());
-    storeDay();
-    store_.flush();
-}
-
-void ReadingRecord::storeDay() {
-    store_.setString(kDayKey, day_ >= 0 ? dateText(day_) : std::string());
-    store_.setInteger(kDayFromKey, portion_.fromPage);
-    store_.setInteger(kDayToKey, portion_.toPage);
-    store_.setInteger(kDayTargetKey, portion_.target);
-    store_.setInteger(kDayReadKey, portion_.read);
-    store_.setInteger(kStreakKey, streak_);
-    store_.setString(kStreakDayKey, streakDay_ >= 0 ? dateText(streakDay_) : std::string());
-}

@@ -1,8 +1,10 @@
 #pragma once
 // The reading record toward a khatam: which ayahs of the mushaf were read (a page is
 // read once all its ayahs are), the day's reading, the streak of days and the plan
-// with today's portion. Every change is written to the user-default store at once,
-// so a killed program loses nothing; only reset() clears the record.
+// with today's portion. Every change is one line appended to a journal in the writable
+// folder ("read S A DAY", "plan P DAY END", "reset DAY"), written as it happens, so a
+// killed program loses nothing; loading replays it. Only reset() clears the record
+// (the journal then starts again with that line).
 //
 // Days are local calendar days numbered from 1970-01-01 (dayOf). The day's portion is
 // fixed when a day is first seen (or the plan changes): the next unread pages from the
@@ -15,19 +17,21 @@
 #include "quran/QuranEntities.h"
 #include "quran/QuranTables.h"
 
-namespace ve {
-class UserDefault;
-}
-
 class ReadingRecord {
 public:
     enum Plan { kNoPlan = 0, kThirtyDays = 1, kJuzADay = 2, kUntilDate = 3 };
     static constexpr int kThirtyDayPlanDays = 30;
 
     // The process's record in the process's store.
+    static constexpr const char* kJournalName = "reading-record.txt";
+
+    // The process's record, in the writable folder.
     static ReadingRecord& instance();
-    explicit ReadingRecord(ve::UserDefault& store);
-    // Reads the record again (a fresh store, a test's second start).
+    explicit ReadingRecord(std::string journalPath);
+    ~ReadingRecord();
+    ReadingRecord(const ReadingRecord&) = delete;
+    ReadingRecord& operator=(const ReadingRecord&) = delete;
+    // Reads the record again from the journal.
     void load();
 
     // The local day of an instant, and of now on the engine's clock.
@@ -75,10 +79,11 @@ private:
     static int ayahIndex(AyahRef ayah);  // 0..6235, -1 outside the Quran
     void rollTo(int day);                // the day's portion once per day
     void computePortion();
-    void storeDay();
-    void storeAll();
+    void append(const std::string& line);  // to the journal, unless it is being replayed
 
-    ve::UserDefault& store_;
+    std::string path_;
+    int fd_ = -1;  // the journal, open for appending once written to
+    bool replaying_ = false;
     std::bitset<kAyahTotal> ayahs_;
     std::bitset<kMushafPageCount> pages_;
     Plan plan_ = kNoPlan;
