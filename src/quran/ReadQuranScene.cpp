@@ -214,6 +214,7 @@ void ReadQuranScene::onEnter() {
     Layer::onEnter();
     Director::instance().keyboardDispatcher().addDelegate(this);
     schedule(&ReadQuranScene::trackReading, kReadingTick);
+    recitation_ = recitation::load(QuranVariable::getInstance()->repeatMode);
     log("ON ENTER");
     showAnimation(0);
 }
@@ -394,6 +395,10 @@ void ReadQuranScene::threadGenerateContent(float dt) {
     readingList->jumpToIndex(std::max(0, startAyah - 1));
     unschedule(&ReadQuranScene::threadGenerateContent);
     showAudioChange();
+    // Recitation going on into this surah keeps its controls; reading is counted again
+    // (a surah change stops every step).
+    if (recitalActive_) setButtonPicture(button("Button_Play"), "button_pause.png", 1);
+    if (!isScheduled(&ReadQuranScene::trackReading)) schedule(&ReadQuranScene::trackReading, kReadingTick);
     Downloader::getInstance()->delegate = this;
     readingList->invalidate();
     titleSurah = -1;
@@ -438,8 +443,7 @@ void ReadQuranScene::changeSurah(int surah) {
     QuranVariable* qv = QuranVariable::getInstance();
     if (isScheduled(&ReadQuranScene::audioManager)) {
         AudioEngine::getInstance().stopBackgroundMusic();
-        unschedule(&ReadQuranScene::audioManager);
-        setButtonPicture(button("Button_Play"), "button_play.png", 0);
+        endReaderPlayback();
     }
     qv->currentSurah = surah;
     qv->currentAyah = 1;

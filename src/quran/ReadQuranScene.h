@@ -11,6 +11,7 @@
 // playback steps are per-frame callbacks, the downloader reports through its delegate.
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "orvlib/ORV_ListView.h"
 #include "quran/AyahModel.h"
 #include "quran/Downloader.h"
+#include "quran/RecitationSequence.h"
 
 namespace ve {
 class LayerColor;
@@ -146,6 +148,27 @@ public:
     void playMenuPressed();
     void showMenuPlaybackStatus();
     void playPressed();
+    // Reader playback follows a RecitationSequence: each recital's file plays, the one
+    // after it is queued to follow without a gap (unless a pause lies between).
+    RecitationOptions recitationOptions() const;
+    void startRecital(const Recital& r);
+    void queueFollowing();
+    void showRecital();
+    bool recitedRowInView() const;
+    void skipRecital(bool forward);
+    bool adoptQueued();  // true when the queued recital has begun (it is recital_ now)
+    std::string recitalFile(const Recital& r) const;
+    // The surah's recitation is on the device; if not, its download starts (once).
+    bool surahRecitationReady(int surah);
+    Recital recital_;                 // what plays now, while recitalActive_
+    bool recitalActive_ = false;
+    std::optional<Recital> queued_;   // queued to follow recital_
+    unsigned musicStarts_ = 0;        // the audio engine's count when recital_ started
+    float pauseLeft_ = -1;            // seconds of the pause still to wait; -1 before it began
+    bool awaitingSurah_ = false;      // continuous: the next surah's files are downloading
+    bool recitalShown_ = false;       // the list shows recital_ marked
+    RecitationOptions recitation_;    // the stored options but the repeat mode
+
     // Ending reader playback and ending menu playback (used by the menu).
     void endReaderPlayback();
     void endMenuPlayback();

@@ -47,22 +47,28 @@ namespace reader_test {
 
 constexpr float kFrame = 1.0f / 60;
 
-// The null backend that also writes down the file of every start of the music.
+// The null backend that also writes down the file of every start of the music (a play
+// or a queued file following), and the simulated instant of each start and end.
 class RecordingAudio : public ve::audio::NullBackend {
 public:
-    explicit RecordingAudio(std::vector<std::string>* played) : played_(played) {}
-    bool loadMusic(const std::string& path) override {
-        loaded_ = path;
-        return NullBackend::loadMusic(path);
+    explicit RecordingAudio(std::vector<std::string>* played, std::vector<std::pair<double, double>>* spans = nullptr)
+        : played_(played), spans_(spans) {}
+    void update(double dt) override {
+        now_ += dt;
+        NullBackend::update(dt);
     }
-    bool playMusic(bool loop) override {
-        const bool ok = NullBackend::playMusic(loop);
-        if (ok) played_->push_back(std::filesystem::path(loaded_).filename().string());
-        return ok;
+
+protected:
+    void musicStarted(const std::string& path) override {
+        played_->push_back(std::filesystem::path(path).filename().string());
+        // A queued file starts inside the frame, at the instant the one before ended.
+        if (spans_) spans_->push_back({now_ - musicPosition(), now_ - musicPosition() + musicDuration()});
     }
+
 private:
     std::vector<std::string>* played_;
-    std::string loaded_;
+    std::vector<std::pair<double, double>>* spans_;
+    double now_ = 0;
 };
 
 class ReaderTest : public ::testing::Test {
@@ -105,7 +111,7 @@ protected:
                 return files_.callStaticMethod(c.className, c.method, c.signature, c.args).value_or(ve::HostValue());
             });
         AppSettings::define();
-        ve::AudioEngine::getInstance().useBackend(std::make_unique<RecordingAudio>(&played));
+        ve::AudioEngine::getInstance().useBackend(std::make_unique<RecordingAudio>(&played, &spans));
         store().setBool("firstRun", false);
         store().setInteger("language", 1);  // English, unless a test says otherwise
         QuranVariable::getInstance()->loadAllSetting();
@@ -252,6 +258,7 @@ protected:
         copyRecitation(folder, 1, 1);
     }
     std::vector<std::string> played;
+    std::vector<std::pair<double, double>> spans;  // simulated start and end of each file played
 
 private:
     void copyRecitation(const std::string& folder, int surah, int ayah) {
