@@ -99,6 +99,7 @@ ReadQuranScene::ReadQuranScene() {
                         [this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });
     }
 
+    addMemoriseButton();
     // The menu footer shows the khatam record; a tap on it chooses the plan.
     if (ui::Widget* footer = widget("Panel_MenuFooter")) {
         footer->setTouchEnabled(true);
@@ -215,6 +216,7 @@ void ReadQuranScene::onEnter() {
     Director::instance().keyboardDispatcher().addDelegate(this);
     schedule(&ReadQuranScene::trackReading, kReadingTick);
     recitation_ = recitation::load(QuranVariable::getInstance()->repeatMode);
+    refreshMemoriseButton();
     log("ON ENTER");
     showAnimation(0);
 }
@@ -398,6 +400,7 @@ void ReadQuranScene::threadGenerateContent(float dt) {
     // Recitation going on into this surah keeps its controls; reading is counted again
     // (a surah change stops every step).
     if (recitalActive_) setButtonPicture(button("Button_Play"), "button_pause.png", 1);
+    refreshMemoriseButton();
     if (!isScheduled(&ReadQuranScene::trackReading)) schedule(&ReadQuranScene::trackReading, kReadingTick);
     Downloader::getInstance()->delegate = this;
     readingList->invalidate();
@@ -834,7 +837,7 @@ void ReadQuranScene::dialogListViewClosed(DialogListView*) {
 void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
     QuranVariable* qv = QuranVariable::getInstance();
     QuranGenerator* gen = QuranGenerator::getInstance();
-    if (khatamChosen(index)) return;
+    if (khatamChosen(index) || memoriseChosen(index)) return;
     if (dialogMode == kBookmarkListDialog) {
         auto list = qv->loadBookmark();
         if (index < 0 || index >= static_cast<int>(list->count())) return;

@@ -191,6 +191,16 @@ public:
     bool khatamChosen(int index);  // false when the list dialog was not the khatam's
     void khatamResetAnswered(int button);
 
+    // ---- memorisation controls (ReadQuranMemorise.cpp)
+    static constexpr int kMemoriseDialog = 20, kAyahRepeatDialog = 21, kRangeFromDialog = 22, kRangeToDialog = 23,
+                         kRangeRepeatDialog = 24, kPauseDialog = 25;
+    // "Button_Memorise" in the audio bar: its title tells the repetition ("3×", "∞", "2–5").
+    void addMemoriseButton();
+    void refreshMemoriseButton();
+    void showMemoriseChoices();
+    void showMemoriseList(int mode, const std::string& title, const std::vector<std::string>& labels, int initial);
+    bool memoriseChosen(int index);  // false when the list dialog was not one of these
+
     // ---- sharing
     void shareTwitter();
     void shareFacebook();

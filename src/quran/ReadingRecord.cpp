@@ -14,19 +14,13 @@
 #include "engine/base/log.h"
 #include "engine/services/clock.h"
 #include "engine/services/file_utils.h"
+#include "engine/services/time_zone.h"
 #include "quran/MushafNavigation.h"
 
 namespace {
 
-// Days from 1970-01-01 of a civil date, and back (Howard Hinnant's algorithms).
-int daysFromCivil(int y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int>(doe) - 719468;
-}
+// The civil date of a day counted from 1970-01-01 (the inverse of ve::daysFromCivil,
+// Howard Hinnant's algorithm).
 void civilFromDays(int z, int& y, unsigned& m, unsigned& d) {
     z += 719468;
     const int era = (z >= 0 ? z : z - 146096) / 146097;
@@ -79,7 +73,7 @@ ReadingRecord::~ReadingRecord() {
 
 int ReadingRecord::dayOf(int64_t epochSeconds) {
     const std::tm t = ve::Clock::localTime(epochSeconds);
-    return daysFromCivil(t.tm_year + 1900, static_cast<unsigned>(t.tm_mon + 1), static_cast<unsigned>(t.tm_mday));
+    return static_cast<int>(ve::daysFromCivil(t.tm_year + 1900, static_cast<unsigned>(t.tm_mon + 1), static_cast<unsigned>(t.tm_mday)));
 }
 
 int ReadingRecord::today() { return dayOf(ve::Clock::instance().nowSeconds()); }
@@ -99,7 +93,7 @@ int ReadingRecord::parseDate(const std::string& text) {
     char end = 0;
     if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &end) != 3) return -1;
     if (m < 1 || m > 12 || d < 1 || d > 31) return -1;
-    const int day = daysFromCivil(y, m, d);
+    const int day = static_cast<int>(ve::daysFromCivil(y, m, d));
     return dateText(day) == text ? day : -1;  // 2027-02-30 is not a day
 }
 

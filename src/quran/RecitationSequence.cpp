@@ -12,6 +12,7 @@ RecitationOptions load(int repeatMode) {
     RecitationOptions o;
     o.repeatMode = repeatMode;
     o.ayahRepeat = std::clamp(store.getInteger("recite.ayah_repeat", 1), 0, 10);
+    o.rangeSurah = std::max(0, store.getInteger("recite.range_surah", 0));
     o.rangeFrom = std::max(0, store.getInteger("recite.range_from", 0));
     o.rangeTo = std::max(0, store.getInteger("recite.range_to", 0));
     o.rangeRepeat = std::clamp(store.getInteger("recite.range_repeat", 1), 0, 10);
@@ -23,6 +24,7 @@ RecitationOptions load(int repeatMode) {
 void save(const RecitationOptions& o) {
     ve::UserDefault& store = ve::UserDefault::instance();
     store.setInteger("recite.ayah_repeat", o.ayahRepeat);
+    store.setInteger("recite.range_surah", o.rangeSurah);
     store.setInteger("recite.range_from", o.rangeFrom);
     store.setInteger("recite.range_to", o.rangeTo);
     store.setInteger("recite.range_repeat", o.rangeRepeat);
@@ -38,7 +40,7 @@ int ayahCount(int surah) {
 bool wantsBismillah(AyahRef a) { return a.ayah == 1 && a.surah != 1 && a.surah != 9; }
 
 bool hasRange(const RecitationOptions& o, int surah) {
-    return o.rangeFrom >= 1 && o.rangeFrom <= o.rangeTo && o.rangeTo <= ayahCount(surah);
+    return o.rangeSurah == surah && o.rangeFrom >= 1 && o.rangeFrom <= o.rangeTo && o.rangeTo <= ayahCount(surah);
 }
 
 namespace {

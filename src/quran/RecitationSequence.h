@@ -12,7 +12,8 @@
 struct RecitationOptions {
     int repeatMode = 2;      // 0 whole surah again, 1 the current ayah without end, 2 none
     int ayahRepeat = 1;      // each ayah this many times, 1..10; 0 without end
-    int rangeFrom = 0;       // the range's first and last ayah of the surah; 0: no range
+    int rangeSurah = 0;      // the surah of the range; 0: no range
+    int rangeFrom = 0;       // the range's first and last ayah
     int rangeTo = 0;
     int rangeRepeat = 1;     // the range this many times, 1..10; 0 without end
     bool continuous = false; // after the surah's last ayah, the next surah

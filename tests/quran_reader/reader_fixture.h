@@ -78,6 +78,12 @@ public:
         std::snprintf(name, sizeof name, "%03d%03d.mp3", surah, ayah);
         return name;
     }
+    // The recitation files of the ayahs, in order.
+    static std::vector<std::string> files(std::initializer_list<std::pair<int, int>> ayahs) {
+        std::vector<std::string> out;
+        for (auto [s, a] : ayahs) out.push_back(fileName(s, a));
+        return out;
+    }
 
 protected:
     void SetUp() override {

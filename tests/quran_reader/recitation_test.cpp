@@ -10,12 +10,6 @@
 namespace reader_test {
 namespace {
 
-std::vector<std::string> files(std::initializer_list<std::pair<int, int>> ayahs) {
-    std::vector<std::string> out;
-    for (auto [s, a] : ayahs) out.push_back(ReaderTest::fileName(s, a));
-    return out;
-}
-
 class RecitationTest : public ReaderTest {
 protected:
     // The options stored before the reader opens (it reads them as it enters).
@@ -115,6 +109,7 @@ TEST_F(RecitationTest, EachAyahNTimesARangeMTimesAndThePause) {
     EXPECT_EQ(played, files({{1, 1}, {112, 3}, {112, 3}, {112, 4}, {112, 4}}));
 
     o = {};
+    o.rangeSurah = 112;
     o.rangeFrom = 2;
     o.rangeTo = 3;
     o.rangeRepeat = 2;
@@ -158,11 +153,82 @@ TEST(RecitationSequence, TheStoredRepeatModeKeepsItsMeaning) {
     EXPECT_FALSE(recitation::following({{112, 4}, false, 1, 1}, o));
     o.continuous = true;
     EXPECT_EQ(recitation::following({{8, 75}, false, 1, 1}, o), (Recital{{9, 1}, false, 1, 1})) << "At-Tawbah has none";
-    // A range the surah does not hold is no range.
+    // A range the surah does not hold, or of another surah, is no range.
+    o.rangeSurah = 112;
     o.rangeFrom = 5;
     o.rangeTo = 9;
     EXPECT_FALSE(recitation::hasRange(o, 112));
+    o.rangeSurah = 2;
+    EXPECT_TRUE(recitation::hasRange(o, 2));
+    EXPECT_FALSE(recitation::hasRange(o, 3));
     EXPECT_EQ(recitation::first({112, 1}, o), (Recital{{112, 1}, true, 1, 1}));
+}
+
+
+TEST_F(RecitationTest, TheAudioBarsMemorisationListSetsAndStoresTheControls) {
+    installRecitation(2);
+    ReadQuranScene* r = start();
+    open(2);
+    tap("Button_Expand");
+    settle();
+    auto* memorise = r->button("Button_Memorise");
+    ASSERT_NE(memorise, nullptr);
+    EXPECT_EQ(memorise->getTitleText(), "1\xC3\x97");
+    auto pick = [&](std::initializer_list<int> path) {
+        tap("Button_Memorise");
+        for (int index : path) {
+            ASSERT_NE(listDialog(), nullptr);
+            choose(index);
+            frames(2);
+        }
+    };
+    pick({0, 2});  // each ayah: 3 times
+    EXPECT_EQ(r->recitation_.ayahRepeat, 3);
+    EXPECT_EQ(memorise->getTitleText(), "3\xC3\x97");
+    pick({1, 5, 2, 1});  // the range 2:5–2:7, twice
+    EXPECT_EQ(r->recitation_.rangeSurah, 2);
+    EXPECT_EQ(r->recitation_.rangeFrom, 5);
+    EXPECT_EQ(r->recitation_.rangeTo, 7);
+    EXPECT_EQ(r->recitation_.rangeRepeat, 2);
+    EXPECT_EQ(memorise->getTitleText(), "5\xE2\x80\x93" "7");
+    pick({2, 3});  // a pause of 3 s
+    pick({3});     // continuous recitation on
+    const RecitationOptions stored = recitation::load(2);
+    EXPECT_EQ(stored.ayahRepeat, 3);
+    EXPECT_EQ(stored.rangeTo, 7);
+    EXPECT_EQ(stored.rangeRepeat, 2);
+    EXPECT_EQ(stored.pauseSeconds, 3);
+    EXPECT_TRUE(stored.continuous);
+    pick({1, 0});  // no range
+    EXPECT_FALSE(recitation::hasRange(r->recitation_, 2));
+}
+
+TEST_F(RecitationTest, TheRecitedAyahStaysMarkedAndComesBackIntoView) {
+    RecitationOptions o;
+    o.ayahRepeat = 0;  // 2:5 without end
+    options(o);
+    installRecitation(2);
+    ReadQuranScene* r = playFrom(2, 4);
+    waitFor([&] { return played.size() >= 2; });
+    ASSERT_EQ(played.back(), fileName(2, 5));
+    // Scrolled far away and back: the row is marked again.
+    r->readingList->jumpToIndex(120);
+    frames(2);
+    r->readingList->jumpToIndex(3);
+    frames(2);
+    bool marked = false;
+    for (AyatAndTranslationView* row : rows()) marked |= row->ayah->ayah == 5 && row->selected;
+    EXPECT_TRUE(marked);
+    // Scrolled away, the next play of the ayah brings it back into view.
+    r->readingList->jumpToIndex(120);
+    frames(2);
+    const std::size_t before = played.size();
+    waitFor([&] { return played.size() > before; });
+    frames(2);
+    bool inView = false;
+    for (AyatAndTranslationView* row : rows()) inView |= row->ayah->ayah == 5;
+    EXPECT_TRUE(inView);
+    r->doPlay();
 }
 
 }  // namespace

@@ -18,6 +18,6 @@ run() {  # language, script
   rm -rf "$data"
 }
 for lang in id_ID en_US; do
-  for script in menu fatihah baqarah settings glyphs share bookmarks search pages khatam download; do run "$lang" "$script.script"; done
+  for script in menu fatihah baqarah settings glyphs share bookmarks search pages khatam memorise download; do run "$lang" "$script.script"; done
 done
 echo "Screenshots in $out"
