@@ -10,6 +10,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "orvlib/ORV_Function.h"
+#include "quran/AyatAndTranslationView.h"
 #include "quran/MenuQuranDelegate.h"
 #include "quran/QuranGenerator.h"
 #include "quran/QuranVariable.h"
@@ -153,20 +154,28 @@ void ReadQuranScene::showRecital() {
     }
     const int index = std::clamp(a.ayah - 1, 0, static_cast<int>(ayahs.size()) - 1);
     audioIndex = index;
-    if (selectedIndex != index || !recitedRowInView()) {
-        selectedIndex = index;
-        selectedAyah = ayahs[index].get();
+    const bool inView = recitedRowInView(index);
+    selectedIndex = index;
+    selectedAyah = ayahs[index].get();
+    if (!inView) {
         readingList->jumpToIndex(index);
+    } else {
+        // In view already: the rows take the mark where it moved, the list stays put.
+        for (ORV_ListViewItem* item : *readingList->items)
+            if (auto* row = dynamic_cast<AyatAndTranslationView*>(item); row && row->selected != (row->index == index)) {
+                row->selected = row->index == index;
+                row->refreshBackground(row->index);
+            }
     }
     if (menuList) menuList->resetListView();
     recitalShown_ = true;
 }
 
-bool ReadQuranScene::recitedRowInView() const {
+bool ReadQuranScene::recitedRowInView(int index) const {
     if (!readingList || !readingList->items) return false;
     const Rect& view = readingList->viewRect;
     for (ORV_ListViewItem* item : *readingList->items)
-        if (static_cast<int>(item->index) == selectedIndex && item->isVisible()) {
+        if (static_cast<int>(item->index) == index && item->isVisible()) {
             const float top = item->getPosition().y, bottom = top - item->getHeight();
             return top <= view.origin.y + view.size.height + 0.5f && bottom >= view.origin.y - 0.5f;
         }

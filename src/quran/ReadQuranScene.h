@@ -154,7 +154,7 @@ public:
     void startRecital(const Recital& r);
     void queueFollowing();
     void showRecital();
-    bool recitedRowInView() const;
+    bool recitedRowInView(int index) const;  // the row of the index is wholly in view
     void skipRecital(bool forward);
     bool adoptQueued();  // true when the queued recital has begun (it is recital_ now)
     std::string recitalFile(const Recital& r) const;

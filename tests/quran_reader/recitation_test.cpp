@@ -36,8 +36,11 @@ protected:
 TEST_F(RecitationTest, NoSilenceIsAddedBetweenFiles) {
     installRecitation(112);
     playFrom(112, 0);
+    frames(2);
+    for (AyatAndTranslationView* row : rows()) EXPECT_EQ(row->selected, row->ayah->ayah == 1) << "the recited ayah is marked";
     untilEnd();
     ASSERT_EQ(played, files({{1, 1}, {112, 1}, {112, 2}, {112, 3}, {112, 4}}));
+    for (AyatAndTranslationView* row : rows()) EXPECT_EQ(row->selected, row->ayah->ayah == 4) << "the mark moved on";
     // Each next file is opened while the one before plays and starts the moment it ends.
     for (double g : gaps()) {
         EXPECT_GE(g, -1e-9);
