@@ -19,20 +19,6 @@
 
 namespace {
 
-// The civil date of a day counted from 1970-01-01 (the inverse of ve::daysFromCivil,
-// Howard Hinnant's algorithm).
-void civilFromDays(int z, int& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const int era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int>(yoe) + era * 400 + (m <= 2);
-}
-
 // The first ayah index of each surah, and each page's first and last ayah index.
 struct Index {
     std::array<int, quran_tables::kSurahCount> surahStart{};
@@ -79,11 +65,11 @@ int ReadingRecord::dayOf(int64_t epochSeconds) {
 int ReadingRecord::today() { return dayOf(ve::Clock::instance().nowSeconds()); }
 
 std::string ReadingRecord::dateText(int day) {
-    int y;
+    int64_t y;
     unsigned m, d;
-    civilFromDays(day, y, m, d);
+    ve::civilFromDays(day, y, m, d);
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", y, m, d);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(y), m, d);
     return text;
 }
 
