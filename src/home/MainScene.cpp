@@ -168,8 +168,8 @@ MainScene::MainScene() {
         methodNames.push_back(row.longName);
         methodShortNames.push_back(row.shortName);
     }
-    juristicNames = {"Shafii (standard)", "Hanafi"};
-    languageNames = {"Indonesia", "English"};
+    // Each language is named in itself, whatever the interface's language.
+    languageNames = {"Bahasa Indonesia", "English"};
     // The sounds found on this computer (no recorded call to prayer ships with the
     // program): their names in the interface's language, each row storing its value.
     refreshSoundChoices();
@@ -608,6 +608,19 @@ std::string MainScene::reminderTitle(int minutes) const {
     return countOf(-minutes, "minutes") + " " + GlobalVariables::getString("minutesbefore");
 }
 
+// "5 of 5 on", "2 of 5 on", "Off": how many prayers are announced.
+std::string MainScene::notificationsTitle() const {
+    const GlobalVariables* s = GlobalVariables::getInstance();
+    int on = 0;
+    for (const auto& prayer : kPrayers) on += s->*prayer.notify == 1 ? 1 : 0;
+    if (on == 0 || !s->adhanNotification) return GlobalVariables::getString("notif_off");
+    return std::to_string(on) + " " + GlobalVariables::getString("notif_of_five_on");
+}
+
+std::string MainScene::juristicTitle(int juristicMethod) const {
+    return GlobalVariables::getString(juristicMethod == 1 ? "juristic_hanafi" : "juristic_shafii");
+}
+
 std::string MainScene::highLatitudeTitle(int rule) const {
     return GlobalVariables::getString(kHighLatitudeKeys[within(rule - 1, std::size(kHighLatitudeKeys), 0)]);
 }
@@ -632,10 +645,10 @@ std::string MainScene::adjustmentsTitle() const {
 void MainScene::loadSetting() {
     GlobalVariables* s = GlobalVariables::getInstance();
     // Stored values outside the lists show what the calculator and the tables use.
-    const std::string method = calculationMethodRow(s->calculationMethod).shortName;
+    const std::string method = calculationMethodShortName(calculationMethodRow(s->calculationMethod));
     setTitle("kalkulasiButton", method);
     log("kalkulasiButton %d %s", s->calculationMethod, method.c_str());
-    const std::string juristic = s->juristicMethod == 1 ? juristicNames[1] : "Shafii";
+    const std::string juristic = juristicTitle(s->juristicMethod);
     setTitle("metAsarButton", juristic);
     log("metAsarButton %d %s", s->juristicMethod, juristic.c_str());
     const std::string correction = correctionTitle(s->hijriCorrection);
@@ -677,9 +690,9 @@ void MainScene::refreshLanguageAll() {
     setTitle("buttonManual", GlobalVariables::getString("manual_mode"));
     for (const auto& [name, key] : kLocalizedLabels) setText(name, GlobalVariables::getString(key));
     // The province row names initial letters for countries without provinces.
-    if (!s->countryId.empty() && !hasProvinceList(s->countryId) && selectedCountry && !selectedCountry->id.empty())
+    if (selectedCountry && !selectedCountry->id.empty() && !hasProvinceList(selectedCountry->id))
         setText("provinceLabel", GlobalVariables::getString("cityprefix"));
-    setTitle("notifShalatButton", GlobalVariables::getString("touchtochange"));
+    setTitle("notifShalatButton", notificationsTitle());
     setTitle("koreksiButton", correctionTitle(s->hijriCorrection));
     setTitle("notifAwalButton", reminderTitle(s->notifEarlier));
     if (menuMode == 1) {
@@ -722,7 +735,7 @@ void MainScene::showLocationDialog(int kind) {
             initial = s->prayerAdjustments[adjustingPrayer_] + 30;
             break;
         case kJuristicList:
-            addRows(juristicNames);
+            addRows({GlobalVariables::getString("juristic_shafii_standard"), GlobalVariables::getString("juristic_hanafi")});
             initial = s->juristicMethod;
             break;
         case kCorrectionList:
@@ -760,6 +773,7 @@ void MainScene::showLocationDialog(int kind) {
     DialogUtils* dialogs = DialogUtils::getInstance();
     dialogs->showDialogListView(this, kind, dialogEntries.get(), initial, this, listTitle(kind), kind == kCityList);
     listDialog_ = dialogs->listDialog;
+    if (kind == kCityList && listDialog_) listDialog_->setNoMatchText(GlobalVariables::getString("nocitymatch"));
     updateLayoutTouch();
 }
 
@@ -803,7 +817,7 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
     switch (dialogKind) {
         case kMethodList:
             s->calculationMethod = calculationMethodRows()[static_cast<size_t>(index)].stored;
-            setTitle("kalkulasiButton", calculationMethodRow(s->calculationMethod).shortName);
+            setTitle("kalkulasiButton", calculationMethodShortName(calculationMethodRow(s->calculationMethod)));
             break;
         case kHighLatitudeList:
             s->highLatitudeRule = index + 1;
@@ -820,7 +834,7 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             break;
         case kJuristicList:
             s->juristicMethod = index;
-            setTitle("metAsarButton", index == 0 ? "Shafii" : "Hanafi");
+            setTitle("metAsarButton", juristicTitle(index));
             break;
         case kCorrectionList:
             s->hijriCorrection = index - 10;
@@ -876,7 +890,7 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         log("SHOW NEGARA CLICKED");
         showLocationDialog(kCountryList);
     } else if (name == "provinceButton") {
-        if (hasProvinceList(GlobalVariables::getInstance()->countryId)) {
+        if (hasProvinceList(panelCountryId())) {
             log("SHOW PROVINSI CLICKED");
             showLocationDialog(kProvinceList);
         } else {
@@ -917,6 +931,7 @@ void MainScene::checkBoxEventListener(ui::CheckBox* box, ui::CheckBoxEventType e
         s->*kPrayers[i].notify = event == ui::CheckBoxEventType::Selected ? 1 : 0;
     }
     s->saveSetting();  // kept at once, like the lists' choices
+    setTitle("notifShalatButton", notificationsTitle());
     // The desktop's alarm service runs while any prayer is announced.
     bool any = false;
     for (int i = 0; i < 5; ++i) any = any || s->*kPrayers[i].notify == 1;

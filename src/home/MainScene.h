@@ -164,7 +164,6 @@ public:
     ve::RefPtr<ve::Array<DialogListViewEntity>> dialogEntries;
     std::vector<std::string> methodNames;
     std::vector<std::string> methodShortNames;
-    std::vector<std::string> juristicNames;
     std::vector<std::string> languageNames;
     std::vector<std::string> adhanSoundNames;
     int lastHighlighted = 0;
@@ -218,6 +217,11 @@ private:
     bool hasProvinceList(const std::string& countryId) const;
     void addLocationRows(int kind, int* initialRow);
     void addRow(int key, const std::string& label);
+    std::string juristicTitle(int juristicMethod) const;
+    std::string notificationsTitle() const;  // the prayer notifications' state  // the Asr rule's button title
+    std::string panelCountryId() const;  // the manual panel's country: the one chosen there, else the stored one
+    const ve::RefPtr<ve::Array<CityEntity>>& panelCities() const;
+    void awaitCity();
     void addRows(const std::vector<std::string>& labels);
     void sendLookup(const std::string& url, void (MainScene::*callback)(ve::HttpClient*, ve::HttpResponse*));
     void lookupFailed();

@@ -40,12 +40,12 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
         int field;        // the setting after the choice
         const char* title;
     };
-    const std::vector<std::string> methods = {"Ithna Ashari",
-                                              "University of Islamic Sciences, Karachi",
-                                              "Islamic Society of North America (ISNA)",
-                                              "Muslim World League (MWL)",
+    const std::vector<std::string> methods = {"Ithna Ashari (Syiah Imamiyah)",
+                                              "Universitas Ilmu-Ilmu Islam, Karachi",
+                                              "Masyarakat Islam Amerika Utara (ISNA)",
+                                              "Liga Muslim Dunia (MWL)",
                                               "Umm al-Qura, Makkah",
-                                              "Egyptian General Authority of Survey",
+                                              "Otoritas Umum Survei Mesir",
                                               "Kementerian Agama RI",
                                               "JAKIM, Malaysia",
                                               "MUIS, Singapura"};
@@ -57,10 +57,10 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
         {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 5, 5, 6, 7, "Kemenag RI"},
         {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 9, 8, 7, 8, "JAKIM"},
         {"lintangButton", MainScene::kHighLatitudeList, rules, "highLatitudeRule", 1, 0, 2, 3, "Menurut sudut"},
-        {"metAsarButton", MainScene::kJuristicList, {"Shafii (standard)", "Hanafi"}, "juristicMethod", 0, 0, 1, 1,
+        {"metAsarButton", MainScene::kJuristicList, {"Syafi'i (standar)", "Hanafi"}, "juristicMethod", 0, 0, 1, 1,
          "Hanafi"},
-        {"metAsarButton", MainScene::kJuristicList, {"Shafii (standard)", "Hanafi"}, "juristicMethod", 1, 1, 0, 0,
-         "Shafii"},
+        {"metAsarButton", MainScene::kJuristicList, {"Syafi'i (standar)", "Hanafi"}, "juristicMethod", 1, 1, 0, 0,
+         "Syafi'i"},
         {"koreksiButton", MainScene::kCorrectionList, numbered(-10, 10, 1, "hari"), "hijriCorrection", 0, 10, 12, 2,
          "2 hari"},
         {"koreksiButton", MainScene::kCorrectionList, numbered(-10, 10, 1, "hari"), "hijriCorrection", -3, 7, 0, -10,
@@ -166,7 +166,7 @@ TEST_F(Settings, StoredValuesOutsideTheListsOpenOnTheNearestRow) {
     store().setInteger("calculationMethod", 13);
     start("2026-03-05T10:00:00");
     openSettings();
-    EXPECT_EQ(textOf("kalkulasiButton"), "Egyptian") << "the calculator's own reading of an unknown method";
+    EXPECT_EQ(textOf("kalkulasiButton"), "Mesir") << "the calculator's own reading of an unknown method";
     EXPECT_EQ(textOf("suaraAzanButton"), velmira::alarms::alarmSoundChoices(0).front().name)
         << "a sound this computer lacks shows the first choice";
     tap("koreksiButton");
@@ -220,6 +220,7 @@ TEST_F(Settings, AnUncheckedPrayerStaysUncheckedOnTheNextVisit) {
     tap("isyaCB");
     tap("isyaCB");
     EXPECT_EQ(settings()->notifyIsha, 1);
+    EXPECT_EQ(textOf("notifShalatButton"), "4 dari 5 aktif") << "the settings row says the state";
     back();
     settle();
     back();
@@ -230,6 +231,11 @@ TEST_F(Settings, AnUncheckedPrayerStaysUncheckedOnTheNextVisit) {
     openSettings();
     EXPECT_FALSE(dynamic_cast<ve::ui::CheckBox*>(widget("asharCB"))->isSelected());
     EXPECT_TRUE(dynamic_cast<ve::ui::CheckBox*>(widget("subuhCB"))->isSelected());
+    EXPECT_EQ(textOf("notifShalatButton"), "4 dari 5 aktif");
+    tap("notifShalatButton");
+    settle();
+    for (const char* box : {"subuhCB", "dzuhurCB", "magribCB", "isyaCB"}) tap(box);
+    EXPECT_EQ(textOf("notifShalatButton"), "Nonaktif");
 }
 
 TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
@@ -244,7 +250,9 @@ TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
         {"Label_27", "Doa Harian", "Daily Prayers"},
         {"buttonAuto", "Otomatis", "Automatic"},
         {"countryLabel", "Negara", "Country"},
-        {"notifShalatButton", "Sentuh untuk mengubah", "Tap to change"},
+        {"notifShalatButton", "5 dari 5 aktif", "5 of 5 on"},
+        {"kalkulasiButton", "Kemenag RI", "Kemenag RI"},
+        {"metAsarButton", "Syafi'i", "Shafii"},
         {"koreksiButton", "0 hari", "0 days"},
         {"lintangButton", "Tengah malam", "Middle of the night"},
         {"penyesuaianButton", "Tidak ada", "None"},
@@ -257,7 +265,7 @@ TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
     for (const Label& l : labels) EXPECT_EQ(textOf(l.widget), l.ina) << l.widget;
     tap("bahasaButton");
     settle();
-    EXPECT_EQ(listRows(), (std::vector<std::string>{"Indonesia", "English"}));
+    EXPECT_EQ(listRows(), (std::vector<std::string>{"Bahasa Indonesia", "English"})) << "each in its own language";
     EXPECT_EQ(listDialog()->selectedIndex, 0);
     choose(1);
     for (const Label& l : labels) EXPECT_EQ(textOf(l.widget), l.en) << l.widget;
@@ -305,7 +313,7 @@ TEST_F(Settings, TitlesOfTheSettingsFollowTheStore) {
     EXPECT_EQ(textOf("koreksiButton"), "-2 hari");
     EXPECT_EQ(textOf("notifAwalButton"), "15 menit sebelumnya");
     EXPECT_EQ(textOf("suaraAzanButton"), velmira::alarms::alarmSoundChoices(0).front().name);
-    EXPECT_EQ(textOf("bahasaButton"), "Indonesia");
+    EXPECT_EQ(textOf("bahasaButton"), "Bahasa Indonesia");
     EXPECT_EQ(textOf("lokasiButton"), "Bandung");
     EXPECT_EQ(textOf("jadwalTitle"), "Pengaturan");
     EXPECT_EQ(textOf("jadwalTitle2"), "");
