@@ -411,13 +411,7 @@ bool MasjidFinder::onKeyEvent(const KeyEvent& e) {
 
 bool MasjidFinder::onMouseWheel(const WheelEvent& e) {
     if (dialogOpen_ || items.empty()) return false;
-    float lines = e.dy;
-    // One notch moves a row; the list's range limit keeps the ends in place.
-    for (int i = 0; i < 10 && lines != 0; ++i) {
-        const float step = std::clamp(lines, -1.0f, 1.0f);
-        if (!list->move(0, -step * MasjidListItem::kHeight)) break;
-        lines -= step;
-    }
-    list->bounceBack();
+    // One notch moves a row; the ends stay in place.
+    list->scrollRows(-std::clamp(e.dy, -10.0f, 10.0f), MasjidListItem::kHeight);
     return true;
 }
