@@ -177,15 +177,19 @@ double DesktopHost::secondsToNextUpdate() const {
 
 void DesktopHost::later(std::function<void()> answer) { due_.push_back(std::move(answer)); }
 
-void DesktopHost::open(const std::string& target, std::function<void(bool)> done) { opener_.open(target, std::move(done)); }
-
-void DesktopHost::openLink(const std::string& url) {
-    if (!isWebLink(url)) {
-        ve::log("Host: not opened, not a web link: %s", url.empty() ? "(empty)" : ve::maskedUrl(url).c_str());
+// Every address handed to the opener is a web link (http, https, mailto): anything else
+// (file://, javascript:, a path, a page setting gone wrong) is not opened and the caller
+// hears it failed. The one file the host opens, a saved card, goes to the opener itself.
+void DesktopHost::open(const std::string& target, std::function<void(bool)> done) {
+    if (!isWebLink(target)) {
+        ve::log("Host: not opened, not a web link: %s", target.empty() ? "(empty)" : ve::maskedUrl(target).c_str());
+        if (done) later([done] { done(false); });
         return;
     }
-    open(url);
+    opener_.open(target, std::move(done));
 }
+
+void DesktopHost::openLink(const std::string& url) { open(url); }
 
 // Opens a share page; the outcome goes back as a social response (the direct share
 // calls) or a standard response to the current delegate (the share actions).
@@ -498,7 +502,7 @@ void DesktopHost::defineMethods() {
         if (file.compare(0, 7, "file://") == 0) file = file.substr(7);
         std::error_code ec;
         if (file.empty() || file[0] != '/' || !fs::is_regular_file(file, ec)) ve::log("Host: no file to share: %s", file.c_str());
-        else open(file);
+        else opener_.open(file);
         return std::string();
     };
     actions_["get_distance_between"] = [](const Fields& f) {

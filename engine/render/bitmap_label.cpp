@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "engine/base/log.h"
+#include "engine/render/font.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_layout.h"
 #include "engine/services/file_utils.h"
 
 namespace ve {
@@ -29,6 +31,24 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
         i += n;
     }
     return out;
+}
+
+void appendUtf8(std::string& s, uint32_t c) {
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
 namespace {
@@ -73,6 +93,19 @@ bool number(const std::map<std::string, std::string>& f, const char* key, float&
 // A number that is a whole value within [low, high]: what may become an id or index.
 bool whole(const std::map<std::string, std::string>& f, const char* key, float low, float high, float& out) {
     return number(f, key, out) && out >= low && out <= high && out == std::floor(out);
+}
+
+// The mean colour of a picture's solid pixels (white when it has none).
+void inkOf(const Image& page, uint8_t ink[3]) {
+    double sum[3] = {0, 0, 0};
+    long n = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (const uint8_t* p = page.pixel(x, y); p[3] > 200) {
+                for (int k = 0; k < 3; ++k) sum[k] += p[k];
+                ++n;
+            }
+    for (int k = 0; k < 3; ++k) ink[k] = n ? static_cast<uint8_t>(sum[k] / n) : 255;
 }
 
 // Code points end at 0x10FFFF; a page index at 64 (the format's fonts have a few).
@@ -175,6 +208,45 @@ std::shared_ptr<BitmapFont> BitmapFont::load(const std::string& fntFile) {
 
 void BitmapFont::purgeCache() { fontCache().clear(); }
 
+void BitmapFont::drawMissing(const std::vector<uint32_t>& text) {
+    Fonts& fonts = Fonts::instance();
+    for (uint32_t c : text) {
+        if (c < 0x20 || c == 0x7F || glyphs.count(c) || tried_.count(c)) continue;
+        tried_[c] = true;
+        const float base = this->base > 0 ? this->base : lineHeight * 0.8f;
+        if (trueTypeSize_ <= 0) {  // the size at which the default font's ascent is the base
+            const int ascent = TextLayout(fonts.chain(fonts.defaultFont(), base)).ascent();
+            trueTypeSize_ = ascent > 0 ? base * base / static_cast<float>(ascent) : base;
+        }
+        const TextLayout layout(fonts.chain(fonts.defaultFont(), trueTypeSize_));
+        std::string letter;
+        appendUtf8(letter, c);
+        const std::vector<TextLine> lines = layout.layout(letter, 0);
+        if (lines.empty() || lines[0].runs.empty()) continue;
+        int above = 0;
+        Image colour;
+        Image picture = layout.render(lines[0], &above, &colour);
+        if (picture.empty()) continue;
+        if (!inkKnown_) {
+            inkKnown_ = true;
+            if (!pages.empty() && pages[0]) inkOf(pages[0]->image(), ink_);
+        }
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                uint8_t* p = picture.pixel(x, y);
+                std::copy(ink_, ink_ + 3, p);
+                if (!colour.empty() && colour.pixel(x, y)[3] > p[3]) std::copy(colour.pixel(x, y), colour.pixel(x, y) + 4, p);
+            }
+        Glyph g;
+        g.rect = Rect(0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height()));
+        g.yOffset = base - static_cast<float>(above + layout.ascent());
+        g.xAdvance = static_cast<float>(lines[0].width);
+        g.page = static_cast<int>(pages.size());
+        pages.push_back(RefPtr<Texture>::adopt(new Texture(std::move(picture))));
+        glyphs[c] = g;
+    }
+}
+
 // ---- label
 
 LabelBMFont::LabelBMFont() { anchor_ = {0.5f, 0.5f}; }
@@ -212,6 +284,7 @@ void LabelBMFont::layout() {
     placed_.clear();
     lines_ = 0;
     if (!font_) { setContentSize({}); return; }
+    font_->drawMissing(decodeUtf8(text_));
     const BitmapFont& f = *font_;
     auto advance = [&](uint32_t c, uint32_t prev) {
         auto g = f.glyphs.find(c);

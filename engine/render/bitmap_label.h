@@ -4,7 +4,9 @@
 //
 // Lines break at "\n" and, with a width, between words (a word wider than the width
 // is broken between characters). Content size: the width (when given) or the widest
-// line, by lines × the font's line height. A character the font lacks is skipped.
+// line, by lines × the font's line height. A character the font lacks is drawn once from
+// the TrueType fonts (the default font and its fallbacks, see Fonts::chain) at the size
+// whose ascent is the font's base, in the font's ink, and kept with the font.
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +35,15 @@ struct BitmapFont {
     // Loaded fonts are shared; null with one log line naming the file when it cannot be read.
     static std::shared_ptr<BitmapFont> load(const std::string& fntFile);
     static void purgeCache();
+    // Adds a glyph drawn from the TrueType fonts for each character of the text the font
+    // lacks (controls and line breaks aside), each on a page of its own.
+    void drawMissing(const std::vector<uint32_t>& text);
+
+private:
+    std::map<uint32_t, bool> tried_;  // characters already looked for in the TrueType fonts
+    float trueTypeSize_ = 0;
+    bool inkKnown_ = false;
+    uint8_t ink_[3] = {255, 255, 255};
 };
 
 class LabelBMFont : public Node {
@@ -70,5 +81,7 @@ private:
 
 // Decodes UTF-8 into code points (a malformed byte reads as U+FFFD).
 std::vector<uint32_t> decodeUtf8(const std::string& text);
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string& out, uint32_t c);
 
 }  // namespace ve

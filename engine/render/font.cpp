@@ -81,6 +81,11 @@ const std::vector<TTF_Font*>& Fonts::chain(const std::string& name, float size) 
         TTF_Font* f = open(path, px);
         if (f && std::find(fonts.begin(), fonts.end(), f) == fonts.end()) fonts.push_back(f);
     }
+    const std::string emoji = resolve(emojiFont_);
+    if (TTF_Font* f = emoji.empty() ? nullptr : open(emoji, px)) {
+        colour_.insert(f);
+        fonts.push_back(f);
+    }
     return fonts;
 }
 
@@ -90,6 +95,7 @@ int Fonts::textWidth(const std::string& name, float size, const std::string& utf
 
 void Fonts::closeAll() {
     chains_.clear();
+    colour_.clear();
     for (auto& [k, f] : open_) TTF_CloseFont(f);
     open_.clear();
 }

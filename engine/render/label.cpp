@@ -126,6 +126,8 @@ void Label::rebuild() {
     changed();
     const std::vector<TTF_Font*>& fonts = Fonts::instance().chain(font_, fontSize_);
     texture_ = nullptr;
+    colourTexture_ = nullptr;
+    headroom_ = 0;
     if (fonts.empty()) { lines_ = 0; setContentSize(dimensions_); return; }
     const TextLayout layout(fonts);
     const std::vector<TextLine> lines = layout.layout(text_, dimensions_.width);
@@ -139,22 +141,36 @@ void Label::rebuild() {
     setContentSize({boxW, boxH});
     const int imgW = static_cast<int>(std::ceil(boxW)), imgH = static_cast<int>(std::ceil(boxH));
     if (lines.empty() || imgW <= 0 || imgH <= 0) return;
-    Image img(imgW, imgH);
     int top = 0;
     if (vAlign_ == TextVAlignment::Center) top = static_cast<int>(std::floor((boxH - textH) / 2));
     else if (vAlign_ == TextVAlignment::Bottom) top = static_cast<int>(std::floor(boxH - textH));
+    // Each line's picture and its row in the box; a line with letters of a taller fallback
+    // font starts higher, and the picture gets rows above the box for it (headroom_).
+    std::vector<Image> pictures(lines.size()), colours(lines.size());
+    std::vector<int> rows(lines.size());
+    bool anyColour = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        Image line = layout.render(lines[i]);
+        int above = 0;
+        pictures[i] = layout.render(lines[i], &above, &colours[i]);
+        anyColour = anyColour || !colours[i].empty();
+        const int row = top + static_cast<int>(i) * lineH;
+        rows[i] = row - above;
+        if (above > 0 && row >= 0) headroom_ = std::max(headroom_, above - row);
+    }
+    Image img(imgW, imgH + headroom_);
+    Image colour = anyColour ? Image(imgW, imgH + headroom_) : Image();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Image& line = pictures[i];
         if (line.empty()) continue;
         int x = 0;
         if (hAlign_ == TextHAlignment::Center) x = static_cast<int>(std::floor((boxW - lines[i].width) / 2));
         else if (hAlign_ == TextHAlignment::Right) x = static_cast<int>(std::floor(boxW - lines[i].width));
         // Lines may overlap by a pixel or two (tall accents, deep descenders): keep the
         // stronger coverage instead of letting a later line cut into an earlier one.
-        const int y0 = top + static_cast<int>(i) * lineH;
+        const int y0 = headroom_ + rows[i];
         for (int ly = 0; ly < line.height(); ++ly) {
             int yy = y0 + ly;
-            if (yy < 0 || yy >= imgH) continue;
+            if (yy < 0 || yy >= imgH + headroom_) continue;
             for (int lx = 0; lx < line.width(); ++lx) {
                 int xx = x + lx;
                 if (xx < 0 || xx >= imgW) continue;
@@ -162,19 +178,30 @@ void Label::rebuild() {
                 uint8_t a = line.pixel(lx, ly)[3];
                 d[0] = d[1] = d[2] = 255;
                 if (a > d[3]) d[3] = a;
+                if (!colours[i].empty()) {
+                    const uint8_t* c = colours[i].pixel(lx, ly);
+                    uint8_t* e = colour.pixel(xx, yy);
+                    if (c[3] > e[3]) std::copy(c, c + 4, e);
+                }
             }
         }
     }
+    if (anyColour) colourTexture_ = RefPtr<Texture>::adopt(new Texture(std::move(colour)));
     texture_ = RefPtr<Texture>::adopt(new Texture(std::move(img)));
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& m, uint8_t opacity) {
     if (!texture_ || opacity == 0) return;
     Rect tex(0, 0, texture_->width(), texture_->height());
-    // The picture's top-left sits at the box's top-left.
-    Rect local(0, size_.height - tex.size.height, tex.size.width, tex.size.height);
+    // The picture's top-left sits at the box's top-left, its headroom above the box.
+    Rect local(0, size_.height - tex.size.height + headroom_, tex.size.width, tex.size.height);
     Quad q = quadFor(m, local, tex, Color4B(color_, opacity));
     renderer.drawQuads(texture_.get(), &q, 1);
+    // Emoji in their own colours, untinted.
+    if (colourTexture_) {
+        Quad c = quadFor(m, local, tex, Color4B(Color3B(255, 255, 255), opacity));
+        renderer.drawQuads(colourTexture_.get(), &c, 1);
+    }
 }
 
 }  // namespace ve

@@ -60,6 +60,8 @@ public:
     // Lines after wrapping (for tests and layout).
     size_t lineCount() const { return lines_; }
     Texture* getTexture() const { return texture_.get(); }
+    // The emoji in their own colours (null when the text has none), over the tinted text.
+    Texture* getColourTexture() const { return colourTexture_.get(); }
 
     void draw(Renderer& renderer, const AffineTransform& toPixels, uint8_t opacity) override;
 
@@ -72,7 +74,9 @@ protected:
     TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     RefPtr<Texture> texture_;
+    RefPtr<Texture> colourTexture_;  // the emoji, drawn over the tinted text; null when none
     size_t lines_ = 0;
+    int headroom_ = 0;  // rows of the picture above the box
     bool building_ = false;
 };
 

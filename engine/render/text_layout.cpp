@@ -6,9 +6,11 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/render/bitmap_label.h"
+#include "engine/render/font.h"
 
 namespace ve {
 
@@ -24,21 +26,25 @@ hb_unicode_funcs_t* unicode() {
     return funcs;
 }
 
-// Characters drawn with the one before them: combining marks, joiners, variation
-// selectors, tags and the directional controls.
-bool attaches(uint32_t c) {
-    if (directionalControl(c) || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || (c >= 0xFE00 && c <= 0xFE0F) ||
-        (c >= 0xE0000 && c <= 0xE01EF) || (c >= 0x1F3FB && c <= 0x1F3FF))
-        return true;
+// Combining marks (variation selectors aside, which fonts need not map).
+bool mark(uint32_t c) {
+    if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) return false;
     switch (hb_unicode_general_category(unicode(), c)) {
         case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-        case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
             return true;
         default:
             return false;
     }
+}
+
+// Characters drawn with the one before them: combining marks, joiners, variation
+// selectors, tags, skin tones and the directional controls.
+bool attaches(uint32_t c) {
+    return directionalControl(c) || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || (c >= 0xFE00 && c <= 0xFE0F) ||
+           (c >= 0xE0000 && c <= 0xE01EF) || (c >= 0x1F3FB && c <= 0x1F3FF) || mark(c) ||
+           hb_unicode_general_category(unicode(), c) == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
 }
 
 bool blank(uint32_t c) {
@@ -46,24 +52,6 @@ bool blank(uint32_t c) {
 }
 
 bool provided(TTF_Font* f, uint32_t c) { return TTF_GlyphIsProvided32(f, c) != 0; }
-
-void appendUtf8(std::string& s, uint32_t c) {
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Sets a font's direction and script for one measurement or drawing of a run.
 class ShapingScope {
@@ -86,8 +74,33 @@ private:
     bool set_;
 };
 
-// A run of one SDL2_ttf drawing in white, coverage as alpha.
-Image drawRun(TTF_Font* font, const TextRun& run) {
+// Emoji by default or by the emoji variation selector after them.
+bool emoji(uint32_t c, uint32_t next) { return (c >= 0x1F000 && c <= 0x1FAFF) || next == 0xFE0F; }
+
+// A picture shrunk by `scale` (≤ 1), each pixel the alpha-weighted mean of the area it covers.
+Image shrink(const Image& src, float scale, int width, int height) {
+    Image out(std::max(1, width), std::max(1, height));
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const int x0 = static_cast<int>(x / scale), x1 = std::max(x0 + 1, static_cast<int>((x + 1) / scale));
+            const int y0 = static_cast<int>(y / scale), y1 = std::max(y0 + 1, static_cast<int>((y + 1) / scale));
+            double r = 0, g = 0, b = 0, a = 0;
+            int n = 0;
+            for (int sy = y0; sy < std::min(y1, src.height()); ++sy)
+                for (int sx = x0; sx < std::min(x1, src.width()); ++sx, ++n) {
+                    const uint8_t* p = src.pixel(sx, sy);
+                    r += p[0] * p[3]; g += p[1] * p[3]; b += p[2] * p[3]; a += p[3];
+                }
+            uint8_t* d = out.pixel(x, y);
+            if (n == 0 || a == 0) continue;
+            d[0] = static_cast<uint8_t>(r / a); d[1] = static_cast<uint8_t>(g / a); d[2] = static_cast<uint8_t>(b / a);
+            d[3] = static_cast<uint8_t>(a / n + 0.5);
+        }
+    return out;
+}
+
+// A run of one SDL2_ttf drawing: white with coverage as alpha, or in its own colours.
+Image drawRun(TTF_Font* font, const TextRun& run, bool colour = false) {
     ShapingScope shaping(font, run);
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return {};
@@ -100,7 +113,7 @@ Image drawRun(TTF_Font* font, const TextRun& run) {
         const uint8_t* src = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
         uint8_t* dst = img.pixel(0, y);
         for (int x = 0; x < c->w; ++x) {
-            dst[x * 4] = 255; dst[x * 4 + 1] = 255; dst[x * 4 + 2] = 255;
+            for (int k = 0; k < 3; ++k) dst[x * 4 + k] = colour ? src[x * 4 + k] : 255;
             dst[x * 4 + 3] = src[x * 4 + 3];
         }
     }
@@ -114,6 +127,18 @@ bool latinOrCommon(hb_script_t s) {
 }
 
 }  // namespace
+
+TextLayout::TextLayout(std::vector<TTF_Font*> fonts) : fonts_(std::move(fonts)), scale_(fonts_.size(), 1.0f) {
+    for (size_t i = 1; i < fonts_.size(); ++i)
+        if (Fonts::instance().isColour(fonts_[i])) {
+            emoji_ = static_cast<int>(i);
+            scale_[i] = static_cast<float>(TTF_FontHeight(fonts_[0])) / std::max(1, TTF_FontHeight(fonts_[i]));
+        }
+}
+
+int TextLayout::ascent(int font) const {
+    return static_cast<int>(std::lround(TTF_FontAscent(fonts_[font]) * scale_[font]));
+}
 
 struct TextLayout::Paragraph {
     std::vector<uint32_t> text;  // as drawn: U+FFFD where no font has the character
@@ -150,11 +175,32 @@ TextLayout::Paragraph TextLayout::analyse(const std::vector<uint32_t>& text) con
     // Fonts: the first of the chain that has the character.
     for (size_t i = 0; i < n; ++i) {
         uint32_t& c = p.text[i];
+        if (i > 0 && mark(c) && !provided(fonts_[p.font[i - 1]], c)) {
+            // A combining mark the letter's font lacks: the letter and its marks move to the
+            // first font that has them all.
+            size_t start = i;
+            while (start > 0 && attaches(p.text[start - 1])) --start;
+            if (start > 0) --start;
+            p.font[i] = p.font[i - 1];
+            for (size_t f = 0; f < fonts_.size(); ++f) {
+                bool all = true;
+                for (size_t k = start; k <= i && all; ++k) all = directionalControl(p.text[k]) || provided(fonts_[f], p.text[k]);
+                if (!all) continue;
+                for (size_t k = start; k <= i; ++k) p.font[k] = static_cast<int>(f);
+                break;
+            }
+            continue;
+        }
         if (i > 0 && (attaches(c) || blank(c))) {
+            // (The emoji font's spaces are as wide as its pictures.)
             const int before = p.font[i - 1];
-            if (attaches(c) || provided(fonts_[before], c)) { p.font[i] = before; continue; }
+            if (attaches(c) || (before != emoji_ && provided(fonts_[before], c))) { p.font[i] = before; continue; }
         }
         if (attaches(c)) continue;
+        if (emoji_ >= 0 && emoji(c, i + 1 < n ? p.text[i + 1] : 0) && provided(fonts_[emoji_], c)) {
+            p.font[i] = emoji_;
+            continue;
+        }
         size_t f = 0;
         while (f < fonts_.size() && !provided(fonts_[f], c)) ++f;
         if (f == fonts_.size() && !blank(c)) {
@@ -239,7 +285,8 @@ int TextLayout::runWidth(const TextRun& run) const {
     TTF_Font* font = fonts_[run.font];
     ShapingScope shaping(font, run);
     int w = 0, h = 0;
-    return TTF_SizeUTF8(font, run.utf8.c_str(), &w, &h) == 0 ? w : 0;
+    if (TTF_SizeUTF8(font, run.utf8.c_str(), &w, &h) != 0) return 0;
+    return static_cast<int>(std::lround(w * scale_[run.font]));
 }
 
 std::vector<TextLine> TextLayout::layout(const std::string& utf8, float width) const {
@@ -292,28 +339,52 @@ int TextLayout::width(const std::string& utf8) const {
 
 int TextLayout::lineHeight() const { return fonts_.empty() ? 0 : TTF_FontLineSkip(fonts_[0]); }
 
-Image TextLayout::render(const TextLine& line) const {
+Image TextLayout::render(const TextLine& line, int* above, Image* colour) const {
+    *above = 0;
+    *colour = Image();
     if (line.runs.empty()) return {};
     if (line.runs.size() == 1 && line.runs[0].font == 0) return drawRun(fonts_[0], line.runs[0]);
-    const int ascent = TTF_FontAscent(fonts_[0]);
-    Image img(std::max(1, line.width), std::max(1, TTF_FontHeight(fonts_[0])));
-    int x = 0;
+    const int base = ascent(0);
+    std::vector<Image> pieces;
+    int height = TTF_FontHeight(fonts_[0]);
+    bool anyColour = false;
     for (const TextRun& run : line.runs) {
-        TTF_Font* font = fonts_[run.font];
-        const Image piece = drawRun(font, run);
-        const int top = ascent - TTF_FontAscent(font);
+        const bool inColour = run.font == emoji_;
+        Image piece = drawRun(fonts_[run.font], run, inColour);
+        if (inColour && !piece.empty()) {
+            const float s = scale_[run.font];
+            piece = shrink(piece, s, run.width, static_cast<int>(std::lround(piece.height() * s)));
+            anyColour = true;
+        }
+        *above = std::max(*above, ascent(run.font) - base);
+        height = std::max(height, base - ascent(run.font) + piece.height());
+        pieces.push_back(std::move(piece));
+    }
+    Image img(std::max(1, line.width), std::max(1, *above + height));
+    if (anyColour) *colour = Image(img.width(), img.height());
+    int x = 0;
+    for (size_t r = 0; r < line.runs.size(); ++r) {
+        const Image& piece = pieces[r];
+        const bool inColour = line.runs[r].font == emoji_;
+        Image& into = inColour ? *colour : img;
+        const int top = *above + base - ascent(line.runs[r].font);
         for (int y = 0; y < piece.height(); ++y) {
             const int yy = top + y;
-            if (yy < 0 || yy >= img.height()) continue;
+            if (yy < 0 || yy >= into.height()) continue;
             for (int px = 0; px < piece.width(); ++px) {
                 const int xx = x + px;
-                if (xx < 0 || xx >= img.width()) continue;
-                uint8_t* d = img.pixel(xx, yy);
-                d[0] = d[1] = d[2] = 255;
-                d[3] = std::max(d[3], piece.pixel(px, y)[3]);
+                if (xx < 0 || xx >= into.width()) continue;
+                uint8_t* d = into.pixel(xx, yy);
+                const uint8_t* s = piece.pixel(px, y);
+                if (inColour) {
+                    if (s[3] > d[3]) std::copy(s, s + 4, d);
+                } else {
+                    d[0] = d[1] = d[2] = 255;
+                    d[3] = std::max(d[3], s[3]);
+                }
             }
         }
-        x += run.width;
+        x += line.runs[r].width;
     }
     return img;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/number_text.h"
 #include "engine/base/log.h"
 
 namespace ve {
@@ -35,12 +36,9 @@ void reportSharedSecret(const std::string& path, const std::string& name) {
 }
 
 bool readNumber(const std::string& text, double& out) {
-    std::string v = trimmed(text);
-    if (v.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(v.c_str(), &end);
-    return errno == 0 && end != v.c_str() && *end == '\0' && std::isfinite(out);
+    const std::optional<double> v = decimalNumber(trimmed(text));  // decimal only: "0x10" is no number
+    if (v) out = *v;
+    return v.has_value();
 }
 
 std::optional<bool> readBool(const std::string& text) {
@@ -204,11 +202,9 @@ double Config::getDouble(const std::string& name, double fallback) const {
 int Config::getInt(const std::string& name, int fallback) const {
     std::string v = trimmed(get(name));
     if (v.empty()) return fallback;
-    char* end = nullptr;
-    errno = 0;
-    long n = std::strtol(v.c_str(), &end, 10);
-    if (errno != 0 || end == v.c_str() || *end != '\0' || n < INT32_MIN || n > INT32_MAX) return fallback;
-    return static_cast<int>(n);
+    const std::optional<long long> n = wholeNumber(v);
+    if (!n || *n < INT32_MIN || *n > INT32_MAX) return fallback;
+    return static_cast<int>(*n);
 }
 
 bool Config::getBool(const std::string& name, bool fallback) const {

@@ -263,9 +263,11 @@ struct HttpClient::Worker {
         curl->easy_setopt(e, CURLOPT_URL, t->job->url.c_str());
         curl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
         curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->isFile ? "file" : "http,https");
-        curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        // Redirects keep the scheme: an https request never goes on over http (nor http
+        // to anything else), and a few of them at most.
+        curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http");
+        curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->isFile ? 0L : 1L);
+        curl->easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
         curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectT * 1000));
         curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(totalT * 1000));

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 
+#include "engine/base/number_text.h"
 #include "engine/base/log.h"
 #include "engine/base/utf8_check.h"
 #include "engine/services/file_utils.h"
@@ -200,14 +202,22 @@ void UserDefault::write(const std::string& key, Kind kind, int64_t i, double d, 
     sqlite3_reset(putStmt_);
 }
 
+// A number kept as text (SQLite's text form, or a store written by another program):
+// decimal only; anything else is no number, said in one log line, and the caller's
+// default is used (and written back at the next save, never the text's misreading).
+std::optional<double> UserDefault::storedNumber(const std::string& key, const std::string& text) {
+    std::optional<double> v = decimalNumber(text);
+    if (!v) log("The stored value %s = \"%s\" is not a number: the default is used", key.c_str(), validUtf8(text).c_str());
+    return v;
+}
+
 int UserDefault::getInteger(const std::string& key, int def) {
     auto st = read(key);
     if (!st) return def;
     if (st->kind == Kind::Real) return static_cast<int>(st->d);
     if (st->kind == Kind::Text) {
-        char* end = nullptr;
-        long v = std::strtol(st->s.c_str(), &end, 10);
-        return end != st->s.c_str() ? static_cast<int>(v) : def;
+        const std::optional<double> v = storedNumber(key, st->s);
+        return v && *v >= INT_MIN && *v <= INT_MAX ? static_cast<int>(*v) : def;
     }
     return static_cast<int>(st->i);
 }
@@ -216,11 +226,7 @@ double UserDefault::getDouble(const std::string& key, double def) {
     auto st = read(key);
     if (!st) return def;
     if (st->kind == Kind::Integer || st->kind == Kind::Boolean) return static_cast<double>(st->i);
-    if (st->kind == Kind::Text) {
-        char* end = nullptr;
-        double v = std::strtod(st->s.c_str(), &end);
-        return end != st->s.c_str() ? v : def;
-    }
+    if (st->kind == Kind::Text) return storedNumber(key, st->s).value_or(def);
     return st->d;
 }
 

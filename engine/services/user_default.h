@@ -58,7 +58,8 @@ private:
     enum class Kind { Integer = 1, Real = 2, Text = 3, Boolean = 4 };
     bool open();
     bool openFile();
-    bool setAside(const std::string& why);  // false when the file could not be moved
+    bool setAside(const std::string& why);
+    static std::optional<double> storedNumber(const std::string& key, const std::string& text);  // false when the file could not be moved
     void cannotWrite(const char* why);
     void beginIfNeeded();
     sqlite3_stmt* prepare(const char* sql);

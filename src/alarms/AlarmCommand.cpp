@@ -4,6 +4,7 @@
 
 #include "alarms/AlarmInstance.h"
 #include "alarms/AlarmService.h"
+#include "alarms/AlarmTray.h"
 #include "alarms/DbusNotifier.h"
 #include "core/CommandOptions.h"
 #include "engine/base/log.h"
@@ -39,12 +40,26 @@ int runService() {
     AlarmSound sound;
     AlarmService service(notifier, sound);
     service.setLateSeconds(lateSeconds());
-    service.setWindowOpener([] {
+    const auto openWindow = [] {
         if (!startApart({})) ve::log("Alarms: the window could not be opened");
-    });
+    };
+    service.setWindowOpener(openWindow);
     AlarmWaiter waiter(ve::FileUtils::instance().writablePath());
     waiter.stopOnSignals();
-    int status = runAlarmLoop(service, waiter, notifier, readAlarmSettings, now);
+    // The tray menu answers as the notification's buttons do, for desktops whose
+    // notifications show none.
+    TrayIndicator tray([&] { return alarmTrayState(service, now()); },
+                       [&](TrayAction action) {
+                           switch (action) {
+                               case TrayAction::Open: openWindow(); break;
+                               case TrayAction::Silence: service.silence(); break;
+                               case TrayAction::Snooze: service.snooze(now()); break;
+                               case TrayAction::SilenceToday: service.silenceToday(now()); break;
+                               case TrayAction::Resume: service.resume(); break;
+                               case TrayAction::Stop: waiter.requestStop(); break;
+                           }
+                       });
+    int status = runAlarmLoop(service, waiter, notifier, readAlarmSettings, now, &tray);
     sound.stop();
     return status;
 }

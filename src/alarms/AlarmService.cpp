@@ -13,6 +13,9 @@ const int64_t kDay = 86400;
 const int64_t kAhead = 2 * kDay;  // how far the events are computed
 const int64_t kKept = 3 * kDay;   // how long announced events are remembered
 const int64_t kSnoozeWithin = 1800;  // how long after its sound a prayer can be snoozed
+bool sameDay(const CivilDate& a, const CivilDate& b) {
+    return a.year != 0 && a.year == b.year && a.month == b.month && a.day == b.day;
+}
 }  // namespace
 
 AlarmService::AlarmService(Notifier& notifier, AlarmSound& sound) : notifier_(notifier), sound_(sound) {}
@@ -41,6 +44,11 @@ void AlarmService::wake(int64_t now) {
     for (const auto& e : events_) {
         if (e.utc > now) break;
         if (!done_.emplace(e.key(), e.utc).second) continue;  // said already
+        if (sameDay(e.day, silencedDay_)) {
+            ve::log("Alarms: %s silenced with today's alarms", scheduleLine(e).c_str());
+            history_.push_back({e, now, true});
+            continue;
+        }
         if (now - e.utc > lateSeconds_) {
             ve::log("Alarms: skipped %s (%lld s late)", scheduleLine(e).c_str(), static_cast<long long>(now - e.utc));
             history_.push_back({e, now, true});
@@ -122,8 +130,17 @@ std::vector<AlarmEvent> AlarmService::upcoming(int64_t now) const {
     return out;
 }
 
+void AlarmService::silenceToday(int64_t now) {
+    silencedDay_ = settings_.place.dateAt(now);
+    snoozeUntil_ = 0;
+    sound_.stop();
+}
+
+bool AlarmService::silencedToday(int64_t now) const { return sameDay(settings_.place.dateAt(now), silencedDay_); }
+
 int runAlarmLoop(AlarmService& service, AlarmWaiter& waiter, Notifier& notifier,
-                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now) {
+                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now,
+                 TrayIndicator* tray) {
     service.setSettings(read(), now());
     auto replies = [&](Notifier::Reply r, uint32_t id) { service.reply(r, id, now()); };
     for (;;) {
@@ -131,8 +148,14 @@ int runAlarmLoop(AlarmService& service, AlarmWaiter& waiter, Notifier& notifier,
             ve::log("Alarms: the notification service is gone; the session has ended");
             return 0;
         }
+        if (tray) tray->dispatch();
         service.wake(now());
-        const auto wake = waiter.waitUntil(service.nextWake(now()), notifier.descriptor());
+        int64_t next = service.nextWake(now());
+        if (tray) {
+            tray->refresh();
+            if (tray->registered()) next = std::min(next, (now() / 60 + 1) * 60);
+        }
+        const auto wake = waiter.waitUntil(next, notifier.descriptor(), tray ? tray->descriptor() : -1);
         switch (wake) {
             case AlarmWaiter::Wake::Stop: return 0;
             case AlarmWaiter::Wake::SettingsChanged:

@@ -13,6 +13,7 @@
 #include "alarms/AlarmSound.h"
 #include "alarms/AlarmWaiter.h"
 #include "alarms/Notifier.h"
+#include "alarms/TrayIndicator.h"
 
 namespace velmira::alarms {
 
@@ -46,6 +47,11 @@ public:
     bool canSnooze(int64_t now) const;
     void silence() { sound_.stop(); }
     void snooze(int64_t now);
+    // "Silence today's alarms": nothing more is announced for the place's current day
+    // (the sound playing ends too) until resume() or the next day.
+    void silenceToday(int64_t now);
+    void resume() { silencedDay_ = {}; }
+    bool silencedToday(int64_t now) const;
 
     // The events from now on, as far as they are computed (at least a day).
     std::vector<AlarmEvent> upcoming(int64_t now) const;
@@ -78,12 +84,16 @@ private:
     int64_t snoozeUntil_ = 0;  // when the snoozed prayer is announced again; 0: none
     AlarmEvent snoozed_;
     std::function<void()> openWindow_;
+    CivilDate silencedDay_;  // year 0: none
 };
 
 // The service's loop: reads the settings with `read`, then sleeps in `waiter` from
 // event to event, reading them again when their files change; ends on Stop or when
-// the notification service goes away (the session ended). `now` gives the time.
+// the notification service goes away (the session ended). `now` gives the time. With
+// a tray indicator its calls are answered too, and while a tray host shows it, its
+// tooltip's time left is brought up to date each minute.
 int runAlarmLoop(AlarmService& service, AlarmWaiter& waiter, Notifier& notifier,
-                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now);
+                 const std::function<AlarmSettings()>& read, const std::function<int64_t()>& now,
+                 TrayIndicator* tray = nullptr);
 
 }  // namespace velmira::alarms

@@ -52,6 +52,12 @@ const char* const kThemeNames[] = {"alarm-clock-elapsed", "", "bell", "phone-inc
 
 }  // namespace
 
+std::string alarmText(int language, const char* key) { return text(language, key); }
+
+std::string fillText(std::string pattern, const std::string& name, const std::string& value) {
+    return fill(std::move(pattern), name, value);
+}
+
 std::string prayerName(Prayer prayer, int language) {
     static const char* const keys[PrayerCount] = {"fajr", "dhuhr", "asr", "magrib", "isha"};
     return text(language, keys[prayer]);

@@ -8,6 +8,12 @@
 
 namespace velmira::alarms {
 
+// The string table's text of `key` in the language (0 Indonesian, otherwise English),
+// apart from the application's current language.
+std::string alarmText(int language, const char* key);
+// The pattern with every "{name}" replaced by the value.
+std::string fillText(std::string pattern, const std::string& name, const std::string& value);
+
 // The prayer's name in the language (0 Indonesian, otherwise English).
 std::string prayerName(Prayer prayer, int language);
 

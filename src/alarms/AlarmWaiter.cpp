@@ -104,7 +104,7 @@ bool AlarmWaiter::settingsEvent(int fd, bool* zone) {
     return settings;
 }
 
-AlarmWaiter::Wake AlarmWaiter::waitUntil(int64_t utcSeconds, int repliesDescriptor) {
+AlarmWaiter::Wake AlarmWaiter::waitUntil(int64_t utcSeconds, int repliesDescriptor, int otherRepliesDescriptor) {
     itimerspec when{};
     when.it_value.tv_sec = static_cast<time_t>(utcSeconds > 0 ? utcSeconds : 1);
     if (timer_ >= 0 && timerfd_settime(timer_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0 &&
@@ -112,9 +112,9 @@ AlarmWaiter::Wake AlarmWaiter::waitUntil(int64_t utcSeconds, int repliesDescript
         return Wake::ClockChanged;  // the clock was set since the last arming
     }
     for (;;) {
-        pollfd fds[5] = {{stop_, POLLIN, 0}, {signals_, POLLIN, 0}, {timer_, POLLIN, 0},
-                         {inotify_, POLLIN, 0}, {repliesDescriptor, POLLIN, 0}};
-        if (poll(fds, 5, -1) < 0) {
+        pollfd fds[6] = {{stop_, POLLIN, 0},   {signals_, POLLIN, 0},          {timer_, POLLIN, 0},
+                         {inotify_, POLLIN, 0}, {repliesDescriptor, POLLIN, 0}, {otherRepliesDescriptor, POLLIN, 0}};
+        if (poll(fds, 6, -1) < 0) {
             if (errno == EINTR) continue;
             ve::log("Alarms: the wait failed (%s)", std::strerror(errno));
             return Wake::Stop;
@@ -143,7 +143,7 @@ AlarmWaiter::Wake AlarmWaiter::waitUntil(int64_t utcSeconds, int repliesDescript
             while (poll(&quiet, 1, kSettleMs) > 0) settings = settingsEvent(inotify_, &zone) || settings;
             return settings ? Wake::SettingsChanged : Wake::ZoneChanged;
         }
-        if (fds[4].revents) return Wake::Replies;
+        if (fds[4].revents || fds[5].revents) return Wake::Replies;
     }
 }
 

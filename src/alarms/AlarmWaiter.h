@@ -27,7 +27,8 @@ public:
     // Sleeps until the system clock reaches utcSeconds (at once when it has), or
     // until one of the other things happens; a change of the settings files is
     // reported once the writes have settled.
-    Wake waitUntil(int64_t utcSeconds, int repliesDescriptor = -1);
+    // Replies: one of the two descriptors (the notifier's, the tray's) became readable.
+    Wake waitUntil(int64_t utcSeconds, int repliesDescriptor = -1, int otherRepliesDescriptor = -1);
 
     static const char* name(Wake wake);
 

@@ -1,8 +1,11 @@
 #include "calendar/KalenderHijriah.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "app/SceneController.h"
+#include "calendar/HijriCriteria.h"
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
@@ -18,6 +21,7 @@
 #include "engine/ui/timeline.h"
 #include "engine/ui/touch_group.h"
 #include "engine/ui/widget.h"
+#include "prayer/FunctionDaily.h"
 
 using namespace ve;
 
@@ -64,19 +68,18 @@ Point KalenderHijriah::cellPosition(int row, int column) {
     return {-201 + kCellStep * column, 170 - kCellStep * row};
 }
 
-KalenderHijriah::KalenderHijriah() {
-    GlobalVariables* settings = GlobalVariables::getInstance();
-    // Today on the corrected calendar; the weekday stays the device's.
-    IslamicDate today(IslamicDate::todayAbsDay() + settings->hijriCorrection);
+KalenderHijriah::KalenderHijriah()
+    : calendar(velmira::HijriCalendar::fromSettings(*GlobalVariables::getInstance())),
+      correction(GlobalVariables::getInstance()->hijriCorrection) {
+    // Today on the corrected calendar in force; the weekday stays the device's.
+    todayAbsDay = IslamicDate::todayAbsDay();
+    IslamicDate today = calendar.dateOf(todayAbsDay, correction);
     todayDay = today.day;
     todayMonth = today.month;
     todayYear = today.year;
     shownMonth = todayMonth;
     shownYear = todayYear;
     touchStartX = kNoTouch;
-
-    monthStart = std::make_unique<KalenderMasehi>();
-    monthStart->addDay(1 - todayDay);
 
     holidaysByMonth.assign(12, {});
     for (const CalendarHoliday& h : kHolidays)
@@ -178,16 +181,15 @@ void KalenderHijriah::generateDates() {
     if (listEvent) listEvent->removeAllItems();
     if (todayMarker) todayMarker->setVisible(false);
     const bool today = showingToday();
-    if (today) {
-        IslamicDate now;
-        int column = now.GetDayWeek() + 1 - todayDay % 7;
-        if (column < 0) column += 7;
-        if (column == 7) column = 0;
-        firstColumn = column;
-    }
-    const int len = IslamicDate::LastDayOfIslamicMonth(shownMonth, shownYear);
-    const int prevLen = shownMonth == 1 ? IslamicDate::LastDayOfIslamicMonth(12, shownYear - 1)
-                                        : IslamicDate::LastDayOfIslamicMonth(shownMonth - 1, shownYear);
+    // The real day the shown 1st falls on: the correction moves the calendar's days.
+    const int firstDay = calendar.monthStart(shownYear, shownMonth) - correction;
+    velmira::CivilDay first = velmira::civilDayOf(firstDay);
+    monthStart = std::make_unique<KalenderMasehi>(first.day, first.month, first.year);
+    firstColumn = ((firstDay % 7) + 7) % 7;
+    const int len = calendar.monthOf(shownYear, shownMonth).length;
+    const int prevLen = shownMonth == 1 ? calendar.monthOf(shownYear - 1, 12).length
+                                        : calendar.monthOf(shownYear, shownMonth - 1).length;
+    lastColumn = (firstColumn + len - 1) % 7;
     enum State { kPrevious, kShown, kNext } state = kPrevious;
     int n = prevLen + 1 - firstColumn;
     KalenderMasehi gregorian = *monthStart;  // the Gregorian date of the shown cell
@@ -200,7 +202,6 @@ void KalenderHijriah::generateDates() {
             } else if (row > 0 && state == kShown && n > len) {
                 state = kNext;
                 n = 1;
-                lastColumn = column - 1;
             }
             Sprite* cell = cells[row][column];
             auto* label = dynamic_cast<LabelBMFont*>(cell->getChildByTag(kHijriLabelTag));
@@ -233,6 +234,7 @@ void KalenderHijriah::generateDates() {
             }
             ++n;
         }
+    addMoonRows();
 }
 
 void KalenderHijriah::addHolidayToList(Holiday* holiday, int index, int day) {
@@ -271,15 +273,93 @@ void KalenderHijriah::addHolidayToList(Holiday* holiday, int index, int day) {
     listEvent->insertCustomItem(row, std::min(static_cast<size_t>(std::max(index, 0)), listEvent->getItemCount()));
 }
 
+namespace {
+std::tm placeTime(double jdUT) {
+    return FunctionDaily::placeLocalTime(static_cast<int64_t>(std::llround((jdUT - 2440587.5) * 86400.0)));
+}
+// "18:15" at the place of a Julian Day (UT).
+std::string placeClock(double jdUT) {
+    std::tm t = placeTime(jdUT);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", t.tm_hour, t.tm_min);
+    return text;
+}
+// "-1,6°" in Indonesian, "-1.6°" in English.
+std::string degrees(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    std::string out = text;
+    if (GlobalVariables::getInstance()->language == 0) std::replace(out.begin(), out.end(), '.', ',');
+    return out + "\u00B0";
+}
+std::string verdict(const char* name, bool met) {
+    return std::string(name) + ": " + GlobalVariables::getString(met ? "hijri_met" : "hijri_not_met");
+}
+}  // namespace
+
+void KalenderHijriah::addMoonRows() {
+    const int nextYear = shownMonth == 12 ? shownYear + 1 : shownYear;
+    const int nextMonth = shownMonth % 12 + 1;
+    // Only for a month start still to come.
+    if (!listEvent || calendar.monthStart(nextYear, nextMonth) < todayAbsDay) return;
+    const velmira::HijriMonthOutlook o = calendar.outlook(nextYear, nextMonth, todayAbsDay);
+    const auto& months = GlobalVariables::getInstance()->hijriMonthKeys;
+    auto monthName = [&](int m) { return GlobalVariables::getString(months[static_cast<size_t>(m - 1)]); };
+    auto dateOf = [](int absDay) {
+        velmira::CivilDay d = velmira::civilDayOf(absDay);
+        return KalenderMasehi(d.day, d.month, d.year).toString();
+    };
+    std::vector<std::string> lines;
+    lines.push_back("1 " + monthName(nextMonth) + " " + std::to_string(nextYear) + ": " + dateOf(o.firstDay - correction));
+    if (o.awaitsIsbat) lines.push_back(GlobalVariables::getString("hijri_awaits_isbat"));
+    const std::tm conjunction = placeTime(o.conjunction);
+    lines.push_back(GlobalVariables::getString("hijri_conjunction") + " " +
+                    KalenderMasehi(conjunction.tm_mday, conjunction.tm_mon + 1, conjunction.tm_year + 1900).toString() +
+                    " " + placeClock(o.conjunction));
+    if (o.moon) {
+        lines.push_back("29 " + monthName(shownMonth) + ", " + GlobalVariables::getString("hijri_sunset") + " " +
+                        placeClock(o.moon->sunset) + ": " + GlobalVariables::getString("hijri_altitude") + " " +
+                        degrees(o.moon->apparentAltitude) + ", " + GlobalVariables::getString("hijri_elongation") + " " +
+                        degrees(o.moon->elongation));
+    }
+    lines.push_back(verdict("MABIMS", o.mabims) + " \u00B7 " + verdict("KHGT", o.khgt) + " \u00B7 " +
+                    verdict("Umm al-Qura", o.ummAlQura));
+    addTextBlock(lines);
+}
+
+void KalenderHijriah::addTextBlock(const std::vector<std::string>& lines) {
+    const size_t index = listEvent->getItemCount();
+    ui::ImageView* block = ui::ImageView::create(index % 2 == 0 ? "kalender_list_odd.png" : "kalender_list_even.png");
+    block->setName(kMoonBlockName);
+    block->setColor({244, 255, 229});
+    block->setAnchorPoint({0, 0});
+    block->setScale9Enabled(true);
+    // Small lines, one under the other, each drawn smaller still when it would not fit.
+    constexpr float kLineStep = 26, kPadding = 8, kScale = 0.62f, kRoom = 574;
+    const float width = block->getContentSize().width;
+    const float height = kPadding * 2 + kLineStep * static_cast<float>(lines.size());
+    block->setContentSize({width, height});
+    float y = height - kPadding - kLineStep / 2;
+    for (const std::string& text : lines) {
+        LabelBMFont* label = makeLabel(text, TextHAlignment::Left, normalColour);
+        label->setAnchorPoint({0, 0.5f});
+        label->setPosition({20, y});
+        const float textW = textWidth(text);
+        label->setWidth(textW + 1);  // one line
+        label->setScale(textW * kScale > kRoom && textW > 0 ? kRoom / textW : kScale);
+        block->addChild(label);
+        y -= kLineStep;
+    }
+    listEvent->pushBackCustomItem(block);
+}
+
 void KalenderHijriah::showNextMonth() {
-    monthStart->addDay(IslamicDate::LastDayOfIslamicMonth(shownMonth, shownYear));
     if (shownMonth == 12) {
         shownMonth = 1;
         ++shownYear;
     } else {
         ++shownMonth;
     }
-    if (!showingToday()) firstColumn = (lastColumn + 1) % 7;
     viewCalendarMonthly(shownYear, shownMonth);
 }
 
@@ -291,14 +371,6 @@ void KalenderHijriah::showPrevMonth() {
     } else {
         --shownMonth;
     }
-    const int len = IslamicDate::LastDayOfIslamicMonth(shownMonth, shownYear);
-    if (!showingToday()) {
-        lastColumn = firstColumn - 1;
-        if (lastColumn < 0) lastColumn = 6;
-        firstColumn = lastColumn + 1 - len % 7;
-        if (firstColumn < 0) firstColumn += 7;
-    }
-    monthStart->addDay(-len);
     viewCalendarMonthly(shownYear, shownMonth);
 }
 
@@ -306,8 +378,6 @@ void KalenderHijriah::showTodayMonth() {
     if (showingToday()) return;
     shownMonth = todayMonth;
     shownYear = todayYear;
-    monthStart = std::make_unique<KalenderMasehi>();
-    monthStart->addDay(1 - todayDay);
     viewCalendarMonthly(shownYear, shownMonth);
 }
 

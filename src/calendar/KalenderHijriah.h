@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/HijriCalendar.h"
 #include "calendar/IslamicDate.h"
 #include "calendar/KalenderMasehi.h"
 #include "engine/base/color.h"
@@ -53,6 +54,13 @@ public:
     int isHoliday(int day, int month, int year) const;
     // Appends the row of one holiday (its Hijri day and Gregorian date) to the list.
     void addHolidayToList(Holiday* holiday, int index, int day);
+    // Below the holidays, for a month start still to come: its date in the calendar in
+    // force (and whether it awaits the isbat), the conjunction, the Moon at sunset on the
+    // 29th at the place, and whether each calendar's rule is met that evening.
+    void addMoonRows();
+    void addTextBlock(const std::vector<std::string>& lines);
+    // The name of the block of those lines in the list.
+    static constexpr const char* kMoonBlockName = "moonBlock";
     void showPrevMonth();
     void showNextMonth();
     // Back to today's month (the Home key).
@@ -73,6 +81,10 @@ public:
     // Where cell (row, column) sits in the space of "date_bg".
     static ve::Point cellPosition(int row, int column);
 
+    // The calendar in force and the user's correction, as the screen opened.
+    velmira::HijriCalendar calendar;
+    int correction = 0;
+    int todayAbsDay = 0;
     int todayDay = 0, todayMonth = 0, todayYear = 0;
     int shownMonth = 0, shownYear = 0;
     int firstColumn = 0;

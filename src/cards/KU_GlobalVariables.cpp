@@ -1,5 +1,6 @@
 #include "cards/KU_GlobalVariables.h"
 
+#include "calendar/HijriCalendar.h"
 #include "calendar/IslamicDate.h"
 #include "core/GlobalVariables.h"
 #include "orvlib/ORV_Function.h"
@@ -57,6 +58,7 @@ std::string KU_GlobalVariables::greetingForYear(int hijriYear) {
 }
 
 std::string KU_GlobalVariables::defaultGreeting() {
-    IslamicDate today(IslamicDate::todayAbsDay() + GlobalVariables::getInstance()->hijriCorrection);
+    const GlobalVariables* settings = GlobalVariables::getInstance();
+    IslamicDate today = velmira::HijriCalendar::fromSettings(*settings).dateOf(IslamicDate::todayAbsDay(), settings->hijriCorrection);
     return greetingForYear(eidAlFitrYear(today.year, today.month));
 }

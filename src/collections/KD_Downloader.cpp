@@ -6,6 +6,8 @@
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/scene/layer.h"
+#include "engine/services/audio/duration.h"
+#include "engine/services/config.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
 #include "orvlib/AppSettings.h"
@@ -31,11 +33,18 @@ std::string KD_Downloader::urlFor(int contentKind, const std::string& file) {
     return base + (contentKind == 0 ? "rizavedoz/" : "hadith/") + file;
 }
 
+std::string KD_Downloader::noServerText(const std::string& setting) {
+    // The file the settings are read from: the one loaded, else where it would be.
+    std::string file = ve::Config::instance().loadedFile();
+    if (file.empty()) file = ve::Config::defaultFilePath();
+    return ORV_Function::replace(
+        ORV_Function::replace(GlobalVariables::getString("no_recitation_server"), "{setting}", setting), "{file}", file);
+}
+
 bool KD_Downloader::serverConfigured(Layer* toastLayer) {
     if (!AppSettings::collectionBase().empty()) return true;
     DialogUtils::getInstance()->showToast(toastLayer, 3, GlobalVariables::getInstance()->fontName,
-                                          ORV_Function::replace(GlobalVariables::getString("no_recitation_server"), "%s",
-                                                                "download.collection_base"),
+                                          noServerText("download.collection_base"),
                                           26);
     return false;
 }

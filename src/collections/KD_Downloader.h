@@ -44,6 +44,8 @@ public:
     // Whether a recitation server is configured; when none is, a toast on the layer
     // tells the user which setting names one.
     static bool serverConfigured(ve::Layer* toastLayer);
+    // The toast's text: the setting to give and the settings file it goes in.
+    static std::string noServerText(const std::string& setting);
     // Tells the delegate the download was cancelled; the request is not withdrawn.
     void cancelDownload();
     // Writes a complete MP3 answer to the external folder under `requestedFile`.

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "engine/base/log.h"
+#include "engine/base/number_text.h"
 #include "engine/services/clock.h"
 
 namespace velmira {
@@ -47,13 +48,12 @@ std::optional<double> CommandOptions::number(const std::string& name, double min
                                              std::string& error) const {
     if (!has(name)) return std::nullopt;
     const std::string& text = get(name);
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
-        complain(error, "--" + name + " takes a number, not \"" + text + "\"");
+    const std::optional<double> read = ve::decimalNumber(text);  // decimal only: "0x10" is no number
+    if (!read) {
+        complain(error, "--" + name + " takes a decimal number, not \"" + text + "\"");
         return std::nullopt;
     }
+    const double value = *read;
     if (value < min || value > max) {
         char range[96];
         std::snprintf(range, sizeof range, " lies outside %g to %g", min, max);
@@ -66,13 +66,12 @@ std::optional<double> CommandOptions::number(const std::string& name, double min
 std::optional<int> CommandOptions::integer(const std::string& name, int min, int max, std::string& error) const {
     if (!has(name)) return std::nullopt;
     const std::string& text = get(name);
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno == ERANGE) {
+    const std::optional<long long> read = ve::wholeNumber(text);
+    if (!read) {
         complain(error, "--" + name + " takes a whole number, not \"" + text + "\"");
         return std::nullopt;
     }
+    const long long value = *read;
     if (value < min || value > max) {
         complain(error, "--" + name + " " + text + " lies outside " + std::to_string(min) + " to " + std::to_string(max));
         return std::nullopt;

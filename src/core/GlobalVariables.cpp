@@ -84,6 +84,12 @@ void GlobalVariables::loadSetting() {
     notifEarlier = storedInRange(store, "notifEarlier", 0, -29, 0);
     adhanSound = storedInRange(store, "adhanSound", 1, 0, 17);
     hijriCorrection = storedInRange(store, "hijriCorrection", 0, -10, 10);
+    hijriCalendar = store.getString("hijriCalendar", "");
+    if (!hijriCalendar.empty() && hijriCalendar != "tabular" && hijriCalendar != "ummalqura" &&
+        hijriCalendar != "mabims" && hijriCalendar != "khgt") {
+        ve::logWarning("Stored hijriCalendar is not a known calendar: the place's own calendar is used");
+        hijriCalendar.clear();
+    }
     latitude = storedInRange(store, "latitude", defaults.latitude, 90.0f);
     longitude = storedInRange(store, "longitude", defaults.longitude, 180.0f);
     locationName = store.getString("location_name", defaults.locationName);
@@ -131,6 +137,7 @@ void GlobalVariables::saveSetting() {
     store.setInteger("notifEarlier", notifEarlier);
     store.setInteger("adhanSound", adhanSound);
     store.setInteger("hijriCorrection", hijriCorrection);
+    store.setString("hijriCalendar", hijriCalendar);
     store.setFloat("latitude", latitude);
     store.setFloat("longitude", longitude);
     store.setString("location_name", locationName);

@@ -53,6 +53,9 @@ public:
     int notifEarlier = 0;
     int adhanSound = 1;
     int hijriCorrection = 0;
+    // The Hijri calendar chosen ("tabular", "ummalqura", "mabims", "khgt"); empty while
+    // the user has not chosen, and the place's country decides (calendar/HijriCalendar.h).
+    std::string hijriCalendar;
     int timeZone = 7;  // whole hours east of UTC (the standard offset of the place)
     // The place's IANA zone ("Asia/Jakarta"); empty when only timeZone is known.
     std::string timeZoneId;

@@ -6,6 +6,7 @@
 #include "app/SceneController.h"
 #include "alarms/AlarmInstance.h"
 #include "alarms/AlarmTexts.h"
+#include "calendar/HijriCalendar.h"
 #include "calendar/IslamicDate.h"
 #include "core/DialogUtils.h"
 #include "orvlib/AppSettings.h"
@@ -84,10 +85,15 @@ const StateAnimation kStates[12] = {
 // Buttons of the layout and what a tap on each does (lists and menus by kind).
 const char* const kSettingsListButtons[] = {"kalkulasiButton", "metAsarButton",   "koreksiButton",
                                             "bahasaButton",    "notifAwalButton", "suaraAzanButton",
-                                            "lintangButton",   "penyesuaianButton"};
+                                            "lintangButton",   "penyesuaianButton", "kalenderButton"};
 const int kSettingsListKinds[] = {MainScene::kMethodList,   MainScene::kJuristicList,     MainScene::kCorrectionList,
                                   MainScene::kLanguageList, MainScene::kReminderList,     MainScene::kSoundList,
-                                  MainScene::kHighLatitudeList, MainScene::kAdjustPrayerList};
+                                  MainScene::kHighLatitudeList, MainScene::kAdjustPrayerList,
+                                  MainScene::kHijriCalendarList};
+// The Hijri calendar list: following the country (stored ""), then the four calendars.
+const velmira::HijriCalendarKind kHijriCalendarRows[] = {
+    velmira::HijriCalendarKind::Mabims, velmira::HijriCalendarKind::UmmAlQura, velmira::HijriCalendarKind::Khgt,
+    velmira::HijriCalendarKind::Tabular};
 // The high-latitude rules offered (stored 1..3) and their names' keys.
 const char* const kHighLatitudeKeys[] = {"highlat_midnight", "highlat_oneseventh", "highlat_anglebased"};
 
@@ -97,7 +103,7 @@ const std::pair<const char*, const char*> kLocalizedLabels[] = {
     {"kalkulasiLabel", "calculationmethod"}, {"metAsarLabel", "juristicmethod"}, {"lokasiLabel", "location"},
     {"koreksiLabel", "hijricorrection"}, {"bahasaLabel", "language"}, {"notifAwalLabel", "earliernotification"},
     {"suaraAzanLabel", "adhansound"}, {"notifSholatLabel", "notification"}, {"dayLabel", "day"},
-    {"lintangLabel", "highlatitude"}, {"penyesuaianLabel", "timeadjustment"},
+    {"lintangLabel", "highlatitude"}, {"penyesuaianLabel", "timeadjustment"}, {"kalenderLabel", "hijricalendar"},
     {"labelMasjidfinder", "mosquefinder"}, {"labelCalculator", "zakatcalc"}, {"Label_27", "dailydoa"},
     {"Label_32", "tasbihcounter"}, {"Label_30", "greetingcard"}, {"Label_31", "hijrcalendar"},
     {"Label_29", "haditharbain"},
@@ -482,11 +488,12 @@ void MainScene::showGregorianDate(const std::tm& local) {
 
 void MainScene::showHijriDate() {
     GlobalVariables* settings = GlobalVariables::getInstance();
-    // Today is the place's today; the user's correction moves the shown Hijri date, the
-    // weekday stays the place's.
+    // Today is the place's today in the calendar in force; the user's correction moves the
+    // shown Hijri date, the weekday stays the place's.
     std::tm local = FunctionDaily::placeLocalTime(Clock::instance().nowSeconds());
-    IslamicDate shown(IslamicDate::calcAbsGregorianDays(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900) +
-                      settings->hijriCorrection);
+    const velmira::HijriCalendar calendar = velmira::HijriCalendar::fromSettings(*settings);
+    const int today = IslamicDate::calcAbsGregorianDays(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+    IslamicDate shown = calendar.dateOf(today, settings->hijriCorrection);
     if (shown.month >= 1 && shown.month <= 12) {
         setText("tanggalLabel", std::to_string(shown.day) + " " +
                                     GlobalVariables::getString(settings->hijriMonthKeys[shown.month - 1]) + "\n" +
@@ -499,11 +506,7 @@ void MainScene::showHijriDate() {
 
     auto holiday = IslamicDate::getNextHoliday(shown.day, shown.month, &shown);
     if (!holiday) return;
-    IslamicDate next(0);
-    next.day = holiday->day;
-    next.month = holiday->month;
-    next.year = holiday->year;
-    int days = next.getAbsDate() - shown.getAbsDate();
+    int days = calendar.absDayOf(holiday->year, holiday->month, holiday->day) - (today + settings->hijriCorrection);
     // On the day itself: "Today" alone; else "1 day", "12 days".
     setText("countdownText", days == 0 ? "" : std::to_string(days));
     setText("dayLabel", days == 0 ? GlobalVariables::getString("today")
@@ -602,6 +605,12 @@ std::string MainScene::countOf(int n, const std::string& unitKey) {
 
 std::string MainScene::correctionTitle(int days) const { return countOf(days, "day"); }
 
+// The calendar in force: the chosen one, or the country's own.
+std::string MainScene::hijriCalendarTitle() const {
+    const GlobalVariables* s = GlobalVariables::getInstance();
+    return GlobalVariables::getString(velmira::hijriCalendarLabelKey(velmira::hijriCalendarInForce(s->hijriCalendar, s->countryId)));
+}
+
 // The stored value is minus the minutes before the time: 0 is "At the time", -5 "5 minutes before".
 std::string MainScene::reminderTitle(int minutes) const {
     if (minutes == 0) return GlobalVariables::getString("reminder_ontime");
@@ -666,6 +675,7 @@ void MainScene::loadSetting() {
     setTitle("lokasiButton", s->autoMode ? "Auto" : s->locationName);
     setTitle("lintangButton", highLatitudeTitle(s->highLatitudeRule));
     setTitle("penyesuaianButton", adjustmentsTitle());
+    setTitle("kalenderButton", hijriCalendarTitle());
     for (int i = 0; i < 5; ++i)
         if (checkBoxes_[i]) checkBoxes_[i]->setSelectedState(s->*kPrayers[i].notify == 1);
 }
@@ -738,6 +748,18 @@ void MainScene::showLocationDialog(int kind) {
             addRows({GlobalVariables::getString("juristic_shafii_standard"), GlobalVariables::getString("juristic_hanafi")});
             initial = s->juristicMethod;
             break;
+        case kHijriCalendarList: {
+            const auto own = velmira::defaultHijriCalendar(s->countryId);
+            // "By country: MABIMS": the calendar's name without its explanation.
+            std::string ownName = GlobalVariables::getString(velmira::hijriCalendarLabelKey(own));
+            ownName = ownName.substr(0, ownName.find(" ("));
+            addRow(0, GlobalVariables::getString("hijri_calendar_country") + ": " + ownName);
+            for (std::size_t i = 0; i < std::size(kHijriCalendarRows); ++i) {
+                addRow(static_cast<int>(i) + 1, GlobalVariables::getString(velmira::hijriCalendarLabelKey(kHijriCalendarRows[i])));
+                if (s->hijriCalendar == velmira::hijriCalendarName(kHijriCalendarRows[i])) initial = static_cast<int>(i) + 1;
+            }
+            break;
+        }
         case kCorrectionList:
             for (int n = -10; n <= 10; ++n) addRow(n, correctionTitle(n));
             initial = s->hijriCorrection + 10;
@@ -784,6 +806,7 @@ std::string MainScene::listTitle(int kind) {
         case kAdjustPrayerList: case kAdjustMinutesList: return GlobalVariables::getString("timeadjustment");
         case kJuristicList: return GlobalVariables::getString("juristicmethod");
         case kCorrectionList: return GlobalVariables::getString("hijricorrection");
+        case kHijriCalendarList: return GlobalVariables::getString("hijricalendar");
         case kLanguageList: return GlobalVariables::getString("language");
         case kReminderList: return GlobalVariables::getString("earliernotification");
         case kSoundList: return GlobalVariables::getString("adhansound");
@@ -839,6 +862,11 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
         case kCorrectionList:
             s->hijriCorrection = index - 10;
             setTitle("koreksiButton", correctionTitle(s->hijriCorrection));
+            break;
+        case kHijriCalendarList:
+            s->hijriCalendar = index == 0 ? "" : velmira::hijriCalendarName(kHijriCalendarRows[index - 1]);
+            setTitle("kalenderButton", hijriCalendarTitle());
+            showHijriDate();
             break;
         case kLanguageList:
             s->language = index == 0 ? 0 : 1;

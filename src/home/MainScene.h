@@ -60,7 +60,7 @@ public:
         kCountryList = 0, kProvinceList = 1, kCityList = 2, kMethodList = 3, kJuristicList = 4,
         kCorrectionList = 5, kLanguageList = 6, kReminderList = 7, kSoundList = 8, kLetterList = 9,
         // The high-latitude rule; the user's minutes: which prayer, then how many.
-        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12
+        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12, kHijriCalendarList = 13
     };
     // Progress of the automatic look-up.
     enum LocationStep { kIdle = 0, kWaitingForDevice = 1, kWaitingForTimeZone = 2, kNetworkFailed = 3, kFinished = 9 };
@@ -205,6 +205,7 @@ private:
     void updateLayoutTouch();
     bool listDialogOpen() const;
     std::string correctionTitle(int days) const;
+    std::string hijriCalendarTitle() const;
     std::string reminderTitle(int minutes) const;
     std::string highLatitudeTitle(int rule) const;
     std::string adjustmentTitle(int prayer, int minutes) const;

@@ -212,20 +212,18 @@ void MasjidFinder::startGetNearMasjid() {
 }
 
 void MasjidFinder::GetNearMasjidCallback(HttpClient*, HttpResponse* response) {
-    if (response && response->isSucceed() && response->getResponseCode() == 200) {
-        generateListItem(response->getResponseDataString());
+    if (response && response->isSucceed() && response->getResponseCode() == 200 &&
+        generateListItem(response->getResponseDataString())) {
         cancelAuto(kDone);
         return;
     }
-    // The HTTP client has logged the cause.
+    // The HTTP client or the reading has logged the cause.
     log("Please check your internet connection");
     searchState = kNetworkFailed;
     cancelAuto(kNetworkFailure);
 }
 
-void MasjidFinder::generateListItem(std::string json) {
-    items.clear();
-    chosenRow = -1;
+bool MasjidFinder::generateListItem(std::string json) {
     std::vector<MasjidItem> found;
     std::string problem;
     masjid_search::Reading reading =
@@ -233,12 +231,16 @@ void MasjidFinder::generateListItem(std::string json) {
             ? masjid_search::readOverpassElements(json, myLatitude, myLongitude, languageCode(),
                                                   GlobalVariables::getString("mosque"), &found, &problem)
             : masjid_search::readPlaceResults(json, myLatitude, myLongitude, &found, &problem);
-    if (reading == masjid_search::Reading::Unparsable) {
-        log("ERROR the mosque search answer is not the expected JSON: %s", problem.c_str());
-        found.clear();
-    } else if (!problem.empty()) {
-        log("The mosque search answer says: %s", problem.c_str());
+    // An answer that is not the search's (a web page, a cut body, an error status, a
+    // query that ran out of time before it found anything) is a failed search.
+    if (reading == masjid_search::Reading::Unparsable || (found.empty() && !problem.empty())) {
+        log("ERROR the mosque search answer is not the expected answer: %s", problem.c_str());
+        searched_ = false;
+        return false;
     }
+    if (!problem.empty()) log("The mosque search answer says: %s", problem.c_str());
+    items.clear();
+    chosenRow = -1;
     for (auto& m : found) items.push_back(std::make_unique<MasjidItem>(std::move(m)));
     std::stable_sort(items.begin(), items.end(),
                      [](const std::unique_ptr<MasjidItem>& a, const std::unique_ptr<MasjidItem>& b) {
@@ -247,6 +249,7 @@ void MasjidFinder::generateListItem(std::string json) {
     searched_ = true;
     list->firstIndex = 0;
     list->recreateListViewData();
+    return true;
 }
 
 bool MasjidFinder::compById(MasjidItem* a, MasjidItem* b) { return a->jarak < b->jarak; }

@@ -80,7 +80,8 @@ public:
     void updateLocation(float dt);
     void startGetNearMasjid();
     void GetNearMasjidCallback(ve::HttpClient* client, ve::HttpResponse* response);
-    void generateListItem(std::string json);
+    // Reads the answer into the list; false (nothing changed) when it is no search answer.
+    bool generateListItem(std::string json);
     static bool compById(MasjidItem* a, MasjidItem* b);
     void cancelAuto(int reason);
     void showAll();

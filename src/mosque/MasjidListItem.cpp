@@ -9,7 +9,6 @@
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/text_layout.h"
 #include "engine/scene/layer.h"
-#include "mosque/MasjidText.h"
 
 using namespace ve;
 
@@ -25,6 +24,17 @@ Label* label(Node* parent, float size, Color3B colour, Point at, Point anchor) {
     l->setPosition(at);
     parent->addChild(l);
     return l;
+}
+
+// A one-line text from outside (a place name, an address, in any script): control
+// characters shown as spaces, drawn smaller down to `smallest` to fit, then cut with "…";
+// a line whose first strong letter is right to left keeps to the right.
+void fitLine(Label* label, const std::string& original, float size, float smallest, float width) {
+    std::string text = original;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    label->setHorizontalAlignment(paragraphIsRightToLeft(text) ? TextHAlignment::Right : TextHAlignment::Left);
+    label->setStringFitted(text, size, TextBox{width, 0, smallest, 1});
 }
 
 }  // namespace
@@ -87,12 +97,11 @@ void MasjidListItem::setMasjidListItem(const MasjidItem& masjid, int rowIndex) {
     stripe->setVisible(rowIndex % 2 == 1);
     std::string number, unit;
     distanceText(masjid.jarak, &number, &unit);
-    const std::string& font = GlobalVariables::getInstance()->fontName;
     // "1000" is drawn smaller to stay inside its 64-point box.
-    masjid_text::fitLine(distanceLabel, number, font, 30, 18, 60);
+    fitLine(distanceLabel, number, 30, 18, 60);
     unitLabel->setString(unit);
-    masjid_text::fitLine(nameLabel, masjid.masjidName, font, 30, 22, kTextWidth);
-    masjid_text::fitLine(addressLabel, masjid.alamat, font, 20, 20, kTextWidth);
+    fitLine(nameLabel, masjid.masjidName, 30, 22, kTextWidth);
+    fitLine(addressLabel, masjid.alamat, 20, 20, kTextWidth);
     // Lines whose first letter is Arabic (or Hebrew) start at the right edge of the text area.
     for (Label* l : {nameLabel, addressLabel}) {
         const bool rtl = paragraphIsRightToLeft(l->getString());

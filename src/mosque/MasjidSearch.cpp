@@ -104,6 +104,11 @@ Reading readPlaceResults(const std::string& json, double fromLatitude, double fr
     rapidjson::Document doc;
     const Value* results = nullptr;
     if (!parseArray(doc, json, "results", &results, problem)) return Reading::Unparsable;
+    // The service's own word on a request it did not answer (a refused key, a quota).
+    if (std::string status = text(doc, "status"); !status.empty() && status != "OK" && status != "ZERO_RESULTS") {
+        *problem = "the service answered " + status;
+        return Reading::Unparsable;
+    }
     for (const Value& place : results->GetArray()) {
         const Value* geometry = member(place, "geometry");
         const Value* location = geometry ? member(*geometry, "location") : nullptr;

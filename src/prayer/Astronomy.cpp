@@ -132,6 +132,11 @@ public:
         return out;
     }
 
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        nodes_.clear();
+    }
+
 private:
     const Vec3& node(long long i) {
         auto it = nodes_.find(i);
@@ -223,6 +228,11 @@ void civilDate(double jdUT, int& year, int& month, int& day) {
 }
 
 double deltaTSeconds(double jdUT) { return deltaT(jdUT); }
+
+void forgetSamples() {
+    moonSamples().clear();
+    sunSamples().clear();
+}
 
 Equatorial sun(double jdUT) { return toEquatorial(sunVector(jdUT)); }
 Equatorial moon(double jdUT) { return toEquatorial(moonVector(jdUT)); }

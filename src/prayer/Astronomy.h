@@ -48,6 +48,9 @@ Horizontal sunAt(double jdUT, double latitude, double longitude);
 // The Moon's centre seen from the surface (topocentric: corrected for parallax).
 Horizontal moonAt(double jdUT, double latitude, double longitude);
 
+// Drops the kept samples (for measurements of the cold cost).
+void forgetSamples();
+
 // The conjunction (the Sun's and the Moon's apparent geocentric longitudes equal) nearest
 // to the given instant (within half a lunation).
 double conjunctionNear(double jdUT);

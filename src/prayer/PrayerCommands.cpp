@@ -1,6 +1,7 @@
 #include "prayer/PrayerCommands.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
@@ -187,41 +188,44 @@ std::string timesUsage() {
 
 }  // namespace
 
-int runTimesCommand(const std::vector<std::string>& args) {
-    quietLogForCommand();
-    const char* cmd = "times";
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        std::fputs(timesUsage().c_str(), stdout);
-        return 0;
+bool writeCommandFile(const char* command, const std::string& file, const std::string& content) {
+    // The file goes into a folder that exists: a mistyped path makes no folders.
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(stderr, "velmira %s: cannot write %s: the folder %s does not exist\n", command, file.c_str(),
+                     folder.c_str());
+        return false;
     }
-    std::string error;
-    auto options = CommandOptions::parse(
-        args, {"date", "lat", "lon", "tz", "zone", "method", "juristic", "ics", "days", "format", "elevation"}, error);
-    if (!options) return commandError(cmd, error);
-    auto date = options->date("date", error);
-    auto lat = options->number("lat", -90, 90, error);
-    auto lon = options->number("lon", -180, 180, error);
-    auto tz = options->number("tz", -12, 14, error);
-    auto method = options->integer("method", 0, PrayerTimes::CalculationMethodsCount - 1, error);
-    auto juristic = options->integer("juristic", 0, 1, error);
-    auto days = options->integer("days", 1, 3660, error);
-    auto elevation = options->number("elevation", -500, 9000, error);
-    if (!error.empty()) return commandError(cmd, error);
-    if (lat.has_value() != lon.has_value()) return commandError(cmd, "--lat and --lon go together");
-    if (options->has("ics") != days.has_value()) return commandError(cmd, "--ics FILE and --days N go together");
-    if (tz && options->has("zone")) return commandError(cmd, "--zone and --tz exclude each other");
-    if (tz && std::fabs(*tz * 4 - std::round(*tz * 4)) > 1e-9)
-        return commandError(cmd, "--tz " + options->get("tz") + " is not a whole number of quarter hours");
-    const std::string format = options->has("format") ? options->get("format") : "line";
-    if (format != "line" && format != "table" && format != "json")
-        return commandError(cmd, "--format " + format + " is not one of line, table, json");
-    if (options->has("ics") && options->has("format")) return commandError(cmd, "--format does not apply to --ics");
+    if (!ve::FileUtils::instance().writeFile(file, content)) {
+        std::fprintf(stderr, "velmira %s: cannot write %s\n", command, file.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<PrayerPlace> placeFromOptions(const CommandOptions& options, std::string& error) {
+    auto lat = options.number("lat", -90, 90, error);
+    auto lon = options.number("lon", -180, 180, error);
+    auto tz = options.number("tz", -12, 14, error);
+    auto method = options.integer("method", 0, PrayerTimes::CalculationMethodsCount - 1, error);
+    auto juristic = options.integer("juristic", 0, 1, error);
+    auto elevation = options.number("elevation", -500, 9000, error);
+    if (!error.empty()) return std::nullopt;
+    if (lat.has_value() != lon.has_value()) error = "--lat and --lon go together";
+    else if (tz && options.has("zone")) error = "--zone and --tz exclude each other";
+    else if (tz && std::fabs(*tz * 4 - std::round(*tz * 4)) > 1e-9)
+        error = "--tz " + options.get("tz") + " is not a whole number of quarter hours";
+    if (!error.empty()) return std::nullopt;
 
     PrayerPlace place;
     std::shared_ptr<const ve::TimeZone> zone;
-    if (options->has("zone")) {
-        zone = ve::TimeZone::find(options->get("zone"));
-        if (!zone) return commandError(cmd, "--zone " + options->get("zone") + " is not a time zone of the system");
+    if (options.has("zone")) {
+        zone = ve::TimeZone::find(options.get("zone"));
+        if (!zone) {
+            error = "--zone " + options.get("zone") + " is not a time zone of the system";
+            return std::nullopt;
+        }
     } else if (tz) {
         zone = ve::TimeZone::fixed(std::lround(*tz * 3600));
     }
@@ -245,6 +249,30 @@ int runTimesCommand(const std::vector<std::string>& args) {
     if (method) place.method = *method;
     if (juristic) place.juristic = *juristic;
     if (elevation) place.elevation = *elevation;
+    return place;
+}
+
+int runTimesCommand(const std::vector<std::string>& args) {
+    quietLogForCommand();
+    const char* cmd = "times";
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::fputs(timesUsage().c_str(), stdout);
+        return 0;
+    }
+    std::string error;
+    auto options = CommandOptions::parse(args, {"lat", "lon", "tz", "zone", "method", "juristic", "elevation", "date", "ics", "days", "format"}, error);
+    if (!options) return commandError(cmd, error);
+    auto date = options->date("date", error);
+    auto days = options->integer("days", 1, 3660, error);
+    if (!error.empty()) return commandError(cmd, error);
+    if (options->has("ics") != days.has_value()) return commandError(cmd, "--ics FILE and --days N go together");
+    const std::string format = options->has("format") ? options->get("format") : "line";
+    if (format != "line" && format != "table" && format != "json")
+        return commandError(cmd, "--format " + format + " is not one of line, table, json");
+    if (options->has("ics") && options->has("format")) return commandError(cmd, "--format does not apply to --ics");
+    auto found = placeFromOptions(*options, error);
+    if (!found) return commandError(cmd, error);
+    const PrayerPlace& place = *found;
     CivilDate day = date ? *date : place.dateAt(ve::Clock::instance().nowSeconds());
 
     if (!options->has("ics")) {
@@ -255,20 +283,9 @@ int runTimesCommand(const std::vector<std::string>& args) {
         return 0;
     }
     const std::string& file = options->get("ics");
-    // The file goes into a folder that exists: a mistyped path makes no folders.
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        std::fprintf(stderr, "velmira times: cannot write %s: the folder %s does not exist\n", file.c_str(),
-                     folder.c_str());
-        return 1;
-    }
     std::string calendar = prayerTimesCalendar(place, day, *days, ve::Clock::instance().nowSeconds());
-    if (!ve::FileUtils::instance().writeFile(file, calendar)) {
-        std::fprintf(stderr, "velmira times: cannot write %s\n", file.c_str());
-        return 1;
-    }
-    std::printf("Wrote the prayer times of %d days to %s\n", *days, file.c_str());
+    if (!writeCommandFile(cmd, file, calendar)) return 1;
+    std::printf("Wrote the prayer times of %d day%s to %s\n", *days, *days == 1 ? "" : "s", file.c_str());
     return 0;
 }
 

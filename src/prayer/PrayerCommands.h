@@ -3,6 +3,7 @@
 // or an iCalendar file of the coming days) and "velmira qibla".
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ std::string prayerTimesLine(const PrayerPlace& place, const CivilDate& date);
 // from `first`, each at its instant (in UTC, so that a calendar that crosses a clock
 // change stays right); `stampUtc` is the creation time.
 std::string prayerTimesCalendar(const PrayerPlace& place, const CivilDate& first, int days, int64_t stampUtc);
+
+// The place of the times commands from their options --lat, --lon, --tz, --zone,
+// --method, --juristic and --elevation; what they leave open comes from the saved
+// place and settings. Nothing, with `error` saying why, for a bad option.
+std::optional<PrayerPlace> placeFromOptions(const CommandOptions& options, std::string& error);
+
+// Writes a command's output file into a folder that exists; false, with one line on
+// standard error, when it cannot.
+bool writeCommandFile(const char* command, const std::string& file, const std::string& content);
 
 int runTimesCommand(const std::vector<std::string>& args);
 int runQiblaCommand(const std::vector<std::string>& args);

@@ -8,6 +8,8 @@
 #include <set>
 
 #include "core/DownloadChecks.h"
+#include "core/Function.h"
+#include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
 #include "engine/services/file_utils.h"
@@ -35,6 +37,12 @@ int ayahCountOf(int surah) {
 std::string surahNameOf(int surah) {
     const SurahEntity* row = quran()->getSurah(surah);
     return row ? row->name : std::to_string(surah);
+}
+
+// The text with each {name} replaced by its value.
+std::string fillIn(std::string text, std::initializer_list<std::pair<const char*, std::string>> values) {
+    for (const auto& [name, value] : values) text = ORV_Function::replace(text, name, value);
+    return text;
 }
 
 std::string recitationFileName(int surah, int ayah) { return threeDigitNumber(surah) + threeDigitNumber(ayah) + ".mp3"; }
@@ -101,6 +109,49 @@ std::string Downloader::getTranslationFileName(int id, int surahNumber) {
 
 std::string Downloader::getReciterUrl(int index, int surahNumber, int ayahNumber) {
     return AppSettings::recitationBase() + reciterFolder(index) + "/" + recitationFileName(surahNumber, ayahNumber);
+}
+
+std::set<int> Downloader::parseTranslationIndex(const std::string& text) {
+    std::set<int> ids;
+    for (const std::string& raw : Function::splitString(text.data(), text.size(), '\n')) {
+        std::string line = raw;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '/')) line.pop_back();
+        if (line.empty() || line.size() > 3 || line.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int id = std::stoi(line) + 1;
+        if (id != quran_tables::kBuiltInEnglishTranslation && id != quran_tables::kBuiltInIndonesianTranslation &&
+            quran()->getTranslation(id))
+            ids.insert(id);
+    }
+    return ids;
+}
+
+void Downloader::findOfferedTranslations(TranslationLookup done) {
+    forgetTranslationLookup();
+    lookupDone_ = std::move(done);
+    const std::string url = AppSettings::translationBase() + kTranslationIndex;
+    lookupRequest_ = ve::make<ve::HttpRequest>();
+    lookupRequest_->setUrl(url);
+    lookupRequest_->setResponseCallback(this, [this, url](ve::HttpClient*, ve::HttpResponse* response) {
+        if (!lookupRequest_ || response->getHttpRequest() != lookupRequest_.get()) return;  // forgotten
+        lookupRequest_ = nullptr;
+        TranslationLookup done = std::move(lookupDone_);
+        lookupDone_ = nullptr;
+        if (!done) return;
+        if (!response->isSucceed()) {
+            ve::log("translation index %s: %s", url.c_str(), response->getErrorBuffer().c_str());
+            done({}, requestErrorOf(url, response));
+            return;
+        }
+        const std::vector<char>& body = response->getResponseData();
+        done(parseTranslationIndex(std::string(body.begin(), body.end())), nullptr);
+    });
+    ve::HttpClient::getInstance().send(lookupRequest_.get());
+}
+
+void Downloader::forgetTranslationLookup() {
+    if (lookupRequest_) lookupRequest_->cancel();
+    lookupRequest_ = nullptr;
+    lookupDone_ = nullptr;
 }
 
 std::string Downloader::getTranslationUrl(int id, int surahNumber) {
@@ -246,7 +297,7 @@ bool Downloader::startDownloadReciter(int index, int surahNumber) {
     ayah = 0;
     missing_.clear();
     if (!ensureReciterFolder()) {
-        fail("no external storage", kStorageErrorText);
+        fail("no external storage", kStorageError);
         return false;
     }
     removeLeftTemporaries(reciterFolderPath(reciter));
@@ -270,7 +321,7 @@ bool Downloader::startDownloadReciterByArray(int index, const std::vector<NewAya
     state = kReciterList;
     missing_.clear();
     if (!ensureReciterFolder()) {
-        fail("no external storage", kStorageErrorText);
+        fail("no external storage", kStorageError);
         return false;
     }
     removeLeftTemporaries(reciterFolderPath(reciter));
@@ -301,7 +352,7 @@ bool Downloader::startDownloadTranslation(int id) {
         id == quran_tables::kBuiltInEnglishTranslation || id == quran_tables::kBuiltInIndonesianTranslation;
     if (!builtIn) {
         if (!ensureTranslationFolder(id)) {
-            fail("no external storage", kStorageErrorText);
+            fail("no external storage", kStorageError);
             return false;
         }
         removeLeftTemporaries(external() + separator + kRootFolder + "/trans/" + std::to_string(id));
@@ -336,12 +387,21 @@ void Downloader::finish(int kind) {
     if (delegate) delegate->downloadFinish(kind);
 }
 
-void Downloader::fail(const char* why, const char* text) {
+void Downloader::fail(const std::string& why, const char* key) {
     state = kIdle;
     cancelRequests();
     statusText = "download failed";
-    ve::log("downloadCallback Failed %s", why);
-    if (delegate) delegate->downloadError(text);
+    ve::log("downloadCallback Failed %s", why.c_str());
+    if (delegate) delegate->downloadError(GlobalVariables::getString(key));
+}
+
+const char* Downloader::requestErrorOf(const std::string& url, const ve::HttpResponse* response) {
+    // A file:// source is a folder on this computer: nothing went to the network.
+    if (url.rfind("file://", 0) == 0) return kMissingError;
+    const long code = response ? response->getResponseCode() : 0;
+    if (code == 404 || code == 410) return kMissingError;
+    if (code >= 300) return kServerError;
+    return kNetworkError;
 }
 
 void Downloader::setStatus(std::string text) {
@@ -402,7 +462,8 @@ void Downloader::reportRequest() {
     ayah = f.ayah;
     fileIndex = f.listIndex >= 0 ? f.listIndex : 0;  // the list element (0 before the list)
     if (state == kTranslation) {
-        setStatus("Downloading Translation : \n" + surahNameOf(f.surah));
+        setStatus(fillIn(GlobalVariables::getString("download_translation_progress"),
+                         {{"{surah}", std::to_string(f.surah)}, {"{count}", "114"}}));
         return;
     }
     if (state == kReciterList) {
@@ -413,7 +474,10 @@ void Downloader::reportRequest() {
         if (state == kReciterSurahs)
             ve::log("size : %ul", static_cast<unsigned>(ORV_Function::getAvailableDiskSpace()));
     }
-    setStatus("Downloading Audio : \n" + surahNameOf(f.surah) + " ayyah " + std::to_string(f.ayah));
+    setStatus(fillIn(GlobalVariables::getString("download_audio_progress"),
+                     {{"{surah}", surahNameOf(f.surah)},
+                      {"{ayah}", std::to_string(f.ayah)},
+                      {"{count}", std::to_string(ayahCountOf(f.surah))}}));
 }
 
 bool Downloader::storeBody(const std::string& path, ve::HttpResponse* response, bool recitation) {
@@ -443,14 +507,14 @@ void Downloader::downloadCallback(unsigned forJob, std::size_t index, ve::HttpRe
     // An answer of a cancelled job, or one after a failure of the same job: dropped.
     if (forJob != job_ || state == kIdle || index != current_) return;
     if (!ok) {
-        fail(response->getErrorBuffer().c_str(), kNetworkErrorText);
+        fail(response->getErrorBuffer(), requestErrorOf(urlOf(missing_[index]), response));
         return;
     }
     const MissingFile f = missing_[index];
     if (state == kTranslation) ensureTranslationFolder(translationId);
     else ensureReciterFolder();
     if (!storeBody(localPathOf(f), response, state != kTranslation)) {
-        fail(failureReason_.c_str(), storageFailure_ ? kStorageErrorText : kNetworkErrorText);
+        fail(failureReason_, storageFailure_ ? kStorageError : kAnswerError);
         return;
     }
     if (state != kTranslation) ve::log("downloadStatus 2 %d", state);
@@ -467,7 +531,7 @@ void Downloader::downloadCallback(unsigned forJob, std::size_t index, ve::HttpRe
 
 void Downloader::fileDownloadFailed(std::string message) {
     ve::log("fileDownloadFailed");
-    fail(message.c_str(), kNetworkErrorText);
+    fail(message, kNetworkError);
 }
 
 void Downloader::fileDownloadProgress(std::string) {}

@@ -23,6 +23,8 @@
 // (complete, not empty, a recitation starting like an MP3) and written to a temporary
 // file beside the target that is renamed into place; anything else ends the job as a
 // failure and leaves no file behind.
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,12 +72,28 @@ public:
     // Values passed to downloadFinish.
     enum FinishKind { kFinishSurahs = 1, kFinishTranslation = 2, kFinishList = 3 };
 
-    // The texts of downloadError: a request that failed or whose answer was not a
-    // sound file, and a file that could not be saved (no external folder, disk full).
-    static constexpr const char* kNetworkErrorText = "Please check your internet connection.";
-    static constexpr const char* kStorageErrorText = "The downloaded file could not be saved on this device.";
+    // The string keys of downloadError's texts, one per cause: no answer from a web
+    // server; a source that does not hold the file (a 404, or a file:// tree without it);
+    // another error status; an answer that is not the file asked for (a web page, a cut
+    // body); a file that could not be saved (no external folder, a full disk).
+    static constexpr const char* kNetworkError = "download_error_network";
+    static constexpr const char* kMissingError = "download_error_missing";
+    static constexpr const char* kServerError = "download_error_server";
+    static constexpr const char* kAnswerError = "download_error_answer";
+    static constexpr const char* kStorageError = "download_error_storage";
 
     static Downloader* getInstance();
+
+    // The translations the configured source offers: its index, download.translation_base
+    // + "index.txt", lists its folders one a line (folder = catalogue id − 1). `done` runs
+    // on the main thread with the catalogue ids listed (built-in ones left out), or with
+    // the string key of the failure's text and no ids. A lookup started while another
+    // runs replaces it; forgetTranslationLookup() drops the one running.
+    using TranslationLookup = std::function<void(std::set<int> ids, const char* errorKey)>;
+    void findOfferedTranslations(TranslationLookup done);
+    void forgetTranslationLookup();
+    static std::set<int> parseTranslationIndex(const std::string& text);
+    static constexpr const char* kTranslationIndex = "index.txt";
 
     // Local path of a recitation: W/Qirvano/reciter/<folder>/SSSAAA.mp3. Empty when the
     // host gives no external folder or the reciter is not in the catalogue.
@@ -171,7 +189,12 @@ private:
     // not a sound file or cannot be written.
     bool storeBody(const std::string& path, ve::HttpResponse* response, bool recitation);
     void cancelRequests();
-    void fail(const char* why, const char* text);
+    // Ends the job; `key` names the text the delegate gets.
+    void fail(const std::string& why, const char* key);
+    TranslationLookup lookupDone_;
+    ve::RefPtr<ve::HttpRequest> lookupRequest_;
+    // The text key of a failed request.
+    static const char* requestErrorOf(const std::string& url, const ve::HttpResponse* response);
     void finish(int kind);
     void setStatus(std::string text);
 

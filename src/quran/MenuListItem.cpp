@@ -15,6 +15,34 @@ const ve::Color4B kBookmarksSquare{12, 96, 26, 255}, kBookmarksBand{240, 244, 23
 const ve::Color3B kHighlightText{12, 96, 26};
 const ve::Color4B kHighlight{240, 206, 118, 255};
 
+float widthOf(const std::string& text, const std::string& font) {
+    ve::RefPtr<ve::Label> probe(ve::Label::create(text, font, 22));
+    return probe->getContentSize().width;
+}
+
+}  // namespace
+
+std::string SearchHitItem::cutToWidth(const std::string& text, float width, const std::string& font) {
+    const std::string ellipsis = "…";
+    if (widthOf(text, font) <= width) return text;
+    // The longest prefix ending at a word (else at a letter) that fits with the ellipsis.
+    std::string best;
+    for (std::size_t end = text.find(' '); end != std::string::npos; end = text.find(' ', end + 1)) {
+        const std::string head = text.substr(0, end);
+        if (widthOf(head + ellipsis, font) > width) break;
+        best = head;
+    }
+    if (best.empty())
+        for (std::size_t end = 1; end < text.size(); ++end) {
+            if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;  // inside a letter
+            if (widthOf(text.substr(0, end) + ellipsis, font) > width) break;
+            best = text.substr(0, end);
+        }
+    return best + ellipsis;
+}
+
+namespace {
+
 void recolour(ve::LayerColor* layer, const ve::Color4B& c) {
     layer->setColor({c.r, c.g, c.b});
     layer->setOpacity(c.a);
@@ -176,8 +204,7 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
     if (hit.kind == QuranSearchHit::kSurah) {
         referenceLabel->setString(std::to_string(hit.surah));
         titleLabel->setString(name);
-        ve::Label* info = ve::Label::create(std::to_string(s ? s->ayahCount : 0) + " " + GlobalVariables::getString("ayyah"),
-                                            qv->labelFontPath, 22);
+        ve::Label* info = ve::Label::create(QuranVariable::ayahCountText(s ? s->ayahCount : 0), qv->labelFontPath, 22);
         info->setAnchorPoint({0, 0.5f});
         info->setColor(ve::colors::black);
         snippetNode->addChild(info);
@@ -204,17 +231,20 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
             x += space;
         }
         if (piece.empty()) continue;
+        if (x >= kRight) break;
         ve::Label* l = ve::Label::create(piece, qv->labelFontPath, 22);
         l->setAnchorPoint({0, 0.5f});
         l->setColor(p.matched ? kHighlightText : ve::colors::black);
         float w = l->getContentSize().width;
         if (x + w > kRight) {
-            l->setDimensions(ve::Size(kRight - x, l->getContentSize().height));
-            w = kRight - x;
+            // The line ends at the edge with "…" after the last word that fits with it
+            // (within a word when not even the first one does).
+            l->setString(cutToWidth(piece, kRight - x, qv->labelFontPath));
+            w = kRight - x;  // nothing more after the cut
         }
         l->setPosition({x, 0});
         if (p.matched) {
-            ve::LayerColor* mark = ve::LayerColor::create(kHighlight, w, l->getContentSize().height);
+            ve::LayerColor* mark = ve::LayerColor::create(kHighlight, l->getContentSize().width, l->getContentSize().height);
             mark->setPosition({x, -l->getContentSize().height / 2});
             snippetNode->addChild(mark);
         }

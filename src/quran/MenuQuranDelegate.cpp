@@ -133,8 +133,7 @@ void MenuQuranDelegate::clickSpriteClicked(ORV_ClickSprite* sprite) {
         scene->menuPaused = false;
         scene->menuPlaying = true;
         scene->doMenuPlayAudio();
-        if (scene->statusLabel)
-            scene->statusLabel->setString(scene->playingSurahName + " " + GlobalVariables::getString("ayyah") + " 1");
+        scene->showMenuPlaybackStatus();
         scene->showPlayStatusMenu();
         if (scene->playMenuButton) {
             scene->playMenuButton->setTag(1);

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/services/file_utils.h"
@@ -32,25 +33,12 @@ QuranVariable::QuranVariable() {
     for (const auto& row : kTranslations) translations.push(ve::make<TranslationEntity>(row.id, row.label, false).get());
     sajdahTable.assign(std::begin(kSajdahPlaces), std::end(kSajdahPlaces));
 
-    // The English names are written by the resource pipeline from the Quran data package;
-    // without that file both schemes read the Indonesian names.
-    std::vector<std::string> englishNames;
-    const std::string namesFile = "surahnames-en.txt";
-    if (auto file = ve::FileUtils::instance().getString(namesFile))
-        for (std::size_t at = 0; at < file->size();) {
-            std::size_t end = file->find('\n', at);
-            if (end == std::string::npos) end = file->size();
-            englishNames.push_back(file->substr(at, end - at));
-            at = end + 1;
-        }
     // Each surah's juz: the one in force at its first ayah, then each that begins later in it.
     int juzAtStart = 1;
     for (int s = 1; s <= kSurahCount; ++s) {
         auto surah = ve::make<SurahEntity>();
         surah->number = s;
-        surah->names[0] = kSurahNames[s - 1];
-        surah->names[1] = englishNames.size() == kSurahCount ? englishNames[s - 1] : surah->names[0];
-        surah->name = surah->names[0];
+        surah->names[0] = surah->names[1] = surah->name = kSurahNames[s - 1];
         surah->ayahCount = kAyahCounts[s - 1];
         for (int j = 0; j < 30; ++j)
             if (kJuzStarts[j] <= AyahRef{s, 1}) juzAtStart = j + 1;
@@ -104,8 +92,22 @@ void QuranVariable::loadAllSetting() {
     followLanguage();
 }
 
+// The English names are written by the resource pipeline from the Quran data package;
+// until that file is found both schemes read the Indonesian names.
+void QuranVariable::loadEnglishNames() {
+    if (englishNamesLoaded_) return;
+    const std::string namesFile = "surahnames-en.txt";
+    auto file = ve::FileUtils::instance().getString(namesFile);
+    if (!file) return;
+    std::vector<std::string> names = Function::splitString(file->data(), file->size(), '\n');
+    if (names.size() < surahs.count()) return;
+    for (std::size_t i = 0; i < surahs.count(); ++i) surahs[i]->names[1] = names[i];
+    englishNamesLoaded_ = true;
+}
+
 void QuranVariable::followLanguage() {
     using namespace quran_tables;
+    loadEnglishNames();
     const int language = GlobalVariables::getInstance()->language;
     // Indonesian readers get the Ministry's translation and spelling they learnt at school,
     // English readers Saheeh International and the international spelling; Malay readers
@@ -131,6 +133,25 @@ void QuranVariable::saveAllSetting() {
     s.setInteger("TRANS_TYPE", transliterationStyle);
     s.setBool("transtypechosen", transliterationChosen);
     s.flush();
+}
+
+std::string QuranVariable::translationLabel(int id) const {
+    const TranslationEntity* row = getTranslation(id);
+    if (!row) return {};
+    const std::size_t dash = row->label.find(" - ");
+    const std::string language = row->label.substr(0, dash);
+    std::string key = "language_";
+    for (char c : language) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string named = GlobalVariables::getString(key);
+    if (named.empty() || named == key) named = language;  // a table without the name
+    return dash == std::string::npos ? named : named + row->label.substr(dash);
+}
+
+std::string QuranVariable::ayahCountText(int count) {
+    std::string text = GlobalVariables::getString(count == 1 ? "ayah_count_one" : "ayah_count_many");
+    const std::size_t at = text.find("{n}");
+    if (at != std::string::npos) text.replace(at, 3, std::to_string(count));
+    return text;
 }
 
 void QuranVariable::saveLastRead(int surah, int ayah) {

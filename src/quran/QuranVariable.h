@@ -55,6 +55,9 @@ public:
     void saveBookmark(const ve::Array<BookmarkEntity>* bookmarks);
     bool isInBookmark(int surah, int ayah);
 
+    // "1 ayah", "7 ayahs" ("7 Ayat") in the interface language.
+    static std::string ayahCountText(int count);
+
     bool isAyatSajdah(int surah, int ayah) const;
     // The juz holding the ayah, or -1 for a surah outside 1..114 or an ayah before 1.
     int getJuzzNumber2(int surah, int ayah) const;
@@ -62,6 +65,9 @@ public:
     bool isFirstAyyahInJuzz(int surah, int ayah) const;
     // The catalogue row with this id, or null; the row belongs to the catalogue.
     TranslationEntity* getTranslation(int id) const;
+    // The row's label with its language named in the interface language ("Inggris -
+    // Saheeh International", "Indonesia"); empty for an id outside the catalogue.
+    std::string translationLabel(int id) const;
     // The catalogue row of surah 1..114, or null.
     SurahEntity* getSurah(int number) const;
 
@@ -99,4 +105,8 @@ public:
     std::string transliterationAltFontPath;
     int bookmarkCount = 0;  // the stored list's length as last loaded or saved
     std::string shareName;
+
+private:
+    void loadEnglishNames();
+    bool englishNamesLoaded_ = false;
 };

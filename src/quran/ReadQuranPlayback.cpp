@@ -201,8 +201,7 @@ void ReadQuranScene::doMenuPlayAudio() {
     AudioEngine::getInstance().stopBackgroundMusic();
     if (!Downloader::getInstance()->checkReciterFileAvailable(qv->reciterIndex, playingSurah)) return;
     SurahEntity* s = qv->getSurah(playingSurah);
-    playingSurahName = GlobalVariables::getString("playing") + " " + std::to_string(playingSurah) + ". " +
-                       (s ? s->name : std::string());
+    playingSurahName = std::to_string(playingSurah) + ". " + (s ? s->name : std::string());
     bismillahPending = playingSurah != 1 && playingSurah != 9;
     audioIndex = 0;
     schedule(&ReadQuranScene::audioManagerMenu);
@@ -234,12 +233,15 @@ void ReadQuranScene::audioManagerMenu(float) {
         audioIndex = 0;
         return;
     }
-    if (statusLabel) {
-        statusLabel->setString(playingSurahName + " " + GlobalVariables::getString("ayyah") + " " +
-                               std::to_string(audioIndex));
-        log("play Audio MENU : %s", statusLabel->getString().c_str());
-    }
+    showMenuPlaybackStatus();
     startRecitation(d->getReciterFileName(qv->reciterIndex, playingSurah, audioIndex));
+}
+
+// "Playing 1. Al-Fātiḥah Ayah 3", or "Paused …" while menu playback is paused.
+void ReadQuranScene::showMenuPlaybackStatus() {
+    if (!statusLabel) return;
+    statusLabel->setString(GlobalVariables::getString(menuPaused ? "paused" : "playing") + " " + playingSurahName + " " +
+                           GlobalVariables::getString("ayyah") + " " + std::to_string(std::max(1, audioIndex)));
 }
 
 void ReadQuranScene::playMenuPressed() {
@@ -262,11 +264,13 @@ void ReadQuranScene::playMenuPressed() {
             doMenuPlayAudio();
         }
         menuPaused = false;
+        if (menuPlaying) showMenuPlaybackStatus();
     } else {
         log(" ============ PAUSED ========== ");
         menuPaused = true;
         audio.pauseBackgroundMusic();
         playMenuButton->loadTextureNormal("button_play.png");
+        showMenuPlaybackStatus();
     }
     if (menuList) menuList->resetListView();
 }
@@ -362,13 +366,10 @@ void ReadQuranScene::downloadStart() {
     }
 }
 
+// The downloader's text names the file and ends on its count; the bar shows the job's part.
 void ReadQuranScene::downloadStatusChange(std::string message) {
-    Downloader* d = Downloader::getInstance();
-    const std::string count = d->getFilesNeeded() > 0
-                                  ? "  " + std::to_string(d->getFilesDone()) + " / " + std::to_string(d->getFilesNeeded())
-                                  : std::string();
-    if (statusLabel) statusLabel->setString(message + count);
-    if (detailLabel) detailLabel->setString(message + count);
+    if (statusLabel) statusLabel->setString(message);
+    if (detailLabel) detailLabel->setString(message);
     showDownloadProgress();
 }
 

@@ -46,6 +46,8 @@ constexpr int kBookmarkListDialog = 2;
 
 const Rect kReadingRect(0, 46, 614, 734);
 
+std::string translationLabel(int id) { return QuranVariable::getInstance()->translationLabel(id); }
+
 // The names of the transliteration styles, as their sources call them.
 const char* transliterationStyleName(int style) {
     switch (style) {
@@ -179,10 +181,9 @@ ReadQuranScene::ReadQuranScene() {
     qv->downloadInProgress = Downloader::getInstance()->isBusy();
     if (qv->downloadInProgress) showDownloadingStatus();
 
-    // Which translations are on the device is looked up each time the choice opens
-    // ("btnPilihTerjemah"), not here.
+    // Which translations are on the device and which the source offers is looked up each
+    // time the choice opens ("btnPilihTerjemah"), not here.
     translationChoices = Array<DialogListViewEntity>::create();
-    for (TranslationEntity* t : qv->translations) translationChoices->push(DialogListViewEntity::create(t->id, t->label, t));
     log("FINISH CREATE READ QURAN");
     qv->mushafStyle = 0;
     showGlyphSet();
@@ -192,6 +193,7 @@ ReadQuranScene::ReadQuranScene() {
 ReadQuranScene::~ReadQuranScene() {
     Director::instance().keyboardDispatcher().removeDelegate(this);
     Downloader* d = Downloader::getInstance();
+    d->forgetTranslationLookup();
     if (d->delegate == this) d->delegate = nullptr;
 }
 
@@ -251,9 +253,8 @@ void ReadQuranScene::refreshSettingTexts() {
     set("Label_GlyphSet", GlobalVariables::getString("arabic_letters"));
     set("Label_ShareTitle", GlobalVariables::getString("share_ayah"));
     set("Label_MenuFooter", GlobalVariables::getString("quran_footer"));
-    TranslationEntity* t = qv->getTranslation(qv->translationId);
-    set("Label_TranslationName", t ? t->label : std::string());
-    set("Label_ReadFooter", t ? t->label : std::string());
+    set("Label_TranslationName", translationLabel(qv->translationId));
+    set("Label_ReadFooter", translationLabel(qv->translationId));
     set("Label_TransStyle", transliterationStyleName(qv->transliterationStyle));
     if (qv->reciterIndex >= 0 && qv->reciterIndex < static_cast<int>(qv->reciters.count()))
         set("Label_Reciter", qv->reciters[qv->reciterIndex]->name);
@@ -271,7 +272,7 @@ void ReadQuranScene::refreshSurahInfo() {
     if (ui::Text* t = text("Label_Surah_Place")) {
         std::string juz = "Juz " + std::to_string(s->juzNumbers.empty() ? 1 : s->juzNumbers.front());
         if (s->juzNumbers.size() > 1) juz += "–" + std::to_string(s->juzNumbers.back());
-        t->setString(std::to_string(s->ayahCount) + " " + GlobalVariables::getString("ayyah") + " · " + juz);
+        t->setString(QuranVariable::ayahCountText(s->ayahCount) + " · " + juz);
     }
     refreshBookmarkButton();
 }
@@ -610,20 +611,7 @@ void ReadQuranScene::buttonEventListener(ui::Widget* sender, ui::TouchEventType 
         readingList->invalidate();
         qv->saveAllSetting();
     } else if (name == "btnPilihTerjemah") {
-        Downloader* d = Downloader::getInstance();
-        int initial = 0;
-        for (size_t i = 0; i < translationChoices->count(); ++i) {
-            DialogListViewEntity* e = (*translationChoices)[i];
-            auto* t = static_cast<TranslationEntity*>(e->extra);
-            t->available = d->checkTranslationFileAvailable(t->id);
-            e->active = t->available;
-            e->label = t->label + (t->available ? std::string() : " " + GlobalVariables::getString("to_download"));
-            if (t->id == qv->translationId) initial = static_cast<int>(i);
-        }
-        dialogMode = 0;
-        DialogUtils::getInstance()->showDialogListView(this, 0, translationChoices.get(), initial, this);
-        setTouchEnabled(false);
-        updateListTouch();
+        openTranslationChoice();
     } else if (name == "btnPilihTrans") {
         dialogMode = 1;
         auto entries = Array<DialogListViewEntity>::create();
@@ -762,6 +750,51 @@ void ReadQuranScene::searchChanged(bool entered) {
     menuList->bounceBack();
 }
 
+// ---------------------------------------------------------------- the translation choice
+
+// The source is asked for what it offers each time; the choice lists the translations on
+// the device, then those it offers, marked for download. Without its list only the ones
+// on the device are listed and a toast says why.
+void ReadQuranScene::openTranslationChoice() {
+    Downloader::getInstance()->findOfferedTranslations([this](std::set<int> offered, const char* errorKey) {
+        showTranslationChoice(offered);
+        if (errorKey)
+            DialogUtils::getInstance()->showToast(this, 3, GlobalVariables::getInstance()->fontName,
+                                                  GlobalVariables::getString("translation_list_failed") + " " +
+                                                      GlobalVariables::getString(errorKey),
+                                                  24);
+    });
+}
+
+void ReadQuranScene::showTranslationChoice(const std::set<int>& offered) {
+    QuranVariable* qv = QuranVariable::getInstance();
+    Downloader* d = Downloader::getInstance();
+    translationChoices = Array<DialogListViewEntity>::create();
+    std::vector<TranslationEntity*> toDownload;
+    int initial = 0;
+    for (TranslationEntity* t : qv->translations) {
+        t->available = d->checkTranslationFileAvailable(t->id);
+        if (!t->available) {
+            if (offered.count(t->id)) toDownload.push_back(t);
+            continue;
+        }
+        if (t->id == qv->translationId) initial = static_cast<int>(translationChoices->count());
+        DialogListViewEntity* e = DialogListViewEntity::create(t->id, translationLabel(t->id), t);
+        e->active = true;
+        translationChoices->push(e);
+    }
+    for (TranslationEntity* t : toDownload) {
+        DialogListViewEntity* e = DialogListViewEntity::create(
+            t->id, translationLabel(t->id) + " " + GlobalVariables::getString("to_download"), t);
+        e->active = false;
+        translationChoices->push(e);
+    }
+    dialogMode = 0;
+    DialogUtils::getInstance()->showDialogListView(this, 0, translationChoices.get(), initial, this);
+    setTouchEnabled(false);
+    updateListTouch();
+}
+
 // ---------------------------------------------------------------- dialogs
 
 void ReadQuranScene::dialogListViewShowed(DialogListView*) {
@@ -810,8 +843,7 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
         readingList->invalidate();
         return;
     }
-    auto* t = static_cast<TranslationEntity*>(e->extra);
-    const std::string message = GlobalVariables::getString("setting_translation") + " " + (t ? t->label : e->label) + " " +
+    const std::string message = GlobalVariables::getString("setting_translation") + " " + translationLabel(e->key) + " " +
                                 GlobalVariables::getString("is_not_downloaded_yet") + " \n" +
                                 GlobalVariables::getString("are_you_sure_to_download_now");
     DialogUtils::getInstance()->showDialog(this, kTranslationDialog, GlobalVariables::getString("download_translation"),

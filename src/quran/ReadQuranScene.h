@@ -10,6 +10,7 @@
 // panelState. Everything runs on the engine's main thread: the generation and the two
 // playback steps are per-frame callbacks, the downloader reports through its delegate.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,10 @@ public:
     void searchChanged(bool entered);
     void releaseSearch();
 
+    // ---- the translation choice: asks the source for its list, then shows it
+    void openTranslationChoice();
+    void showTranslationChoice(const std::set<int>& offered);
+
     // ---- downloads
     void showDownloadingStatus();
     void hideDownloadingStatus();
@@ -138,6 +143,7 @@ public:
     void doMenuPlayAudio();
     void audioManagerMenu(float dt);
     void playMenuPressed();
+    void showMenuPlaybackStatus();
     void playPressed();
     // Ending reader playback and ending menu playback (used by the menu).
     void endReaderPlayback();
@@ -159,7 +165,7 @@ public:
     ve::ui::Text* statusLabel = nullptr;
     ve::ui::Text* detailLabel = nullptr;
     ve::ui::Text* titleLabel = nullptr;
-    std::string playingSurahName;
+    std::string playingSurahName;  // "1. Al-Fātiḥah" of menu playback
     bool menuPaused = false;
     bool menuPlaying = false;
     ORV_ListViewItem* selectedItem = nullptr;

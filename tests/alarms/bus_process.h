@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,8 +47,9 @@ public:
     BusProcess(const BusProcess&) = delete;
     BusProcess& operator=(const BusProcess&) = delete;
 
-    // The next line of its output, or "" after the timeout.
-    std::string line(int timeoutMs = 10000) {
+    // The next line of its output, or "" after the timeout; `pump` runs every few
+    // milliseconds while it waits (the side under test answering the service's calls).
+    std::string line(int timeoutMs = 10000, const std::function<void()>& pump = {}) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             size_t nl = buffer_.find('\n');
@@ -58,7 +61,11 @@ public:
             int left = static_cast<int>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
             pollfd p{out_, POLLIN, 0};
-            if (left <= 0 || poll(&p, 1, left) <= 0) return {};
+            if (left <= 0) return {};
+            if (pump) pump();
+            const int ready = poll(&p, 1, pump ? std::min(left, 10) : left);
+            if (ready < 0 || (ready == 0 && !pump)) return {};
+            if (ready == 0) continue;
             char chunk[512];
             ssize_t n = read(out_, chunk, sizeof chunk);
             if (n <= 0) return {};

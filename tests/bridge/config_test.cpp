@@ -129,6 +129,9 @@ TEST_F(ConfigTest, NumbersAndSwitchesFallBackOnBadValues) {
         {"99999999999", -1, 99999999999.0, true},
         {"off", -1, -1, false},
         {"Yes", -1, -1, true},
+        {"0x10", -1, -1, true},  // decimal only, never 16
+        {"inf", -1, -1, true},
+        {"1e3", -1, 1000, true},
     };
     for (auto& c : cases) {
         config().set("test.count", c.value);

@@ -28,7 +28,11 @@ struct Cell {
 
 class CalendarTest : public testing_support::ScreenTest {
 protected:
-    KalenderHijriah* open(const std::string& localTime) { return cal_ = start(localTime, &KalenderHijriah::create); }
+    // The screen's mechanics are tried on the tabular calendar unless a test chose another.
+    KalenderHijriah* open(const std::string& localTime) {
+        if (store().getString("hijriCalendar", "").empty()) store().setString("hijriCalendar", "tabular");
+        return cal_ = start(localTime, &KalenderHijriah::create);
+    }
     KalenderHijriah* cal() const { return cal_; }
 
     ve::LabelBMFont* label(int row, int column, int tag) const {
@@ -64,9 +68,19 @@ protected:
         std::vector<std::pair<std::string, std::string>> out;
         for (ve::ui::Widget* row : cal_->listEvent->getItems()) {
             auto& c = row->getChildren();
-            EXPECT_EQ(c.size(), 2u);
-            if (c.size() == 2)
+            if (row->getName() != KalenderHijriah::kMoonBlockName && c.size() == 2)
                 out.push_back({static_cast<ve::LabelBMFont*>(c[0])->getString(), static_cast<ve::LabelBMFont*>(c[1])->getString()});
+        }
+        return out;
+    }
+    // The lines of the block after the holidays: the coming month start and its Moon.
+    std::vector<std::string> moonRows() const {
+        std::vector<std::string> out;
+        const auto& items = cal_->listEvent->getItems();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i]->getName() != KalenderHijriah::kMoonBlockName) continue;
+            EXPECT_EQ(i + 1, items.size()) << "the block comes last";
+            for (auto* line : items[i]->getChildren()) out.push_back(static_cast<ve::LabelBMFont*>(line)->getString());
         }
         return out;
     }
@@ -364,3 +378,32 @@ TEST_F(CalendarTest, BackKeyAndBackButtonGoHomeAndTheHomeButtonComesHere) {
 }
 
 }  // namespace
+
+// Jakarta's own calendar (MABIMS) on 10 February 2026: Shaban 1447 runs 30 days, Ramadan
+// begins on Thursday 19 February, and below the holidays the coming start: its date,
+// awaiting the isbat, the conjunction in Jakarta's time, the Moon at sunset on 29 Shaban
+// and each calendar's verdict. On 20 February the start is past: no such rows.
+TEST_F(CalendarTest, MabimsMonthsAndTheMoonBeforeTheComingStart) {
+    store().setString("hijriCalendar", "mabims");
+    open("2026-02-10T10:00:00");
+    EXPECT_EQ(title(), "Syakban 1447H");
+    EXPECT_EQ(day(cellOf(30).row, cellOf(30).column), "30");
+    EXPECT_EQ(gregorianDay(cellOf(30).row, cellOf(30).column), "18");
+    EXPECT_EQ(marker(), cellOf(22));  // 10 February is 22 Shaban
+    EXPECT_EQ(moonRows(), (std::vector<std::string>{
+                              "1 Ramadan 1447: 19 Februari 2026",
+                              "menunggu sidang isbat",
+                              "Ijtimak 17 Februari 2026 19:01",
+                              "29 Syakban, magrib 18:15: tinggi -0,7\u00B0, elongasi 1,0\u00B0",
+                              "MABIMS: belum \u00B7 KHGT: terpenuhi \u00B7 Umm al-Qura: terpenuhi",
+                          }));
+    pressNext();
+    EXPECT_EQ(title(), "Ramadan 1447H");
+    EXPECT_EQ(cal()->firstColumn, 4);  // Thursday
+    store().setString("hijriCalendar", "mabims");
+    open("2026-02-20T10:00:00");
+    EXPECT_EQ(title(), "Ramadan 1447H");
+    EXPECT_EQ(moonRows().size(), 5u) << "the start of Shawwal is still to come";
+    pressPrev();
+    EXPECT_TRUE(moonRows().empty()) << "Ramadan's start is past";
+}

@@ -56,15 +56,22 @@ class CardFiles : public CardsTest {};
 
 TEST_F(CardFiles, EveryDesignHasItsPictureFontsAndThumbnail) {
     ASSERT_TRUE(ve::SpriteFrameCache::instance().addSpriteFramesWithFile("gc_thumb.plist"));
-    // Every character of the Latin list (Indonesian and English with accents) is in
-    // both fonts of every design, so no typed letter goes missing on a card.
+    // Every character of the Latin list (Indonesian and English with accents) and of the
+    // transliterations (ḥ ṣ ṭ ḍ ẓ ʿ ʾ …) is in both fonts of every design, so no typed
+    // letter goes missing on a card.
     std::set<uint32_t> latin;
-    std::ifstream list(std::string(VELMIRA_SOURCE_RESOURCES) + "/art/charsets/latin.txt");
-    for (std::string line; std::getline(list, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        unsigned from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "U+%X-U+%X", &from, &to) == 2)
-            for (unsigned c = from; c <= to; ++c) latin.insert(c);
+    for (const char* name : {"latin.txt", "transliteration.txt"}) {
+        std::ifstream list(std::string(VELMIRA_SOURCE_RESOURCES) + "/art/charsets/" + name);
+        for (std::string line; std::getline(list, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            unsigned from = 0, to = 0;
+            if (std::sscanf(line.c_str(), "U+%X-U+%X", &from, &to) == 2)
+                for (unsigned c = from; c <= to; ++c) latin.insert(c);
+            else if (std::sscanf(line.c_str(), "U+%X", &from) == 1)
+                latin.insert(from);
+            else
+                for (uint32_t c : ve::decodeUtf8(line)) if (c != ' ') latin.insert(c);
+        }
     }
     ASSERT_GT(latin.size(), 300u);
     for (auto& card : KU_GlobalVariables::getInstance()->giftCards) {

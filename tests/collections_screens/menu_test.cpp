@@ -177,6 +177,22 @@ TEST_F(ScreensTest, ATargetThatCannotBeCreatedIsAFailedDownload) {
 
 TEST_F(ScreensTest, WithoutARecitationServerADownloadSaysWhichSettingToSet) {
     ve::Config::instance().set("download.collection_base", "");
+    // The toast names the settings file the program reads: here under XDG_CONFIG_HOME.
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string keepXdg = oldXdg ? oldXdg : "";
+    const char* oldConfig = std::getenv("VELMIRA_CONFIG");
+    const std::string keepConfig = oldConfig ? oldConfig : "";
+    unsetenv("VELMIRA_CONFIG");
+    setenv("XDG_CONFIG_HOME", "/tmp/elsewhere config", 1);
+    const std::string named = KD_Downloader::noServerText("download.collection_base");
+    if (ve::Config::instance().loadedFile().empty())
+        EXPECT_NE(named.find("/tmp/elsewhere config/velmira/velmira.conf."), std::string::npos) << named;
+    else
+        EXPECT_NE(named.find(ve::Config::instance().loadedFile()), std::string::npos) << named;
+    EXPECT_EQ(named.find("~/.config"), std::string::npos) << named;
+    if (oldXdg) setenv("XDG_CONFIG_HOME", keepXdg.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    if (oldConfig) setenv("VELMIRA_CONFIG", keepConfig.c_str(), 1);
     for (int language : {0, 1}) {
         useLanguage(language);
         KD_SceneMenu* m = openMenu(1);

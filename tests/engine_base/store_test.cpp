@@ -42,6 +42,22 @@ TEST(UserDefault, TypedValuesRoundTripAndDefaultsApply) {
     EXPECT_FALSE(store.hasKey("i"));
 }
 
+// A number kept as text is read as a decimal number or not at all: the default.
+TEST(UserDefault, ANumberStoredAsTextIsDecimalOrTheDefault) {
+    testing_support::TempDir dir;
+    ve::UserDefault store(dir.file("s.sqlite"));
+    struct Case { const char* text; double d; int i; };
+    const Case cases[] = {
+        {"106.8", 106.8, 106}, {"-6.2", -6.2, -6}, {"abc", -1, -1}, {"0x10", -1, -1},
+        {"12abc", -1, -1},     {"inf", -1, -1},    {"", -1, -1},    {"1e400", -1, -1},
+    };
+    for (const Case& c : cases) {
+        store.setString("longitude", c.text);
+        EXPECT_DOUBLE_EQ(store.getDouble("longitude", -1), c.d) << c.text;
+        EXPECT_EQ(store.getInteger("longitude", -1), c.i) << c.text;
+    }
+}
+
 TEST(UserDefault, ATextThatIsNotUtf8IsReadMended) {
     testing_support::TempDir dir;
     ve::UserDefault store(dir.file("s.sqlite"));

@@ -40,7 +40,6 @@ TEST_F(TextAndTargetsTest, BitmapLabelMeasuresWithAdvancesAndKerning) {
         {"AB AB AB", 20, {20, 24}, 3},  // wraps between words
         {"AAAAAA", 12, {12, 24}, 3},    // a long word breaks between letters
         {"", 0, {0, 0}, 0},
-        {"A?", 0, {5, 8}, 1},           // a missing character is skipped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,6 +64,25 @@ TEST_F(TextAndTargetsTest, BitmapLabelDrawsTintedGlyphs) {
     EXPECT_EQ(at(f, 14, 13)[1], 255);  // B from 10 + 5 − 1 = 14: kerning closed the gap
     EXPECT_EQ(at(f, 17, 13)[1], 255);
     EXPECT_EQ(at(f, 18, 13)[1], 0);
+}
+
+TEST_F(TextAndTargetsTest, BitmapLabelDrawsALetterItsFontLacksFromTheTrueTypeFonts) {
+    writeFont();
+    writePng("tiny.png", 16, 8, {200, 40, 40, 255});  // the font's ink: red
+    const float plain = LabelBMFont::create("AB", "tiny.fnt")->getContentSize().width;
+    LabelBMFont* l = LabelBMFont::create("A\u1E25B", "tiny.fnt");  // AḥB
+    const float marked = l->getContentSize().width;
+    EXPECT_GT(marked, plain + 2);
+    l->setAnchorPoint({0, 0});
+    l->setPosition(10, 10);
+    scene()->addChild(l);
+    const Image& f = draw();
+    // Red ink between A (columns 10..13) and B (from 10 + marked − 5), within the line.
+    int ink = 0;
+    for (int x = 15; x < 10 + static_cast<int>(marked) - 5; ++x)
+        for (int y = 8; y <= 19; ++y) ink += at(f, x, y)[0] > 100 && at(f, x, y)[1] < 80 ? 1 : 0;
+    EXPECT_GT(ink, 3);
+    EXPECT_EQ(at(f, static_cast<int>(10 + marked - 5), 13)[0], 200);  // B still in its place
 }
 
 TEST_F(TextAndTargetsTest, DamagedOrMissingFntGivesOneLineAndAnEmptyLabel) {

@@ -1,5 +1,6 @@
 // Mixed-direction lines and the per-letter fallback of the TrueType labels.
 #include "engine/render/bitmap_label.h"
+#include "engine/render/text_field.h"
 #include "engine/render/text_layout.h"
 #include "render_fixture.h"
 
@@ -29,16 +30,31 @@ std::string visual(const TextLine& line) {
     return out;
 }
 
-// Columns of the label's picture with ink.
+// Columns of the label's pictures (the tinted text and the emoji) with ink.
 std::vector<bool> inkColumns(const Label* l) {
     std::vector<bool> ink;
-    if (!l->getTexture()) return ink;
-    const Image& img = l->getTexture()->image();
-    ink.assign(img.width(), false);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y)[3] > 128) ink[x] = true;
+    for (const Texture* t : {l->getTexture(), l->getColourTexture()}) {
+        if (!t) continue;
+        const Image& img = t->image();
+        ink.resize(img.width(), false);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y)[3] > 128) ink[x] = true;
+    }
     return ink;
+}
+
+// Pixels of a picture with ink in colour (not grey).
+int colouredPixels(const Texture* t) {
+    if (!t) return 0;
+    int n = 0;
+    const Image& img = t->image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const uint8_t* p = img.pixel(x, y);
+            n += p[3] > 128 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60 ? 1 : 0;
+        }
+    return n;
 }
 
 }  // namespace
@@ -48,6 +64,8 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         saved_ = Fonts::instance().fallbackFonts();
+        savedEmoji_ = Fonts::instance().emojiFont();
+        Fonts::instance().setEmojiFont("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
         Fonts::instance().setAlias("Gothic", kGothic);
         Fonts::instance().setFallbackFonts({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                             "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
@@ -55,10 +73,12 @@ protected:
     }
     void TearDown() override {
         Fonts::instance().setFallbackFonts(saved_);
+        Fonts::instance().setEmojiFont(savedEmoji_);
         RenderTest::TearDown();
     }
     TextLayout layout(float size = 24) { return TextLayout(Fonts::instance().chain("Gothic", size)); }
     std::vector<std::string> saved_;
+    std::string savedEmoji_;
 };
 
 TEST_F(TextLayoutTest, MixedDirectionLinesStandInVisualOrder) {
@@ -130,17 +150,95 @@ TEST_F(TextLayoutTest, EveryLetterIsDrawnFromAFontThatHasIt) {
     }
 }
 
+TEST_F(TextLayoutTest, EmojiAreDrawnInColourOrInOneColourWithoutTheColourFont) {
+    struct Case { const char* text; bool emojiFont; bool coloured; };
+    const Case cases[] = {
+        {"Masjid \U0001F54C", true, true},          // by default an emoji
+        {"\u2764\uFE0F Jakarta", true, true},       // by the emoji selector
+        {"\U0001F44D\U0001F3FD", true, true},       // with a skin tone
+        {"\u2764 Jakarta", true, false},             // a symbol in text: in the text's colour
+        {"\U0001F54C \U0001F600", false, false},    // no colour font: Symbola
+    };
+    for (const auto& c : cases) {
+        Fonts::instance().setEmojiFont(c.emojiFont ? "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf" : "");
+        Label* l = Label::create(c.text, "Gothic", 24);
+        l->setColor({0, 0, 0});
+        EXPECT_EQ(colouredPixels(l->getColourTexture()) > 20, c.coloured) << c.text;
+        // Ink across the whole text, the emoji's columns included.
+        const std::vector<bool> ink = inkColumns(l);
+        ASSERT_FALSE(ink.empty()) << c.text;
+        int lastInk = -1;
+        for (size_t x = 0; x < ink.size(); ++x) if (ink[x]) lastInk = static_cast<int>(x);
+        EXPECT_GT(lastInk, static_cast<int>(ink.size()) - 6) << c.text;
+    }
+    // The emoji keep their colours when the label is tinted.
+    Fonts::instance().setEmojiFont("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+    Label* l = Label::create("\U0001F600", "Gothic", 40);
+    l->setColor({0, 0, 0});
+    l->setPosition(32, 32);
+    scene()->addChild(l);
+    const Image& f = draw();
+    int yellow = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) yellow += f.pixel(x, y)[0] > 180 && f.pixel(x, y)[1] > 120 && f.pixel(x, y)[2] < 100;
+    EXPECT_GT(yellow, 100);
+}
+
 TEST_F(TextLayoutTest, ATransliterationKeepsItsLettersInPlace) {
-    // "Al-Fātiḥah": the ḥ from the fallback font sits between "Al-Fāti" and "ah".
-    Label* l = Label::create("Al-Fātiḥah", "Gothic", 24);
-    const std::vector<bool> ink = inkColumns(l);
+    // "Al-Fātiḥah": the ḥ from the fallback font sits between "Al-Fāti" and "ah", in a
+    // label, in a text field's typed text and in its placeholder.
+    TextFieldTTF* typed = TextFieldTTF::create("", "Gothic", 24);
+    typed->setString("Al-Fātiḥah");
+    Label* const labels[] = {Label::create("Al-Fātiḥah", "Gothic", 24), typed,
+                             TextFieldTTF::create("Al-Fātiḥah", "Gothic", 24)};
     const int from = Fonts::instance().textWidth("Gothic", 24, "Al-Fāti");
     const int to = Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥ");
     ASSERT_GT(to - from, 6);
-    int inked = 0;
-    for (int x = from; x < to; ++x) inked += ink[x] ? 1 : 0;
-    EXPECT_GT(inked, (to - from) / 2);
-    EXPECT_EQ(l->getContentSize().width, Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥah"));
+    for (Label* l : labels) {
+        const std::vector<bool> ink = inkColumns(l);
+        ASSERT_GE(static_cast<int>(ink.size()), to) << l->typeName();
+        int inked = 0;
+        for (int x = from; x < to; ++x) inked += ink[x] ? 1 : 0;
+        EXPECT_GT(inked, (to - from) / 2) << l->typeName();
+        EXPECT_EQ(l->getContentSize().width, Fonts::instance().textWidth("Gothic", 24, "Al-Fātiḥah")) << l->typeName();
+    }
+}
+
+TEST_F(TextLayoutTest, ALetterWithACombiningMarkItsFontLacksIsDrawnWhole) {
+    // "h" + U+0323 (a dot below, as some sources write ḥ): the pair comes from a font that
+    // has the mark, so there is ink below the baseline.
+    const TextLayout text = layout();
+    auto inkBelowBaseline = [&](const char* s) {
+        const std::vector<TextLine> lines = text.layout(s, 0);
+        int above = 0;
+        Image colour;
+        const Image img = text.render(lines.at(0), &above, &colour);
+        int ink = 0;
+        for (int y = above + text.ascent() + 1; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) ink += img.pixel(x, y)[3] > 128 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_EQ(inkBelowBaseline("h"), 0);
+    for (const char* s : {"h\u0323", "s\u0323", "Fa\u0304ti\u0307h\u0323ah"}) EXPECT_GT(inkBelowBaseline(s), 2) << s;
+}
+
+TEST_F(TextLayoutTest, StackedAccentsOfATallerFallbackFontAreNotCut) {
+    // "ồ" comes from a font that reaches higher than the label's font: its grave above
+    // the circumflex stands higher than the top of "ô" (drawn in the label's font).
+    auto topInk = [&](const char* text) {
+        Label* l = Label::create(text, "Gothic", 24);
+        l->setAnchorPoint({0, 0});
+        l->setPosition(4, 4);
+        scene()->addChild(l);
+        const Image& f = draw();
+        int top = f.height();
+        for (int y = 0; y < f.height() && top == f.height(); ++y)
+            for (int x = 0; x < f.width(); ++x)
+                if (f.pixel(x, y)[0] > 100) { top = y; break; }
+        l->removeFromParent();
+        return top;
+    };
+    EXPECT_LT(topInk("\u1ED3"), topInk("\u00F4") - 2);
 }
 
 TEST_F(TextLayoutTest, ParagraphDirectionComesFromTheFirstStrongLetter) {

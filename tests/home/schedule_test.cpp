@@ -10,6 +10,7 @@
 #include "engine/platform/scene_dump.h"
 #include "engine/ui/button.h"
 
+#include "calendar/HijriCalendar.h"
 #include "calendar/IslamicDate.h"
 #include "core/Function.h"
 #include "engine/scene/layer.h"
@@ -151,7 +152,9 @@ TEST_F(Schedule, HijriDateWithTheCorrectionAndTheWeekdayOfToday) {
     auto daysShown = [&] { const std::string t = textOf("countdownText"); return t.empty() ? 0 : std::stoi(t); };  // "" is today
     const int days0 = daysShown();
     const std::string date0 = textOf("tanggalLabel");
-    IslamicDate today(IslamicDate::todayAbsDay());
+    // Jakarta's calendar: MABIMS.
+    const velmira::HijriCalendar calendar(velmira::HijriCalendarKind::Mabims, {"ID", -6.1754, 106.8272});
+    IslamicDate today = calendar.dateOf(IslamicDate::todayAbsDay());
     EXPECT_EQ(date0, std::to_string(today.day) + " " + GlobalVariables::getString("month" + std::to_string(today.month)) +
                          "\n" + std::to_string(today.year) + " H");
     EXPECT_EQ(textOf("hariLabel"), "Kamis");
@@ -159,7 +162,7 @@ TEST_F(Schedule, HijriDateWithTheCorrectionAndTheWeekdayOfToday) {
 
     store().setInteger("hijriCorrection", 1);
     start("2026-03-05T10:00:00");
-    IslamicDate tomorrow(IslamicDate::todayAbsDay() + 1);
+    IslamicDate tomorrow = calendar.dateOf(IslamicDate::todayAbsDay() + 1);
     EXPECT_EQ(textOf("tanggalLabel"), std::to_string(tomorrow.day) + " " +
                                           GlobalVariables::getString("month" + std::to_string(tomorrow.month)) + "\n" +
                                           std::to_string(tomorrow.year) + " H");
@@ -170,16 +173,20 @@ TEST_F(Schedule, HijriDateWithTheCorrectionAndTheWeekdayOfToday) {
 }
 
 TEST_F(Schedule, DaysToTheNextHolidayCountFromTheShownDate) {
-    // 1 Ramadan 1447 is 18 February 2026 in the tabular calendar; the holiday of the day
-    // itself says "Hari ini" without a number, Nuzul al-Quran (17 Ramadan) follows.
-    struct Case { const char* when; const char* number; const char* unit; const char* holiday; };
-    for (const Case& c : std::vector<Case>{{"2026-02-17T08:00:00", "1", "hari", "ramadhan"},
-                                           {"2026-02-18T08:00:00", "", "Hari ini", "ramadhan"},
-                                           {"2026-02-19T08:00:00", "15", "hari", "nuzulquran"},
-                                           {"2026-03-06T08:00:00", "", "Hari ini", "nuzulquran"},
-                                           {"2026-03-07T08:00:00", "13", "hari", "eidfitr"}}) {
+    // In Jakarta's calendar (MABIMS) 1 Ramadan 1447 is 19 February 2026 and 1 Shawwal
+    // 21 March; the holiday of the day itself says "Hari ini" without a number, Nuzul
+    // al-Quran (17 Ramadan) follows. Chosen in the settings, the tabular calendar began
+    // Ramadan a day earlier.
+    struct Case { const char* calendar; const char* when; const char* number; const char* unit; const char* holiday; };
+    for (const Case& c : std::vector<Case>{{"", "2026-02-18T08:00:00", "1", "hari", "ramadhan"},
+                                           {"", "2026-02-19T08:00:00", "", "Hari ini", "ramadhan"},
+                                           {"", "2026-02-20T08:00:00", "15", "hari", "nuzulquran"},
+                                           {"", "2026-03-07T08:00:00", "", "Hari ini", "nuzulquran"},
+                                           {"", "2026-03-08T08:00:00", "13", "hari", "eidfitr"},
+                                           {"tabular", "2026-02-18T08:00:00", "", "Hari ini", "ramadhan"}}) {
+        store().setString("hijriCalendar", c.calendar);
         start(c.when);
-        EXPECT_EQ(textOf("countdownText"), c.number) << c.when;
+        EXPECT_EQ(textOf("countdownText"), c.number) << c.when << " " << c.calendar;
         EXPECT_EQ(textOf("countdownLabelText"), (*c.number ? "Menuju " : "") + GlobalVariables::getString(c.holiday)) << c.when;
         EXPECT_EQ(textOf("dayLabel"), c.unit) << c.when;
     }

@@ -256,7 +256,7 @@ TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
         {"koreksiButton", "0 hari", "0 days"},
         {"lintangButton", "Tengah malam", "Middle of the night"},
         {"penyesuaianButton", "Tidak ada", "None"},
-        {"dayLabel", "hari", "day"},  // one day to Nuzul al-Quran
+        {"dayLabel", "hari", "days"},  // two days to Nuzul al-Quran (Jakarta: 15 Ramadan)
         {"hariLabel", "Kamis", "Thursday"},
         {"subuhNotifLabel", "Subuh", "Fajr"},
     };
@@ -317,4 +317,31 @@ TEST_F(Settings, TitlesOfTheSettingsFollowTheStore) {
     EXPECT_EQ(textOf("lokasiButton"), "Bandung");
     EXPECT_EQ(textOf("jadwalTitle"), "Pengaturan");
     EXPECT_EQ(textOf("jadwalTitle2"), "");
+}
+
+// The Hijri calendar row: following the country until chosen, the choice kept and the
+// home screen's date following it at once.
+TEST_F(Settings, HijriCalendarFollowsTheCountryUntilChosen) {
+    start("2026-02-18T10:00:00");  // Jakarta: 30 Shaban by MABIMS, 1 Ramadan by Umm al-Qura
+    EXPECT_EQ(textOf("tanggalLabel"), "30 Syakban\n1447 H");
+    openSettings();
+    EXPECT_EQ(textOf("kalenderLabel"), "Kalender Hijriah");
+    EXPECT_EQ(textOf("kalenderButton"), "MABIMS (pemerintah)");
+    tap("kalenderButton");
+    settle();
+    EXPECT_EQ(listRows(), (std::vector<std::string>{"Menurut negara: MABIMS", "MABIMS (pemerintah)", "Umm al-Qura",
+                                                    "KHGT Muhammadiyah", "Tabular (urfi)"}));
+    EXPECT_EQ(listDialog()->selectedIndex, 0);
+    choose(2);
+    EXPECT_EQ(textOf("kalenderButton"), "Umm al-Qura");
+    EXPECT_EQ(store().getString("hijriCalendar", ""), "ummalqura");
+    EXPECT_EQ(textOf("tanggalLabel"), "1 Ramadan\n1447 H");
+    start("2026-02-18T10:00:00");
+    openSettings();
+    tap("kalenderButton");
+    settle();
+    EXPECT_EQ(listDialog()->selectedIndex, 2) << "the kept choice";
+    choose(0);
+    EXPECT_EQ(store().getString("hijriCalendar", "x"), "");
+    EXPECT_EQ(textOf("kalenderButton"), "MABIMS (pemerintah)");
 }

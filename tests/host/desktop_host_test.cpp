@@ -193,6 +193,24 @@ TEST_F(DesktopHostTest, LinksOpenInTheBrowserAndOnlyWebLinks) {
                                                "mailto:?subject=Salam%20%26%20doa&body=baris%201%0Abaris%202"}));
 }
 
+// The map's page comes from a setting: what it makes is handed to the opener only when
+// it is a web link.
+TEST_F(DesktopHostTest, AMapPageThatIsNoWebLinkIsNotOpened) {
+    auto& store = ve::UserDefault::instance();
+    const std::string cls = ve::hostActivityClass();
+    store.setString("selected_masjid", R"({"masjidName": "Istiqlal","latitude": -6.1702,"longitude": 106.8314})");
+    for (const char* page : {"file:///etc/passwd", "javascript:alert({lat})", "/etc/passwd", "{name}"}) {
+        config().set("map.place_page", page);
+        ORV_FileUtils::getStringJava(cls.c_str(), "openMap");
+    }
+    config().set("map.place_page", "https://maps.example/?q={lat},{lon}");
+    ORV_FileUtils::getStringJava(cls.c_str(), "openMap");
+    ASSERT_TRUE(frames([&] { return lines(opened()).size() >= 1; }));
+    frames([&] { return host_.idle(); });
+    EXPECT_EQ(lines(opened()), std::vector<std::string>{"https://maps.example/?q=-6.1702000,106.8314000"});
+    config().clear("map.place_page");
+}
+
 TEST_F(DesktopHostTest, SharesOpenTheNetworksSharePagesAndReportBack) {
     Heard heard;
     Social social(&heard);

@@ -261,6 +261,46 @@ TEST_F(HttpClientTest, TlsPeersAreVerified) {
     EXPECT_EQ(trusted->body, "secure");
 }
 
+// Redirects keep the scheme and are few: an https request never goes on over http
+// (nor to a file), an http one never to another scheme, and a loop ends.
+TEST_F(HttpClientTest, RedirectsStayOnTheirSchemeAndAreFew) {
+    LoopbackServer secure(/*tls=*/true), plain;
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("ca.pem")) << secure.certificatePem();
+    ve::Config::instance().set("http.ca_file", dir.file("ca.pem"));
+    std::ofstream(dir.file("secret.txt")) << "local file";
+    secure.route("/ok", Route(200, "secure"));
+    plain.route("/ok", Route(200, "plain"));
+    secure.route("/to-https", Route(302, "").header("Location: " + secure.url("/ok")));
+    secure.route("/to-http", Route(302, "").header("Location: " + plain.url("/ok")));
+    secure.route("/to-file", Route(302, "").header("Location: file://" + dir.file("secret.txt")));
+    plain.route("/to-https", Route(302, "").header("Location: " + secure.url("/ok")));
+    plain.route("/to-http", Route(301, "").header("Location: /ok"));
+    for (int i = 0; i < 4; ++i)
+        secure.route("/hop" + std::to_string(i), Route(302, "").header("Location: /hop" + std::to_string(i + 1)));
+    secure.route("/hop4", Route(200, "after four"));
+    secure.route("/hop1-of-3", Route(302, "").header("Location: /hop2"));  // hop2, hop3, hop4: three redirects
+    struct Case {
+        std::string url;
+        std::string outcome;  // the body, or "failed"
+    };
+    const Case cases[] = {
+        {secure.url("/to-https"), "secure"},
+        {plain.url("/to-http"), "plain"},
+        {secure.url("/to-http"), "failed"},
+        {secure.url("/to-file"), "failed"},
+        {plain.url("/to-https"), "failed"},
+        {secure.url("/hop1-of-3"), "after four"},
+        {secure.url("/hop0"), "failed"},  // four redirects
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto answer = get(c.url);
+        ASSERT_TRUE(pumpUntil([&] { return answer->done; }));
+        EXPECT_EQ(answer->succeed ? answer->body : "failed", c.outcome) << answer->error;
+    }
+}
+
 // A chain of requests: built with setNext, sent as one; the answers in order.
 struct Chain {
     Chain(const std::vector<std::string>& urls) {

@@ -205,16 +205,27 @@ TEST_F(Finder, WithNoSearchServiceSetTheSearchFailsAsANetworkFailure) {
     EXPECT_EQ(f->searchState, MasjidFinder::kNetworkFailed);
 }
 
-TEST_F(Finder, AnAnswerThatIsNotTheExpectedJsonGivesAnEmptyListAndOneLogLine) {
-    for (const char* body : {"<html><body>Bad gateway</body></html>", "{\"results\":{}}", "[]", "{\"results\":["}) {
-        answerPlaces(Route(200, body));
+// An answer that is not the search's answer is a failed search, said as for no network,
+// never "0 mosques within 1 km".
+TEST_F(Finder, AnAnswerThatIsNotTheExpectedJsonIsAFailedSearch) {
+    const std::string whole = placesAnswer({{"A", 100}, {"B", 200}});
+    for (const Route& answer : {Route(200, "<html><body>Bad gateway</body></html>"), Route(200, "{\"results\":{}}"),
+                                Route(200, "[]"), Route(200, "{\"results\":["), Route(200, whole).withoutLength().cut(),
+                                Route(200, R"({"results":[],"status":"REQUEST_DENIED","error_message":"no key"})")}) {
+        SCOPED_TRACE(answer.body);
+        host().clear();
+        hostFinds(kLatitudeE6, kLongitudeE6);
+        answerPlaces(answer);
         ve::LogCapture log;
         MasjidFinder* f = openAndWait();
-        EXPECT_TRUE(f->items.empty()) << body;
-        EXPECT_TRUE(toasts().empty()) << body;
+        EXPECT_TRUE(f->items.empty());
+        EXPECT_EQ(f->searchState, MasjidFinder::kNetworkFailed);
+        EXPECT_EQ(toasts(), std::vector<std::string>{GlobalVariables::getString("make_sure")});
+        EXPECT_EQ(static_cast<ve::ui::Text*>(widget("Label_Empty"))->getString(), GlobalVariables::getString("make_sure"));
+        EXPECT_EQ(static_cast<ve::ui::Text*>(widget("Label_Info"))->getString(), "");
         int lines = 0;
-        for (auto& l : log.lines()) lines += l.find("not the expected JSON") != std::string::npos;
-        EXPECT_EQ(lines, 1) << body;
+        for (auto& l : log.lines()) lines += l.find("not the expected answer") != std::string::npos;
+        EXPECT_EQ(lines, 1);
     }
 }
 
@@ -310,6 +321,8 @@ TEST_F(Finder, KeysChooseOpenRefreshAndGoBackAndTheWheelScrolls) {
     frames(30);
     EXPECT_EQ(f->list->firstVisibleItem()->index, 0);
 
+    // The answer waits a moment, so that the busy overlay is seen whatever the machine's load.
+    answerPlaces(Route(200, answerFile("istiqlal-places.json")).stallBeforeAnswer(0.3));
     key(ve::key::F5);
     EXPECT_TRUE(f->overlay->isVisible());
     waitIdle();

@@ -110,6 +110,8 @@ TEST(Astronomy, CrescentAtSunsetOverIndonesia) {
         // 1 Shawwal 1445, evening of 9 April 2024: 4°52'43" (Merauke) to 7°37'50" (Sabang);
         // elongation 8°30' to 10°19'.
         {"Shawwal 1445", 2024, 4, 9, 4.88, 7.63, 8.50, 10.32},
+        // 1 Ramadan 1446, evening of 28 February 2025: 3.10° to 4.68°, elongation 4.78° to 6.40°.
+        {"Ramadan 1446", 2025, 2, 28, 3.10, 4.68, 4.78, 6.40},
         // 1 Dhul-Hijjah 1440, evening of 1 August 2019: 2°04' to 3°57'.
         {"Dhul-Hijjah 1440", 2019, 8, 1, 2.07, 3.95, -1, -1},
         // 1 Ramadan 1445, evening of 10 March 2024: −0.33° to 0.83°, elongation 2.26° to 2.59°.

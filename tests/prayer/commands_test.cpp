@@ -12,34 +12,13 @@
 
 #include "engine/services/time_zone.h"
 #include "prayer/PrayerCommands.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs the program with an empty store of its own (XDG_DATA_HOME in a temp folder).
-Outcome velmira(const std::string& args) {
-    testing_support::TempDir home;
-    std::string errFile = home.file("stderr");
-    std::string command = "XDG_DATA_HOME=" + home.path() + " " VELMIRA_PROGRAM " " + args + " 2>" + errFile;
-    Outcome run{-1, {}, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile);
-    std::stringstream text;
-    text << err.rdbuf();
-    run.err = text.str();
-    return run;
-}
+using Outcome = testing_support::ProgramOutcome;
+Outcome velmira(const std::string& args) { return testing_support::runProgram(args); }
 
 TEST(TimesCommand, PrintsTheLineOfTheDayAndNothingElse) {
     Outcome r = velmira("times --date 2024-03-11 --lat -6.2 --lon 106.8 --tz 7 --method 3 --juristic 1");
@@ -121,6 +100,10 @@ TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {
              {"hijri --lang fr", "--lang fr is not id or en"},
              {"render-ayah --bogus 1 out.png", "unknown option --bogus"},
              {"hijri --date 0600-01-01", "before 1 Muharram 1"},
+             {"times --lat 0x10 --lon 10", "--lat takes a decimal number, not \"0x10\""},
+             {"qibla --lat inf --lon 10", "--lat takes a decimal number"},
+             {"times --lat 12abc --lon 10", "--lat takes a decimal number"},
+             {"times --days 0x10 --ics out.ics", "--days takes a whole number"},
          }) {
         Outcome r = velmira(c.args);
         EXPECT_NE(r.status, 0) << c.args;
@@ -136,13 +119,31 @@ TEST(QiblaCommand, PrintsTheDirectionWithTwoDecimals) {
 }
 
 TEST(HijriCommand, PrintsTheDateThenTheNextHoliday) {
-    EXPECT_EQ(velmira("hijri --date 2025-03-05 --correction 0 --lang en").out,
+    EXPECT_EQ(velmira("hijri --date 2025-03-05 --calendar tabular --correction 0 --lang en").out,
               "5 Ramadan 1446\nNuzul al-Quran\n17 Ramadan 1446\n12\n");
-    EXPECT_EQ(velmira("hijri --date 2024-07-08 --correction 1 --lang id").out,
+    EXPECT_EQ(velmira("hijri --date 2024-07-08 --calendar tabular --correction 1 --lang id").out,
               "2 Muharram 1446\nHari Asyura\n10 Muharram 1446\n8\n");
-    EXPECT_EQ(velmira("hijri --date 2024-07-08 --lang en").out,
+    EXPECT_EQ(velmira("hijri --date 2024-07-08 --calendar tabular --lang en").out,
               "1 Muharram 1446\nIslamic New Year\n1 Muharram 1446\n0\n")
         << "the stored correction, 0 by default";
+}
+
+// 18 February 2026: Ramadan began that day by Umm al-Qura and by Muhammadiyah, the day
+// after by Indonesia's government; without --calendar the stored place (Jakarta by
+// default) picks MABIMS.
+TEST(HijriCommand, FollowsTheCalendarChosenOrThePlacesOwn) {
+    EXPECT_EQ(velmira("hijri --date 2026-02-18 --calendar mabims --lang en").out,
+              "30 Shaban 1447\nFirst Day of Ramadan\n1 Ramadan 1447\n1\n");
+    EXPECT_EQ(velmira("hijri --date 2026-02-18 --lang en").out, velmira("hijri --date 2026-02-18 --calendar mabims --lang en").out);
+    EXPECT_EQ(velmira("hijri --date 2026-02-18 --calendar ummalqura --lang id").out.substr(0, 15), "1 Ramadan 1447\n");
+    EXPECT_EQ(velmira("hijri --date 2026-03-20 --calendar khgt --lang en").out.substr(0, 15), "1 Shawwal 1447\n");
+    Outcome bad = velmira("hijri --calendar lunar");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--calendar lunar is not tabular, ummalqura, mabims or khgt"), std::string::npos);
+    Outcome help = velmira("hijri --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--calendar"), std::string::npos);
+    EXPECT_NE(help.out.find("ummalqura"), std::string::npos);
 }
 
 TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
@@ -150,6 +151,9 @@ TEST(TimesCommand, WritesAnICalendarFileOfTheComingDays) {
     std::string file = dir.file("prayers.ics");
     Outcome r = velmira("times --ics " + file + " --days 3 --date 2024-06-20 --lat 51.5 --lon -0.12 --tz 1 --method 3");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Wrote the prayer times of 3 days to " + file + "\n");
+    EXPECT_EQ(velmira("times --ics " + dir.file("one.ics") + " --days 1 --lat 51.5 --lon -0.12 --tz 1").out,
+              "Wrote the prayer times of 1 day to " + dir.file("one.ics") + "\n");
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();

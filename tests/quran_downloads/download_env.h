@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GlobalVariables.h"
 #include "engine/services/config.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
@@ -56,6 +57,12 @@ protected:
         std::filesystem::create_directories(dir.path() + "external");
         ve::UserDefault::resetInstance();
         host.install();
+        // The reports in English, with the English surah names.
+        savedPaths_ = files.searchPaths();
+        files.setSearchPaths({ve::withTrailingSlash(VELMIRA_GENERATED_RESOURCES),
+                              ve::withTrailingSlash(VELMIRA_SOURCE_RESOURCES)});
+        savedLanguage_ = GlobalVariables::getInstance()->language;
+        GlobalVariables::getInstance()->language = 1;
         QuranVariable::getInstance()->loadAllSetting();
         server.serveFolder("/data/", VELMIRA_RECITATION_TREE);
         server.serveFolder("/files/", dir.path() + "server-translations");
@@ -71,7 +78,12 @@ protected:
         ve::Config::instance().clear("download.translation_base");
         ve::HttpClient::getInstance().setTimeoutForRead(60);
         ve::UserDefault::resetInstance();
+        GlobalVariables::getInstance()->language = savedLanguage_;
+        GlobalVariables::getInstance()->refreshLanguage();
+        ve::FileUtils::instance().setSearchPaths(savedPaths_);
     }
+    std::vector<std::string> savedPaths_;
+    int savedLanguage_ = 0;
 
     // Runs the main thread's work until the job has ended (a finish, error or cancel).
     bool waitForEnd() {

@@ -18,8 +18,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string status(const std::string& surahName, int ayah) {
-    return "status Downloading Audio : \n" + surahName + " ayyah " + std::to_string(ayah);
+std::string status(const std::string& surahName, int ayah, int count) {
+    return "status Downloading audio " + surahName + ": ayah " + std::to_string(ayah) + " of " + std::to_string(count);
 }
 
 // NewAyat records of the given places, and the plain pointers the downloader takes.
@@ -52,7 +52,7 @@ TEST_F(DownloadPaths, LocalFilesAndServerAddresses) {
     EXPECT_FALSE(d->checkReciterFileAvailable(0, 108));
     EXPECT_FALSE(d->checkTranslationFileAvailable(33));
     EXPECT_FALSE(d->startDownloadReciter(0, 108));
-    EXPECT_EQ(log.lines, (Lines{"start", std::string("error ") + Downloader::kStorageErrorText}));
+    EXPECT_EQ(log.lines, (Lines{"start", "error " + GlobalVariables::getString(Downloader::kStorageError)}));
     EXPECT_FALSE(d->isBusy());
 }
 
@@ -66,19 +66,44 @@ TEST_F(DownloadPaths, DefaultsAreTheEveryAyahServerAndTheBundledTree) {
 
 using SurahJob = DownloadEnv;
 
+// The progress text in each interface language: the surah in that language's scheme, the
+// ayah and the surah's count; the failure of a source that lacks the file says so.
+TEST_F(SurahJob, ProgressAndFailureTextsSpeakTheInterfaceLanguage) {
+    const struct { int language; const char *last, *translation, *missing; } cases[] = {
+        {0, "Mengunduh audio Al-Fātiḥah: ayat 7 dari 7", "Mengunduh terjemahan: surah 1 dari 114",
+         "Sumber unduhan tidak memiliki berkas ini."},
+        {1, "Downloading audio Al-Fatihah: ayah 7 of 7", "Downloading the translation: surah 1 of 114",
+         "The download source does not have this file."}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.language);
+        GlobalVariables::getInstance()->language = c.language;
+        QuranVariable::getInstance()->loadAllSetting();
+        for (int a = 1; a <= 7; ++a) std::filesystem::remove(recitationPath(1, a));
+        log.lines.clear();
+        EXPECT_TRUE(d->startDownloadReciter(0, 1));
+        ASSERT_TRUE(waitForEnd());
+        ASSERT_EQ(log.lines.size(), 9u);
+        EXPECT_EQ(log.lines[7], std::string("status ") + c.last);
+        log.lines.clear();
+        EXPECT_TRUE(d->startDownloadTranslation(13));  // the test server has no translation
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(log.lines, (Lines{"start", std::string("status ") + c.translation, std::string("error ") + c.missing}));
+    }
+}
+
 TEST_F(SurahJob, FetchesEveryAyahInOrderThenFinds108Complete) {
     EXPECT_TRUE(d->startDownloadReciter(0, 108));
     EXPECT_TRUE(d->isBusy());
     EXPECT_FALSE(d->startDownloadReciter(0, 1)) << "one job at a time";
     EXPECT_FALSE(d->startDownloadTranslation(33));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(log.lines, (Lines{"start", status("Al-Kauṡar", 1), status("Al-Kauṡar", 2), status("Al-Kauṡar", 3), "finish 1"}))
+    EXPECT_EQ(log.lines, (Lines{"start", status("Al-Kawthar", 1, 3), status("Al-Kawthar", 2, 3), status("Al-Kawthar", 3, 3), "finish 1"}))
         << "the refused starts report nothing";
     EXPECT_EQ(fileRequests(), (Lines{treeFile(108, 1), treeFile(108, 2), treeFile(108, 3)}));
     for (int a = 1; a <= 3; ++a) EXPECT_EQ(readAll(recitationPath(108, a)), testing_support::treeRecitation(108, a));
     EXPECT_EQ(d->getFilesDone(), 3);
     EXPECT_EQ(d->getFilesNeeded(), 3);
-    EXPECT_EQ(d->statusText, "Downloading Audio : \nAl-Kauṡar ayyah 3");
+    EXPECT_EQ(d->statusText, "Downloading audio Al-Kawthar: ayah 3 of 3") << "ends on the full count";
     ve::main_thread::runPending();
     ve::UserDefault::resetInstance();  // what was flushed is what a new start reads
     EXPECT_EQ(ve::UserDefault::instance().getString("downloadmessage"), d->statusText);
@@ -96,7 +121,7 @@ TEST_F(SurahJob, FetchesEveryAyahInOrderThenFinds108Complete) {
     EXPECT_TRUE(d->startDownloadReciter(0, 108));
     EXPECT_EQ(d->getFilesNeeded(), 1);
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(log.lines, (Lines{"start", status("Al-Kauṡar", 2), "finish 1"}));
+    EXPECT_EQ(log.lines, (Lines{"start", status("Al-Kawthar", 2, 3), "finish 1"}));
     EXPECT_EQ(fileRequests().back(), treeFile(108, 2));
     EXPECT_EQ(fileRequests().size(), 4u);
 }
@@ -140,7 +165,7 @@ TEST_F(SurahJob, CancelKeepsTheWrittenFilesAndDropsTheAnswerInFlight) {
     log.lines.clear();
     ASSERT_TRUE(d->startDownloadReciter(0, 2));
     EXPECT_EQ(d->getFilesNeeded(), 286 - 3);
-    EXPECT_EQ(log.last(), status("Al-Baqarah", 4)) << "resumes at the first missing file";
+    EXPECT_EQ(log.last(), status("Al-Baqarah", 4, 286)) << "resumes at the first missing file";
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(log.last(), "finish 1");
     for (int a = 1; a <= 286; ++a)
@@ -154,7 +179,7 @@ TEST_F(SurahJob, EverySurahRunsOnThroughTheSurahs) {
     EXPECT_TRUE(d->startDownloadReciter(0, -1));
     EXPECT_TRUE(d->allSurahs);
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(log.last(), std::string("error ") + Downloader::kNetworkErrorText);
+    EXPECT_EQ(log.last(), "error " + GlobalVariables::getString(Downloader::kMissingError)) << "the server's 404";
     EXPECT_TRUE(d->checkReciterFileAvailable(0, 1));
     EXPECT_TRUE(d->checkReciterFileAvailable(0, 2));
     EXPECT_EQ(fileRequests().back(), treeFile(3, 1));
@@ -182,8 +207,8 @@ TEST_F(ListJob, BismillahFirstThenTheMissingAyahsInListOrder) {
     EXPECT_EQ(d->state, Downloader::kBismillahFirst);
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(fileRequests(), (Lines{treeFile(1, 1), treeFile(114, 3), treeFile(114, 1), treeFile(114, 2)}));
-    EXPECT_EQ(log.lines, (Lines{"start", status("Al-Fātiḥah", 1), status("An-Nās", 3), status("An-Nās", 1),
-                                status("An-Nās", 2), "finish 3"}));
+    EXPECT_EQ(log.lines, (Lines{"start", status("Al-Fatihah", 1, 7), status("An-Nas", 3, 6), status("An-Nas", 1, 6),
+                                status("An-Nas", 2, 6), "finish 3"}));
     EXPECT_EQ(d->getFilesNeeded(), 4);
     EXPECT_EQ(d->getFilesDone(), 4);
     EXPECT_TRUE(d->checkReciterFileAvailable(0, list.pointers));
@@ -196,7 +221,7 @@ TEST_F(ListJob, BismillahFirstThenTheMissingAyahsInListOrder) {
     EXPECT_TRUE(d->startDownloadReciterByArray(0, list.pointers));
     EXPECT_EQ(d->state, Downloader::kReciterList);
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(log.lines, (Lines{"start", status("An-Nās", 1), "finish 3"}));
+    EXPECT_EQ(log.lines, (Lines{"start", status("An-Nas", 1, 6), "finish 3"}));
     log.lines.clear();
     EXPECT_FALSE(d->startDownloadReciterByArray(0, list.pointers));
     EXPECT_EQ(log.lines, (Lines{"start", "finish 3"}));
@@ -208,7 +233,7 @@ TEST_F(ListJob, BismillahFirstThenTheMissingAyahsInListOrder) {
     EXPECT_TRUE(d->startDownloadReciterByArray(0, fatihah.pointers));
     EXPECT_EQ(d->getFilesNeeded(), 2);
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(log.lines, (Lines{"start", status("Al-Fātiḥah", 1), status("Al-Fātiḥah", 2), "finish 3"}));
+    EXPECT_EQ(log.lines, (Lines{"start", status("Al-Fatihah", 1, 7), status("Al-Fatihah", 2, 7), "finish 3"}));
 }
 
 using TranslationJob = DownloadEnv;
@@ -223,7 +248,7 @@ TEST_F(TranslationJob, Translation33ComesFromServerFolder32) {
     ASSERT_EQ(fileRequests().size(), 114u);
     EXPECT_EQ(fileRequests().front(), "/files/32/001.dat");
     EXPECT_EQ(fileRequests().back(), "/files/32/114.dat");
-    EXPECT_EQ(log.lines.at(1), "status Downloading Translation : \nAl-Fātiḥah");
+    EXPECT_EQ(log.lines.at(1), "status Downloading the translation: surah 1 of 114");
     EXPECT_EQ(readAll(external("Qirvano/trans/33/002.dat")).substr(0, 22), "translation 33 2:1\ntra");
     EXPECT_TRUE(d->checkTranslationFileAvailable(33));
     EXPECT_EQ(QuranVariable::getInstance()->translationId, 33) << "the finished translation is chosen";
@@ -249,7 +274,7 @@ TEST_F(TranslationJob, CancelKeepsWrittenSurahsAndTheCheckStaysFalse) {
     EXPECT_EQ(d->getFilesNeeded(), 105);
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(log.last(), "finish 2");
-    EXPECT_EQ(log.lines.at(1), "status Downloading Translation : \nYūnus") << "resumes at surah 10";
+    EXPECT_EQ(log.lines.at(1), "status Downloading the translation: surah 10 of 114") << "resumes at surah 10";
     EXPECT_TRUE(d->checkTranslationFileAvailable(32));
 }
 
@@ -267,8 +292,9 @@ TEST_F(TranslationJob, FromAFileTree) {
     log.lines.clear();
     EXPECT_TRUE(d->startDownloadTranslation(13));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(log.lines, (Lines{"start", "status Downloading Translation : \nAl-Fātiḥah",
-                                std::string("error ") + Downloader::kNetworkErrorText}));
+    EXPECT_EQ(log.lines, (Lines{"start", "status Downloading the translation: surah 1 of 114",
+                                "error The download source does not have this file."}))
+        << "nothing went to the network: no word of a connection";
     EXPECT_FALSE(exists(d->getTranslationFileName(13, 1)));
 }
 

@@ -25,21 +25,23 @@ using testing_support::treeRecitation;
 struct Fault {
     const char* name;
     Route route;
+    const char* error;  // the key of the text the job ends with
 };
 
 std::vector<Fault> faults() {
     const std::string good = treeRecitation(108, 2);
     return {
-        {"a body cut short of its announced length", Route(200, good).cut()},
-        {"status 500", Route(500, "server error")},
-        {"status 404", Route(404, "not found")},
-        {"a stall before the answer, past the timeout", Route(200, good).stallBeforeAnswer(5)},
-        {"a stall inside the body, past the timeout", Route(200, good).stallInsideBody(5)},
-        {"a reset connection", Route(200, std::string(64 * 1024, '\xFF')).reset()},
+        {"a body cut short of its announced length", Route(200, good).cut(), Downloader::kNetworkError},
+        {"status 500", Route(500, "server error"), Downloader::kServerError},
+        {"status 404", Route(404, "not found"), Downloader::kMissingError},
+        {"a stall before the answer, past the timeout", Route(200, good).stallBeforeAnswer(5), Downloader::kNetworkError},
+        {"a stall inside the body, past the timeout", Route(200, good).stallInsideBody(5), Downloader::kNetworkError},
+        {"a reset connection", Route(200, std::string(64 * 1024, '\xFF')).reset(), Downloader::kNetworkError},
         {"an HTML page answered with 200",
-         Route(200, "<!DOCTYPE html><html><body>Service unavailable</body></html>").header("Content-Type: text/html")},
-        {"an empty body answered with 200", Route(200, "")},
-        {"bytes that are not an MP3", Route(200, "RIFF\x10\x00\x00\x00WAVEfmt ")},
+         Route(200, "<!DOCTYPE html><html><body>Service unavailable</body></html>").header("Content-Type: text/html"),
+         Downloader::kAnswerError},
+        {"an empty body answered with 200", Route(200, ""), Downloader::kAnswerError},
+        {"bytes that are not an MP3", Route(200, "RIFF\x10\x00\x00\x00WAVEfmt "), Downloader::kAnswerError},
     };
 }
 
@@ -54,7 +56,7 @@ TEST_F(DownloadFaults, EachFaultEndsTheJobAndALaterStartCompletesTheSet) {
         log.lines.clear();
         EXPECT_TRUE(d->startDownloadReciter(0, 108));
         ASSERT_TRUE(waitForEnd());
-        EXPECT_EQ(log.last(), std::string("error ") + Downloader::kNetworkErrorText);
+        EXPECT_EQ(log.last(), "error " + GlobalVariables::getString(f.error));
         EXPECT_EQ(d->statusText, "download failed");
         EXPECT_EQ(readAll(recitationPath(108, 1)), treeRecitation(108, 1)) << "written before the fault: kept";
         EXPECT_FALSE(exists(recitationPath(108, 2))) << "nothing of the failed file";
@@ -80,7 +82,7 @@ TEST_F(DownloadFaults, AWebPageIsNoTranslation) {
     server.route("/files/31/002.dat", Route(200, "\n  <html><body>Moved</body></html>\n"));
     EXPECT_TRUE(d->startDownloadTranslation(32));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(log.last(), std::string("error ") + Downloader::kNetworkErrorText);
+    EXPECT_EQ(log.last(), "error " + GlobalVariables::getString(Downloader::kAnswerError));
     EXPECT_TRUE(exists(d->getTranslationFileName(32, 1)));
     EXPECT_FALSE(exists(d->getTranslationFileName(32, 2)));
     EXPECT_FALSE(d->checkTranslationFileAvailable(32));
@@ -95,7 +97,7 @@ TEST_F(DownloadFaults, ABodyCutShortWithoutALengthIsNotKept) {
     server.route(treeFile(108, 2), Route(200, whole).withoutLength().cut());
     EXPECT_TRUE(d->startDownloadReciter(0, 108));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(log.last(), std::string("error ") + Downloader::kNetworkErrorText);
+    EXPECT_EQ(log.last(), "error " + GlobalVariables::getString(Downloader::kAnswerError));
     EXPECT_FALSE(exists(recitationPath(108, 2)));
     EXPECT_TRUE(strayFiles(folder).empty());
 
@@ -126,7 +128,7 @@ TEST_F(DownloadFaults, ATranslationCutShortWithoutALengthIsNotKeptNorChosen) {
         log.lines.clear();
         EXPECT_TRUE(d->startDownloadTranslation(32));
         ASSERT_TRUE(waitForEnd());
-        EXPECT_EQ(log.last(), std::string("error ") + Downloader::kNetworkErrorText);
+        EXPECT_EQ(log.last(), "error " + GlobalVariables::getString(Downloader::kAnswerError));
         EXPECT_TRUE(exists(d->getTranslationFileName(32, 1)));
         EXPECT_FALSE(exists(d->getTranslationFileName(32, 2)));
         EXPECT_FALSE(d->checkTranslationFileAvailable(32));

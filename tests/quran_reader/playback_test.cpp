@@ -153,15 +153,18 @@ TEST_F(PlaybackTest, PausingMenuPlaybackAndPlayingAgainResumesTheSameFile) {
     r->playMenuPressed();
     untilPlayed(3);
     auto& backend = dynamic_cast<ve::audio::NullBackend&>(ve::AudioEngine::getInstance().backend());
+    EXPECT_EQ(textOf("Label_Download Status"), "Playing 2. Al-Baqarah Ayah 2");
     r->playMenuPressed();  // pause
     EXPECT_TRUE(r->menuPaused);
     EXPECT_TRUE(backend.isMusicPaused());
+    EXPECT_EQ(textOf("Label_Download Status"), "Paused 2. Al-Baqarah Ayah 2");
     const double at = backend.musicPosition();
     seconds(2);
     EXPECT_EQ(played.size(), 3u) << "nothing moves while paused";
     EXPECT_DOUBLE_EQ(backend.musicPosition(), at);
     r->playMenuPressed();  // resume
     EXPECT_FALSE(r->menuPaused);
+    EXPECT_EQ(textOf("Label_Download Status"), "Playing 2. Al-Baqarah Ayah 2");
     EXPECT_TRUE(ve::AudioEngine::getInstance().isBackgroundMusicPlaying());
     frames(3);
     EXPECT_GT(backend.musicPosition(), at);

@@ -218,6 +218,12 @@ protected:
         frames(1);
     }
     std::vector<std::string> toasts() const { return testing_support::toastsOn(reader()); }
+    // Taps the translation choice and waits for the source's answer and the list.
+    void openTranslationChoice() {
+        tap("btnPilihTerjemah");
+        waitFor([&] { return listDialog() != nullptr; }, 10);
+        settle();
+    }
     DialogListView* listDialog() const { return testing_support::openListDialog(); }
     void choose(int index) {
         DialogListView* l = listDialog();

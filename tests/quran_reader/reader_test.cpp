@@ -185,30 +185,34 @@ TEST_F(ReaderTest, SettingsSwitchesStyleAndGlyphSets) {
     EXPECT_EQ(r->panelState, 4);
 }
 
-TEST_F(ReaderTest, TranslationNotOnTheDeviceIsOfferedDownloadedAndShown) {
-    // A file:// tree of translation 33 (the server's folder 32).
+// The choice lists what is on the device, then what the source's index offers (not the
+// tree's other folders, not the rest of the catalogue); a chosen one is fetched and shown.
+TEST_F(ReaderTest, TranslationChoiceOffersWhatTheSourceIndexListsDownloadsAndShowsIt) {
+    // A file:// tree holding translations 33 and 8 (folders 32 and 7); its index lists 32.
     const std::string tree = external() + "../tree/";
-    for (int s = 1; s <= 114; ++s) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%03d.dat", s);
-        std::filesystem::create_directories(tree + "32");
-        std::ofstream f(tree + "32/" + name);
-        for (int a = 1; a <= qv()->getSurah(s)->ayahCount; ++a) f << "terjemahan " << s << ":" << a << "\n";
+    for (const char* folder : {"32", "7"}) {
+        std::filesystem::create_directories(tree + folder);
+        for (int s = 1; s <= 114; ++s) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%03d.dat", s);
+            std::ofstream f(tree + folder + "/" + name);
+            for (int a = 1; a <= qv()->getSurah(s)->ayahCount; ++a) f << "terjemahan " << s << ":" << a << "\n";
+        }
     }
+    std::ofstream(tree + "index.txt") << "32\n\n";
     ve::Config::instance().set("download.translation_base", "file://" + tree);
     ReadQuranScene* r = start();
     open(1);
     tap("Button_Setting");
     settle();
-    tap("btnPilihTerjemah");
-    settle();
-    ASSERT_NE(listDialog(), nullptr);
-    int index = -1;
-    for (size_t i = 0; i < r->translationChoices->count(); ++i)
-        if ((*r->translationChoices)[i]->key == 33) index = static_cast<int>(i);
-    ASSERT_GE(index, 0);
-    EXPECT_FALSE((*r->translationChoices)[index]->active);
-    choose(index);
+    openTranslationChoice();
+    std::vector<std::string> labels;
+    for (DialogListViewEntity* e : *r->translationChoices) labels.push_back(e->label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"English - Saheeh International", "Indonesian",
+                                                "German - Abu Rida Muhammad ibn Ahmad ibn Rassoul (download)"}));
+    EXPECT_TRUE((*r->translationChoices)[0]->active);
+    EXPECT_FALSE((*r->translationChoices)[2]->active);
+    choose(2);
     ASSERT_TRUE(DialogUtils::getInstance()->dialogShowing) << "the confirmation";
     r->dialogClosed(ReadQuranScene::kTranslationDialog, 1);
     DialogUtils::getInstance()->closedDialog();
@@ -216,11 +220,28 @@ TEST_F(ReaderTest, TranslationNotOnTheDeviceIsOfferedDownloadedAndShown) {
     waitFor([&] { return !qv()->downloadInProgress; });
     settle();
     EXPECT_EQ(qv()->translationId, 33);
+    EXPECT_TRUE(qv()->translationChosen);
     EXPECT_EQ(r->ayahs[0]->translation, "terjemahan 1:1");
     EXPECT_EQ(rows().front()->translationLabel->getString(), "terjemahan 1:1");
-    tap("btnPilihTerjemah");
+    openTranslationChoice();
+    ASSERT_EQ(r->translationChoices->count(), 3u);
+    EXPECT_TRUE((*r->translationChoices)[1]->active) << "on the device now, listed with the others there";
+    EXPECT_EQ((*r->translationChoices)[1]->key, 33);
+}
+
+// A source without an index: only what is on the device, and a toast that says the list
+// could not be read, not that the network failed (nothing went to it).
+TEST_F(ReaderTest, TranslationChoiceWithoutTheSourcesListSaysSo) {
+    std::filesystem::create_directories(external() + "../empty tree");
+    ve::Config::instance().set("download.translation_base", "file://" + ve::urlEncode(external() + "../empty tree/", "/"));
+    ReadQuranScene* r = start();
+    open(1);
+    tap("Button_Setting");
     settle();
-    EXPECT_TRUE((*r->translationChoices)[index]->active) << "available the next time";
+    openTranslationChoice();
+    EXPECT_EQ(r->translationChoices->count(), 2u);
+    ASSERT_FALSE(toasts().empty());
+    EXPECT_EQ(toasts().back(), "The list of translations to download could not be read. The download source does not have this file.");
 }
 
 TEST_F(ReaderTest, BookmarkButtonTogglesTheSelectedAyah) {
@@ -329,7 +350,8 @@ TEST_F(ReaderTest, RecitationDownloadFromThePlayControlShowsItsProgressThenPlays
     ASSERT_EQ(probe.widths.size(), 5u);
     EXPECT_TRUE(std::is_sorted(probe.widths.begin(), probe.widths.end()));
     EXPECT_GT(probe.widths.back(), probe.widths[1]);
-    EXPECT_NE(probe.labels[2].find("2 / 5"), std::string::npos) << probe.labels[2];
+    EXPECT_EQ(probe.labels[0], "Downloading audio Al-Fatihah: ayah 1 of 7") << "the bismillah first";
+    EXPECT_EQ(probe.labels[2], "Downloading audio Al-Ikhlas: ayah 2 of 4");
     EXPECT_EQ(r->detailBox->getPosition(), ve::Vec2(1000, -100));
     EXPECT_EQ(r->button("Button_Play")->getTag(), 0) << "the control plays now";
     EXPECT_TRUE(r->button("Button_Next")->isEnabled());
@@ -370,8 +392,7 @@ TEST_F(ReaderTest, BackClosesTheDownloadOfferFirst) {
     open(1);
     tap("Button_Setting");
     settle();
-    tap("btnPilihTerjemah");
-    settle();
+    openTranslationChoice();
     int index = -1;
     for (size_t i = 0; i < r->translationChoices->count(); ++i)
         if (!(*r->translationChoices)[i]->active) index = static_cast<int>(i);

@@ -96,6 +96,47 @@ TEST_F(ReaderTest, SurahNamesInEverydaySpellingsFindTheirSurah) {
         for (auto [a, b] : h.spans) EXPECT_TRUE(a == 0 || !std::isalnum(static_cast<unsigned char>(h.text[a - 1]))) << h.text;
 }
 
+std::string withoutSpaces(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+// A hit's line ends at the row's edge with "…" after a whole word; a short one is whole.
+TEST_F(ReaderTest, HitLinesEndAtTheEdgeWithAnEllipsis) {
+    QuranSearch* search = QuranSearch::getInstance();
+    search->ensureLoaded();
+    std::vector<QuranSearchHit> hits = search->search("2:282");  // the longest ayah
+    ASSERT_EQ(hits.size(), 1u);
+    QuranSearchHit hit = hits.front();
+    hit.kind = QuranSearchHit::kText;
+    hit.spans = {{4, 9}};
+    ve::RefPtr<SearchHitItem> item(SearchHitItem::create());
+    for (const std::string& text : {hit.text, std::string("O you who have believed.")}) {
+        hit.text = text;
+        item->setHit(hit, 0);
+        std::string shown;
+        float right = 0;
+        for (ve::Node* child : item->snippetNode->getChildren())
+            if (auto* l = dynamic_cast<ve::Label*>(child)) {
+                shown += l->getString();
+                right = std::max(right, l->getPositionX() + l->getContentSize().width);
+            }
+        EXPECT_LE(right, 614 - 108 - 12 + 0.5f) << text;
+        if (text.size() > 100) {
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "…") << shown;
+            // The labels leave their spaces out (given as room): compare the letters.
+            const std::string before = withoutSpaces(shown.substr(0, shown.size() - 3));
+            std::size_t at = 0, letters = 0;
+            while (at < text.size() && letters < before.size()) letters += text[at++] != ' ';
+            EXPECT_EQ(withoutSpaces(text.substr(0, at)), before) << "a whole start of the text: " << shown;
+            EXPECT_EQ(text[at], ' ') << "cut after a word: " << shown;
+        } else {
+            EXPECT_EQ(withoutSpaces(shown), withoutSpaces(text));
+        }
+    }
+}
+
 TEST_F(ReaderTest, WordHitsMarkEveryMatchingWordInTheText) {
     QuranSearch* search = QuranSearch::getInstance();
     search->ensureLoaded();

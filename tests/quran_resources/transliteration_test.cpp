@@ -43,3 +43,28 @@ TEST_P(IndonesianTransliteration, WritesThePhrase) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, IndonesianTransliteration, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return "rule" + std::to_string(info.index); });
+
+// The English spelling of the same readings: the letters and signs where it differs.
+namespace {
+
+const Case kEnglishCases[] = {
+    {"the same reading as the Indonesian line", "بِسۡمِ ٱللَّهِ ٱلرَّحۡمَٰنِ ٱلرَّحِيمِ", "Bismillāhir-raḥmānir-raḥīm"},
+    {"ʿ for ain", "ٱلۡحَمۡدُ لِلَّهِ رَبِّ ٱلۡعَٰلَمِينَ", "Al-ḥamdu lillāhi rabbil-ʿālamīn"},
+    {"diphthong aw", "مَٰلِكِ يَوۡمِ ٱلدِّينِ", "Māliki yawmid-dīn"},
+    {"dh for thal, ay, gh for ghain", "ٱلَّذِينَ أَنۡعَمۡتَ عَلَيۡهِمۡ غَيۡرِ", "Alladhīna anʿamta ʿalayhim ghayr"},
+    {"sh for sheen", "وَٱلشَّمۡسِ وَٱلۡأَرۡضِ", "Wash-shamsi wal-arḍ"},
+    {"ʾ for hamza inside a word, th for theh", "لِإِيلَٰفِ قُرَيۡشٍ إِۦلَٰفِهِمۡ رِحۡلَةَ ٱلشِّتَآءِ", "Liʾīlāfi qurayshin īlāfihim riḥlatash-shitāʾ"},
+    {"the disjoined ain by its name", "كٓهيعٓصٓ", "Kāf hā yā ʿayn ṣād"},
+};
+
+}  // namespace
+
+class EnglishTransliteration : public ::testing::TestWithParam<Case> {};
+
+TEST_P(EnglishTransliteration, WritesThePhrase) {
+    const Case& c = GetParam();
+    EXPECT_EQ(englishTransliteration(parseAyah(canonicalText(fromUtf8(c.arabic)))), c.latin) << c.rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, EnglishTransliteration, ::testing::ValuesIn(kEnglishCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return "rule" + std::to_string(info.index); });

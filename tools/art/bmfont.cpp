@@ -4,8 +4,9 @@
 //
 //   velmira-bmfont --font FILE --size PX --chars LIST [--chars LIST ...] [--color RRGGBB] --out NAME.fnt
 // Glyphs are white (labels tint them) unless --color bakes in the ink of a picture
-// they are always shown on (the greeting cards' fonts). --fallback FILE draws the
-// characters the font lacks from a second font, at the same pixel size.
+// they are always shown on (the greeting cards' fonts). --fallback FILE (repeatable)
+// draws the characters the font lacks from the first fallback that has them, at the same
+// pixel size.
 //
 // A character list is UTF-8 text: a line "U+0020-U+007E" adds a range, a line starting
 // with "#" is a comment, any other line adds each of its characters. Characters the font
@@ -78,7 +79,8 @@ struct Glyph {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string fontPath, outPath, fallbackPath;
+    std::string fontPath, outPath;
+    std::vector<std::string> fallbackPaths;
     int size = 32, padding = 2, pageWidth = 1024;
     std::vector<std::string> lists;
     uint8_t ink[3] = {255, 255, 255};
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
         else if (a == "--size") size = std::stoi(v);
         else if (a == "--chars") lists.push_back(v);
         else if (a == "--out") outPath = v;
-        else if (a == "--fallback") fallbackPath = v;
+        else if (a == "--fallback") fallbackPaths.push_back(v);
         else if (a == "--padding") padding = std::stoi(v);
         else if (a == "--page-width") pageWidth = std::stoi(v);
         else if (a == "--color" && v.size() == 6 && v.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
@@ -112,13 +114,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     FT_Set_Pixel_Sizes(face, 0, size);
-    FT_Face fallback = nullptr;
-    if (!fallbackPath.empty()) {
-        if (FT_New_Face(lib, fallbackPath.c_str(), 0, &fallback)) {
-            std::fprintf(stderr, "velmira-bmfont: cannot open font %s\n", fallbackPath.c_str());
+    std::vector<FT_Face> fallbacks;
+    for (const std::string& path : fallbackPaths) {
+        FT_Face fallback = nullptr;
+        if (FT_New_Face(lib, path.c_str(), 0, &fallback)) {
+            std::fprintf(stderr, "velmira-bmfont: cannot open font %s\n", path.c_str());
             return 1;
         }
         FT_Set_Pixel_Sizes(fallback, 0, size);
+        fallbacks.push_back(fallback);
     }
 
     std::vector<Glyph> glyphs;
@@ -126,9 +130,9 @@ int main(int argc, char** argv) {
     for (unsigned cp : chars) {
         FT_Face from = face;
         unsigned index = FT_Get_Char_Index(face, cp);
-        if (index == 0 && fallback && cp != 32) {
-            from = fallback;
-            index = FT_Get_Char_Index(fallback, cp);
+        for (size_t f = 0; index == 0 && cp != 32 && f < fallbacks.size(); ++f) {
+            from = fallbacks[f];
+            index = FT_Get_Char_Index(from, cp);
         }
         if (index == 0) { missing.push_back(cp); continue; }
         if (FT_Load_Glyph(from, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING)) { missing.push_back(cp); continue; }
@@ -212,7 +216,7 @@ int main(int argc, char** argv) {
     std::ofstream out(outPath, std::ios::binary);
     out << o.str();
     FT_Done_Face(face);
-    if (fallback) FT_Done_Face(fallback);
+    for (FT_Face f : fallbacks) FT_Done_Face(f);
     FT_Done_FreeType(lib);
     if (!out) { std::fprintf(stderr, "velmira-bmfont: cannot write %s\n", outPath.c_str()); return 1; }
     return 0;

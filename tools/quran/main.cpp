@@ -3,7 +3,7 @@
 //   glyphspacker.png/.plist, chapsEnNew/N.res, chapsInaNew/N.res,
 //   transliteration/N.dat, inatransliteration/N.dat, entransliteration/N.dat,
 //   surahnames-en.txt, translations/27|40/NNN.dat,
-//   qirvanofiles/<id - 1>/NNN.dat, suraharabic/sa_N.png, bismillah.png,
+//   qirvanofiles/<id - 1>/NNN.dat and qirvanofiles/index.txt, suraharabic/sa_N.png, bismillah.png,
 //   ReadQuranImage.png/.plist (ornaments and signs of the reader);
 // and, from the collection texts (--collections DIR), chapsDoa/…res and
 // chapsHadith/…res, one line each, drawn from the same glyph sheet, and the pictures of
@@ -262,6 +262,10 @@ int main(int argc, char** argv) {
         if (!read || !writeTranslation(tr, source.string(), out / "qirvanofiles" / std::to_string(t.id - 1)))
             return fail(error);
     }
+    // The tree's index: its folders, one a line, as a server lists what it offers.
+    std::vector<std::string> offered;
+    for (auto& t : kDownloads) offered.push_back(std::to_string(t.id - 1));
+    if (!writeLines(out / "qirvanofiles" / "index.txt", offered, &error)) return fail(error);
 
     // Pictures: surah names, bismillah, the reader's ornaments.
     std::vector<std::string> names;

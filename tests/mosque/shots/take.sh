@@ -21,6 +21,7 @@ serve() {  # kind (list, empty, scripts) -> files of the tree
     list) cp "$answers/istiqlal-overpass.json" "$tree/api/interpreter" ;;
     empty) echo '{"version":0.6,"elements":[]}' > "$tree/api/interpreter" ;;
     scripts) cp "$answers/scripts-places.json" "$tree/maps/api/place/search/json" ;;
+    mixed) cp "$answers/mixed-places.json" "$tree/maps/api/place/search/json" ;;
   esac
 }
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
@@ -34,7 +35,7 @@ run() {  # language, script, answer kind, name
   data="$(mktemp -d)"
   serve "$kind"
   local overpass="http://127.0.0.1:$port/api/interpreter" places=""
-  [ "$kind" = scripts ] && places="http://127.0.0.1:$port/"
+  [ "$kind" = scripts ] || [ "$kind" = mixed ] && places="http://127.0.0.1:$port/"
   [ "$kind" = offline ] && overpass="http://127.0.0.1:9/api/interpreter"
   (cd "$data" && LANG="$lang.UTF-8" VELMIRA_LOCATION_POSITION="-6.1702,106.8310" \
     VELMIRA_SERVICE_OVERPASS="$overpass" VELMIRA_SERVICE_PLACE_SEARCH="$places" \
@@ -48,5 +49,6 @@ for lang in id_ID en_US; do
   run "$lang" empty.script empty none
   run "$lang" failure.script offline offline
   run "$lang" list.script scripts scripts
+  run "$lang" list.script mixed mixed
 done
 echo "Screenshots in $out"

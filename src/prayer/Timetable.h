@@ -1,0 +1,61 @@
+#pragma once
+// Timetables of prayer times: a Gregorian month, or the month of Ramadan of a Hijri
+// year, one day a row with its Hijri date and the eight times of the printed schedules
+// (Imsak, Subuh, Terbit, Dhuha, Dzuhur, Ashar, Maghrib, Isya). Nothing here draws.
+#include <string>
+#include <vector>
+
+#include "core/CommandOptions.h"
+#include "prayer/PrayerCommands.h"
+
+namespace velmira {
+
+struct HijriDay {
+    int year = 0, month = 0, day = 0;  // month 1 Muharram .. 9 Ramadan .. 12
+};
+
+// How the Hijri dates are reckoned: the calendar and the user's correction in days.
+struct HijriReckoning {
+    std::string calendar = "tabular";
+    int correction = 0;
+};
+// The calendars a reckoning may name.
+const std::vector<std::string>& hijriCalendars();
+// Whether the reckoning is a government's (whose month starts its decision confirms).
+bool governmentCalendar(const HijriReckoning& reckoning);
+// The Hijri date of a Gregorian day. Every Hijri date of the timetables, and which days
+// are Ramadan, come from here.
+HijriDay hijriDayOf(const CivilDate& date, const HijriReckoning& reckoning);
+// The Gregorian day of 1 Ramadan of a Hijri year.
+CivilDate firstOfRamadan(int hijriYear, const HijriReckoning& reckoning);
+
+// The columns in their printed order.
+enum TimetableColumn : int { Imsak, Subuh, Terbit, Dhuha, Dzuhur, Ashar, Maghrib, Isya, TimetableColumns };
+// The store and JSON keys of the columns ("imsak", "fajr", "sunrise", "dhuha", ...).
+const char* columnKey(int column);
+// The column's heading: Indonesian (the printed schedules' names) or English.
+const char* columnTitle(int column, bool indonesian);
+// The column's time in hours of the local day; NaN when the sun never reaches it.
+double columnHours(const PrayerDay& day, int column);
+// Its UTC instant (Unix seconds), 0 when there is none.
+int64_t columnInstant(const PrayerDay& day, int column);
+
+struct TimetableDay {
+    CivilDate date;
+    HijriDay hijri;
+    PrayerDay times;
+};
+
+struct Timetable {
+    bool ramadan = false;
+    int year = 0;   // the Gregorian year, or the Hijri year of the Ramadan
+    int month = 0;  // the Gregorian month; 9 for Ramadan
+    HijriReckoning reckoning;
+    std::vector<TimetableDay> days;
+};
+
+Timetable monthTimetable(const PrayerPlace& place, int year, int month, const HijriReckoning& reckoning);
+// From 1 Ramadan to the last day before 1 Syawal.
+Timetable ramadanTimetable(const PrayerPlace& place, int hijriYear, const HijriReckoning& reckoning);
+
+}  // namespace velmira
