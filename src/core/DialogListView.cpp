@@ -69,7 +69,13 @@ void DialogListView::build(const std::string& title, bool searchable) {
     const float headH = (title.empty() ? 0 : kTitleHeight) + (searchable ? kSearchHeight : 0);
     listView = ORV_CenteredListView::create();
     listView->setName("listDialogList");
-    listView->viewRect = Rect(0, 0, win.width, win.height - headH);
+    // Under a heading the rows end on a whole row: the top row is never cut by it.
+    float top = win.height - headH;
+    if (headH > 0) {
+        const float above = win.height / 2 + DialogListViewItem::kRowHeight / 2;  // the line's top edge
+        top = above + std::floor((top - above) / DialogListViewItem::kRowHeight) * DialogListViewItem::kRowHeight;
+    }
+    listView->viewRect = Rect(0, 0, win.width, top);
     listView->centerPoint = Point(win.width / 2, win.height / 2);
     listView->setDataSource(this);
     listView->setDelegate(this);

@@ -173,6 +173,17 @@ TEST_F(ListDialogTest, TheHeadingNamesWhatIsChosenAndTheRowsStartBelowIt) {
     EXPECT_EQ(d->listView->centerPoint, Point(307, 512));  // the line stays in the middle
     EXPECT_EQ(centred(d), 5);
     EXPECT_EQ(d->searchField, nullptr);
+    // The top row in view is whole: the rows' area ends on a row's top edge, under the heading.
+    for (bool searchable : {false, true}) {
+        SCOPED_TRACE(searchable);
+        DialogListView* other = DialogListView::create(4, "Calculation Method", searchable);
+        const float top = other->listView->viewRect.maxY();
+        const float heading = other->getChildByName("listDialogHeading")->getPositionY();
+        EXPECT_LE(top, heading);
+        EXPECT_GT(top, heading - DialogListViewItem::kRowHeight);
+        const float rowsAboveLine = (top - (512 + DialogListViewItem::kRowHeight / 2)) / DialogListViewItem::kRowHeight;
+        EXPECT_FLOAT_EQ(rowsAboveLine, std::round(rowsAboveLine));
+    }
 }
 
 TEST_F(ListDialogTest, ClicksKeysAndTheWheelMoveTheLineAndChoose) {
