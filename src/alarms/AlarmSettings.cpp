@@ -64,6 +64,8 @@ AlarmSettings readAlarmSettings() {
     for (int i = 0; i < PrayerCount; ++i) s.prayers[i] = switches[i] != 0;
     s.earlierMinutes = earlierFromStored(g->notifEarlier);
     s.sound = g->adhanSound;
+    s.soundFile = g->adhanSoundFile;
+    s.fajrSoundFile = g->fajrSoundFile;
     s.language = g->language;
     ve::UserDefault::resetInstance();
 
@@ -115,6 +117,8 @@ bool applyHandOver(AlarmSettings& s, const std::string& json) {
         s.enabled = it->value.GetBool();
     if (auto v = number("notifEarlier", -1e9, 1e9)) s.earlierMinutes = earlierFromStored(static_cast<int>(*v));
     if (auto v = number("adhanSound", 0, 1e6)) s.sound = static_cast<int>(*v);
+    if (auto file = text("adhanSoundFile")) s.soundFile = *file;
+    if (auto file = text("fajrSoundFile")) s.fajrSoundFile = *file;
     return true;
 }
 

@@ -83,6 +83,8 @@ void GlobalVariables::loadSetting() {
     notifyIsha = store.getInteger("isha", 1);
     notifEarlier = storedInRange(store, "notifEarlier", 0, -29, 0);
     adhanSound = storedInRange(store, "adhanSound", 1, 0, 17);
+    adhanSoundFile = store.getString("adhanSoundFile", "");
+    fajrSoundFile = store.getString("fajrSoundFile", "");
     hijriCorrection = storedInRange(store, "hijriCorrection", 0, -10, 10);
     hijriCalendar = store.getString("hijriCalendar", "");
     if (!hijriCalendar.empty() && hijriCalendar != "tabular" && hijriCalendar != "ummalqura" &&
@@ -136,6 +138,8 @@ void GlobalVariables::saveSetting() {
     store.setInteger("isha", notifyIsha);
     store.setInteger("notifEarlier", notifEarlier);
     store.setInteger("adhanSound", adhanSound);
+    store.setString("adhanSoundFile", adhanSoundFile);
+    store.setString("fajrSoundFile", fajrSoundFile);
     store.setInteger("hijriCorrection", hijriCorrection);
     store.setString("hijriCalendar", hijriCalendar);
     store.setFloat("latitude", latitude);

@@ -52,6 +52,8 @@ public:
     int notifyFajr = 1, notifyDhuhr = 1, notifyAsr = 1, notifyMaghrib = 1, notifyIsha = 1;
     int notifEarlier = 0;
     int adhanSound = 1;
+    std::string adhanSoundFile;  // the sound file chosen for the adhan ("adhanSoundFile"); empty: none
+    std::string fajrSoundFile;   // Fajr's own sound file ("fajrSoundFile"); empty: the adhan's sound
     int hijriCorrection = 0;
     // The Hijri calendar chosen ("tabular", "ummalqura", "mabims", "khgt"); empty while
     // the user has not chosen, and the place's country decides (calendar/HijriCalendar.h).

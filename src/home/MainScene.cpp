@@ -672,7 +672,7 @@ void MainScene::loadSetting() {
     const std::string sound = adhanSoundNames[static_cast<size_t>(soundRow(s->adhanSound))];
     setTitle("suaraAzanButton", sound);
     log("suaraAdzanButton %d %s", s->adhanSound, sound.c_str());
-    setTitle("lokasiButton", s->autoMode ? "Auto" : s->locationName);
+    setTitle("lokasiButton", s->autoMode ? GlobalVariables::getString("automatic_mode") : s->locationName);
     setTitle("lintangButton", highLatitudeTitle(s->highLatitudeRule));
     setTitle("penyesuaianButton", adjustmentsTitle());
     setTitle("kalenderButton", hijriCalendarTitle());
@@ -781,6 +781,7 @@ void MainScene::showLocationDialog(int kind) {
                 addRow(soundChoices_[i].stored, soundChoices_[i].name);
                 log("adhanSoundList : %s", soundChoices_[i].name.c_str());
             }
+            addSoundFileRows();
             initial = soundRow(s->adhanSound);
             break;
         default:
@@ -878,6 +879,10 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             setTitle("notifAwalButton", reminderTitle(s->notifEarlier));
             break;
         case kSoundList:
+            if (static_cast<size_t>(index) >= soundChoices_.size()) {  // a row that asks for a file
+                soundFileRowChosen(dialogEntries->at(static_cast<size_t>(index))->key);
+                break;
+            }
             s->adhanSound = soundChoices_[static_cast<size_t>(index)].stored;
             setTitle("suaraAzanButton", adhanSoundNames[static_cast<size_t>(index)]);
             break;

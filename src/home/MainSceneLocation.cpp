@@ -111,7 +111,7 @@ void MainScene::updateLocation(float dt) {
         s->latitude = pendingLatitude;
         s->longitude = pendingLongitude;
         unschedule(&MainScene::updateLocation);
-        setTitle("lokasiButton", "Auto");
+        setTitle("lokasiButton", GlobalVariables::getString("automatic_mode"));
         locationStep = kWaitingForTimeZone;
         startGetTimezone();
     } else if (status == 0 && elapsed > kLookupTimeoutSeconds) {
