@@ -187,7 +187,7 @@ void MasjidFinder::updateLocation(float dt) {
         positionKnown_ = true;
         searchState = kPositionKnown;
         placeName_.clear();
-        startGetPlaceName();
+        nameAsked_ = false;
         startGetNearMasjid();
     } else if (status == 0 && elapsed > kTimeoutSeconds) {
         unschedule(&MasjidFinder::updateLocation);
@@ -287,6 +287,12 @@ void MasjidFinder::cancelAuto(int reason) {
                                                    kToastFontSize);
     }
     lastFailure_ = reason;
+    // The place's name once the search has ended: its look-up (the bundled tables read on
+    // first use) never holds the search up.
+    if (positionKnown_ && !nameAsked_) {
+        nameAsked_ = true;
+        startGetPlaceName();
+    }
     overlay->setVisible(false);
     if (spinner) spinner->stopActionByTag(kSpinActionTag);
     if (layoutGroup) layoutGroup->setTouchEnabled(!dialogOpen_);

@@ -117,5 +117,6 @@ private:
     bool positionKnown_ = false;  // a fix has come
     int lastFailure_ = kDone;     // how the last look-up ended
     std::string placeName_;       // of the fix; empty until (unless) the look-up names it
+    bool nameAsked_ = false;      // the name of this fix has been asked for
     std::string pendingToast_;    // a failure's toast waiting for the map hint to close
 };

@@ -129,6 +129,12 @@ TEST_F(Finder, OfflineTheToastWaitsForTheMapHintAndTheBandNamesThePlace) {
 
     const auto nearest = embedded_lookups::nearestPlace(fixLatitude(), fixLongitude());
     ASSERT_TRUE(nearest);
+    auto* position = static_cast<ve::ui::Text*>(widget("Label_Position"));
+    // The name is asked for once the search has ended, so it never holds the search up.
+    EXPECT_TRUE(testing_support::pumpUntil([&] {
+        frames(1);
+        return position->getString() == nearest->place.name;
+    }));
     EXPECT_EQ(static_cast<ve::ui::Text*>(widget("Label_Position"))->getString(), nearest->place.name);
     EXPECT_EQ(static_cast<ve::ui::Text*>(widget("Label_Coordinates"))->getString(), "-6.17503, 106.82691");
 }
