@@ -40,6 +40,7 @@ int runService() {
     AlarmSound sound;
     AlarmService service(notifier, sound);
     service.setLateSeconds(lateSeconds());
+    service.setAnnounceKaabaDays(ve::Config::instance().getInt("alarm.kaaba_days", 1) != 0);
     const auto openWindow = [] {
         if (!startApart({})) ve::log("Alarms: the window could not be opened");
     };

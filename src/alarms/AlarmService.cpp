@@ -4,7 +4,9 @@
 #include <cmath>
 #include <ctime>
 
+#include "alarms/AlarmTexts.h"
 #include "engine/base/log.h"
+#include "prayer/QiblaSun.h"
 
 namespace velmira::alarms {
 
@@ -24,6 +26,28 @@ void AlarmService::computeFrom(int64_t now) {
     windowStart_ = now - lateSeconds_ - 60;
     windowEnd_ = now + kAhead;
     events_ = alarmEvents(settings_, windowStart_, windowEnd_);
+    kaabaTimes_.clear();
+    if (!kaabaDays_ || !settings_.enabled) return;
+    const CivilDate first = settings_.place.dateAt(windowStart_);
+    for (int year : {first.year, first.year + 1})
+        for (const auto& passage : qibla::kaabaPassages(year))
+            for (const auto& transit : {passage.before, passage.after}) {
+                const int64_t at = (static_cast<int64_t>(std::llround((transit.jdUT - 2440587.5) * 86400)) + 30) / 60 * 60;
+                if (at >= windowStart_ && at < windowEnd_ &&
+                    qibla::sunAltitudeAt(transit.jdUT, settings_.place.latitude, settings_.place.longitude) > 0)
+                    kaabaTimes_.push_back(at);
+            }
+}
+
+// "The Sun stands over the Kaaba": every upright shadow points away from the Qibla.
+void AlarmService::announceKaaba(int64_t at, int64_t now) {
+    if (now - at > lateSeconds_) return;
+    ve::log("Alarms: the Sun stands over the Kaaba");
+    NotificationText text;
+    text.summary = alarmText(settings_.language, "alarm_kaaba_summary");
+    text.body = alarmText(settings_.language, "alarm_kaaba_body");
+    text.open = alarmText(settings_.language, "alarm_open");
+    notifier_.notify(text);
 }
 
 void AlarmService::setSettings(const AlarmSettings& settings, int64_t now) {
@@ -56,6 +80,8 @@ void AlarmService::wake(int64_t now) {
         }
         announce(e, now);
     }
+    for (int64_t at : kaabaTimes_)
+        if (at <= now && done_.emplace(at * 16 + 15, at).second) announceKaaba(at, now);
     if (snoozeUntil_ != 0 && now >= snoozeUntil_) {
         snoozeUntil_ = 0;
         ve::log("Alarms: %s again after the snooze", scheduleLine(snoozed_).c_str());
@@ -99,6 +125,9 @@ int64_t AlarmService::nextWake(int64_t now) const {
     }
     if (sound_.playing()) next = std::min(next, soundEnds_);
     if (snoozeUntil_ != 0) next = std::min(next, snoozeUntil_);
+    for (int64_t at : kaabaTimes_)
+        if (at > now && !done_.count(at * 16 + 15)) next = std::min(next, at);
+        else if (at <= now && !done_.count(at * 16 + 15)) next = now;
     return std::max(next, now);
 }
 

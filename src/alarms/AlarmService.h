@@ -27,6 +27,9 @@ public:
     const AlarmSettings& settings() const { return settings_; }
     // How late an announcement may be (default 5 minutes).
     void setLateSeconds(int64_t seconds) { lateSeconds_ = seconds; }
+    // Whether the Sun's passages over the Kaaba are announced (the minute of each of
+    // their two days, where the Sun is up at the place; default on).
+    void setAnnounceKaabaDays(bool on) { kaabaDays_ = on; }
 
     // Announces what is due at `now` and ends a sound that has finished.
     void wake(int64_t now);
@@ -65,6 +68,7 @@ public:
 
 private:
     void computeFrom(int64_t now);
+    void announceKaaba(int64_t at, int64_t now);
     void announce(const AlarmEvent& event, int64_t now);
     void sound(const AlarmEvent& event, int64_t now);
 
@@ -74,6 +78,8 @@ private:
     bool haveSettings_ = false;
     int64_t lateSeconds_ = 300;
     std::vector<AlarmEvent> events_;
+    bool kaabaDays_ = true;
+    std::vector<int64_t> kaabaTimes_;  // the Kaaba passages' minutes in the computed stretch
     int64_t windowStart_ = 0, windowEnd_ = 0;
     std::map<int64_t, int64_t> done_;  // event key -> its instant, for the last days
     std::vector<Record> history_;

@@ -1,4 +1,5 @@
 #include "home/MainScene.h"
+#include "home/QiblaSunPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1030,6 +1031,10 @@ void MainScene::setQiblat() {
         needle->runAction(turn);
     }
     showQiblaDegrees();
+    // The desktop has no compass of its own: the sun gives the direction.
+    if (ui::Text* sun = text("qiblaSunLabel"))
+        sun->setString(home::qiblaSunLines(s->latitude, s->longitude, ve::Clock::instance().nowSeconds()));
+    if (ui::Text* hint = text("qiblaShadowHint")) hint->setString(home::qiblaShadowHint());
 }
 
 // The direction as "%.2f", the degree sign just after it.

@@ -226,10 +226,15 @@ void QuranSearch::addWordSpans(QuranSearchHit& hit, const std::vector<std::strin
 }
 
 std::vector<int> QuranSearch::surahsNamed(const std::string& key) {
-    if (nameKeys_.empty()) {
+    // The English names arrive with the resources: the keys are made again when they do.
+    const ve::Array<SurahEntity>& surahs = QuranVariable::getInstance()->surahs;
+    const std::string& firstEnglish = surahs.empty() ? std::string() : surahs.at(0)->names[1];
+    if (nameKeys_.empty() || keyedEnglishName_ != firstEnglish) {
+        nameKeys_.clear();
+        keyedEnglishName_ = firstEnglish;
         // Each name from each of its words on, compacted and respelt: "Al-Kahf" gives
         // "alkahf" and "kahf".
-        for (SurahEntity* surah : QuranVariable::getInstance()->surahs) {
+        for (SurahEntity* surah : surahs) {
             std::vector<std::string> keys;
             for (const std::string& name : surah->names) {
                 const std::vector<std::string> words = Function::splitString(fold(name), ' ');

@@ -60,6 +60,7 @@ private:
     void addWordSpans(QuranSearchHit& hit, const std::vector<std::string>& words, bool respelt, bool whole) const;
 
     std::vector<std::vector<std::string>> nameKeys_;  // per surah: the respelt names from each word on
+    std::string keyedEnglishName_;                    // surah 1's English name when they were made
 
     int loadedTranslation_ = -1;
     int loadedStyle_ = -1;

@@ -227,7 +227,7 @@ void ReadQuranScene::showOnOff(const std::string& buttonName, bool on) {
     ui::Button* b = button(buttonName);
     if (!b) return;
     b->loadTextureNormal(on ? "btn_green.png" : "btn_grey.png");
-    b->setTitleText(on ? "On" : "Off");
+    b->setTitleText(GlobalVariables::getString(on ? "switch_on" : "switch_off"));
     b->setTitleColor(on ? colors::white : GlobalVariables::getInstance()->textColor);
 }
 
@@ -473,8 +473,9 @@ bool ReadQuranScene::onKeyEvent(const KeyEvent& e) {
         return false;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
     if (e.code == key::Plus || e.code == key::Minus) {
-        // Ctrl + and Ctrl − (also Ctrl + wheel).
-        if (reading && e.ctrl) listViewZoom(readingList, e.code == key::Plus ? kKeyZoomStep : -kKeyZoomStep);
+        // Ctrl + and Ctrl −: the ayah at the top of the view stays there.
+        if (reading && e.ctrl)
+            zoomKeeping(readingList->viewRect.maxY() - 1, e.code == key::Plus ? kKeyZoomStep : -kKeyZoomStep);
         return true;
     }
     if (reading && (e.code == key::Left || e.code == key::Right)) {
@@ -504,6 +505,11 @@ bool ReadQuranScene::onKeyEvent(const KeyEvent& e) {
 bool ReadQuranScene::onMouseWheel(const WheelEvent& e) {
     if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return false;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
+    if (e.ctrl) {
+        // Ctrl + wheel: the zoom, the ayah under the pointer staying under it.
+        if (reading) zoomKeeping(e.location.y, e.dy > 0 ? kKeyZoomStep : -kKeyZoomStep);
+        return reading;
+    }
     ORV_ListView* list = reading ? readingList : (lastAnimation == 0 ? menuList : nullptr);
     if (!list) return false;
     // Turning the wheel away from the user shows what lies above.
@@ -567,6 +573,24 @@ void ReadQuranScene::clampZoom(float delta) {
     qv->arabicZoom = std::clamp(qv->arabicZoom + delta, kMinZoom, kMaxZoom);
     qv->latinZoom = std::clamp(qv->latinZoom + delta, kMinZoom, kMaxZoom);
     qv->saveAllSetting();
+}
+
+// Zooms the reading list by delta, the row at height y (world) staying there: the point of
+// it under y stays under y as the rows grow or shrink.
+void ReadQuranScene::zoomKeeping(float y, float delta) {
+    ORV_ListViewItem* anchor = nullptr;
+    for (ORV_ListViewItem* item : *readingList->items)
+        if (item->getPositionY() >= y && item->getPositionY() - item->getHeight() < y) anchor = item;
+    const int index = anchor ? anchor->index : -1;
+    const float part = anchor && anchor->getHeight() > 0 ? (anchor->getPositionY() - y) / anchor->getHeight() : 0;
+    listViewZoom(readingList, delta);
+    for (ORV_ListViewItem* item : *readingList->items)
+        if (item->index == index) {
+            const float dy = y + part * item->getHeight() - item->getPositionY();
+            if (!readingList->move(0, dy)) readingList->jumpToIndex(index);
+            break;
+        }
+    readingList->bounceBack();
 }
 
 void ReadQuranScene::listViewZoom(ORV_ListView* list, float delta) {
@@ -783,9 +807,10 @@ void ReadQuranScene::showTranslationChoice(const std::set<int>& offered) {
         e->active = true;
         translationChoices->push(e);
     }
+    // The mark comes first: a long name is cut at the row's end, the mark never.
     for (TranslationEntity* t : toDownload) {
         DialogListViewEntity* e = DialogListViewEntity::create(
-            t->id, translationLabel(t->id) + " " + GlobalVariables::getString("to_download"), t);
+            t->id, GlobalVariables::getString("to_download") + " " + translationLabel(t->id), t);
         e->active = false;
         translationChoices->push(e);
     }
@@ -891,8 +916,8 @@ void ReadQuranScene::shareFacebook() {
     const std::string page = AppSettings::ayahSharePage();
     // Without a share page there is no link to give.
     const std::string url = page.empty() ? std::string() : page + "/Qirvano/?c=" + urlEncode(code);
-    const std::string desc = "Share Al-Quran Surah " + (s ? s->name : std::string()) + " " +
-                             GlobalVariables::getString("ayyah") + " " + std::to_string(a->ayah);
+    const std::string desc = GlobalVariables::getString("share_ayah_description") + " " + (s ? s->name : std::string()) +
+                             " " + GlobalVariables::getString("ayyah") + " " + std::to_string(a->ayah);
     log("Share : %s", desc.c_str());
     ORV_Function::shareFeedToFacebook(" a ", AppSettings::shareName(), GlobalVariables::getString("sharing_ayah_via_qirvano"),
                                       desc, url, "", this);

@@ -221,6 +221,7 @@ private:
     void refreshBookmarkButton();
     void updateListTouch();
     void clampZoom(float delta);
+    void zoomKeeping(float y, float delta);
     void startRecitation(const std::string& path);
     void setProgress(const std::string& barName, float fraction);
     bool listDialogOpen_ = false;

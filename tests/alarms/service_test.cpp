@@ -220,3 +220,39 @@ TEST_F(ServiceTest, TheNotificationClickedOpensTheWindowAndLeavesTheSound) {
 
 }  // namespace
 }  // namespace alarms_test
+
+namespace alarms_test {
+namespace {
+
+// The two days the Sun stands over the Kaaba are announced at their minute, where the
+// Sun is up at the place, and not when the setting is off.
+TEST_F(ServiceTest, TheKaabaPassagesAreAnnouncedAtTheirMinuteWhereTheSunIsUp) {
+    const int64_t from = at("Asia/Jakarta", "2026-05-27T00:00:00");
+    for (bool on : {true, false}) {
+        RecordingNotifier heard;
+        RecordingSound quiet;
+        AlarmService kaaba(heard, quiet);
+        kaaba.setAnnounceKaabaDays(on);
+        kaaba.setSettings(settings, from);
+        std::vector<int64_t> when;
+        for (int64_t t = from, guard = 0; t < from + 2 * 86400 && guard < 1000; ++guard) {
+            const size_t before = heard.shown.size();
+            kaaba.wake(t);
+            for (size_t i = before; i < heard.shown.size(); ++i)
+                if (heard.shown[i].summary == "The Sun stands over the Kaaba") when.push_back(t);
+            const int64_t next = kaaba.nextWake(t);
+            t = next > t ? next : t + 1;
+        }
+        if (!on) {
+            EXPECT_TRUE(when.empty());
+            continue;
+        }
+        ASSERT_EQ(when.size(), 2u);
+        EXPECT_EQ(when[0], at("Asia/Jakarta", "2026-05-27T16:18:00"));
+        EXPECT_EQ(when[1], at("Asia/Jakarta", "2026-05-28T16:18:00"));
+        EXPECT_TRUE(quiet.played.size() >= 5u);  // the prayers sound; the passages do not add a sound
+    }
+}
+
+}  // namespace
+}  // namespace alarms_test

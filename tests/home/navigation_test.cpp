@@ -245,3 +245,20 @@ TEST_F(Navigation, TheQiblaDirectionOfTheSavedPlace) {
         EXPECT_EQ(textOf("degreeInfoLabel"), std::string(c.shown) == "%" ? expected : c.shown);
     }
 }
+
+// Where the desktop has no compass the panel gives the Qibla by the sun: today's
+// moments of the shadow along the Qibla, the coming Kaaba passages, and how to use them.
+TEST_F(Navigation, TheQiblaPanelGivesTheShadowTimesAndTheKaabaPassages) {
+    store().setFloat("latitude", -6.175f);
+    store().setFloat("longitude", 106.827f);
+    store().setString("timeZoneId", "Asia/Jakarta");
+    start("2026-03-05T10:00:00");
+    settle();
+    tap("kompasButton");
+    settle();
+    const std::string sun = textOf("qiblaSunLabel");
+    EXPECT_NE(sun.find("Bayangan membelakangi kiblat: 12:0"), std::string::npos) << sun;
+    EXPECT_NE(sun.find("Bayangan menghadap kiblat: tidak hari ini"), std::string::npos) << sun;
+    EXPECT_NE(sun.find("27/28 Mei 16:18 · 15/16 Juli 16:27"), std::string::npos) << sun;
+    EXPECT_NE(textOf("qiblaShadowHint").find("tongkat"), std::string::npos);
+}
