@@ -20,6 +20,7 @@
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
 #include "engine/services/user_default.h"
+#include "engine/services/user_dirs.h"
 #include "host/external_storage.h"
 #include "host/web_pages.h"
 
@@ -80,23 +81,6 @@ std::string localStamp(const char* format) {
     return text;
 }
 
-// The pictures folder of the XDG user directories, else ~/Pictures.
-std::string picturesFolder() {
-    const char* home = std::getenv("HOME");
-    std::string h = home ? home : "";
-    std::string config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : h + "/.config";
-    std::ifstream dirs(config + "/user-dirs.dirs");
-    for (std::string line; std::getline(dirs, line);) {
-        const std::string key = "XDG_PICTURES_DIR=";
-        if (line.compare(0, key.size(), key) != 0) continue;
-        std::string v = line.substr(key.size());
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-        if (v.compare(0, 5, "$HOME") == 0) v = h + v.substr(5);
-        if (!v.empty() && v[0] == '/') return v;
-    }
-    return h + "/Pictures";
-}
-
 // A relative folder below the gallery: no absolute path, no "..".
 bool isPlainRelative(const std::string& folder) {
     if (folder.empty()) return true;
@@ -127,7 +111,7 @@ ve::NativeMethods* native(const char* what) {
 std::string DesktopHost::galleryFolder() {
     defineSettings();
     std::string configured = ve::Config::instance().get("gallery.folder");
-    return configured.empty() ? picturesFolder() + "/Velmira" : configured;
+    return configured.empty() ? ve::userDirectory("PICTURES", "Pictures") + "/Velmira" : configured;
 }
 
 std::string DesktopHost::analyticsLogPath() { return ve::FileUtils::instance().writablePath() + "analytics.log"; }
@@ -339,9 +323,11 @@ int DesktopHost::callAlarmService() {
     w.Key("store");
     w.StartObject();
     for (auto* k : {"todayPrayersTime", "tomorrowPrayersTime", "todayPrayersUtc", "tomorrowPrayersUtc", "timeZoneId", "fajr_time", "dhuhr_time", "asr_time", "maghrib_time",
-                    "isha_time", "location_name", "adhanSoundFile", "fajrSoundFile"})
+                    "isha_time", "location_name", "hijriCalendar", "adhanSoundFile", "fajrSoundFile"})
         text(k);
-    for (auto* k : {"fajr", "dhuhr", "asr", "maghrib", "isha", "notifEarlier", "adhanSound", "timeZone"}) integer(k);
+    for (auto* k : {"fajr", "dhuhr", "asr", "maghrib", "isha", "notifEarlier", "adhanSound", "timeZone", "imsakAlarm",
+                    "sahurReminder", "fastingAlarmsEveryDay", "hijriCorrection"})
+        integer(k);
     if (store.hasKey("adzanNotif")) {
         w.Key("adzanNotif");
         w.Bool(store.getBool("adzanNotif"));

@@ -94,6 +94,11 @@ KalenderHijriah::KalenderHijriah()
         btnNext = layout->find<ui::Button>("btnNext");
         btnPrev = layout->find<ui::Button>("btnPrev");
         btnBack = layout->find<ui::Button>("btn_back");
+        // The prayer timetable of the month.
+        if (auto* timetable = layout->find<ui::Button>("btnTimetable"))
+            timetable->addTouchEventListener([](ui::Widget*, ui::TouchEventType t) {
+                if (t == ui::TouchEventType::Ended) SceneController::getInstance()->showTimetableScene();
+            });
         labelHDate = layout->find<ui::Text>("labelHDate");
         labelMDate = layout->find<ui::Text>("labelMDate");
         listEvent = layout->find<ui::ListView>("listEvent");
@@ -408,6 +413,19 @@ void KalenderHijriah::onTouchesEnded(const TouchList& touches) {
 void KalenderHijriah::onTouchesCancelled(const TouchList&) { touchStartX = kNoTouch; }
 
 void KalenderHijriah::keyBackClicked() { SceneController::getInstance()->showDavazuRiruveScene(); }
+
+bool KalenderHijriah::onMouseWheel(const WheelEvent& e) {
+    if (!listEvent || e.dy == 0) return false;
+    const float view = listEvent->getContentSize().height;
+    const float inner = listEvent->getInnerContainerSize().height;
+    if (inner <= view) return false;
+    // Offsets run from view - inner (the top shown) to 0 (the bottom shown); a notch away
+    // from the user goes toward the top.
+    const float top = view - inner;
+    const float y = std::clamp(listEvent->getScrollOffset().y - e.dy * kWheelStep, top, 0.0f);
+    listEvent->jumpToPercentVertical((1 - y / top) * 100);
+    return true;
+}
 
 bool KalenderHijriah::onKeyEvent(const KeyEvent& e) {
     if (!e.down()) return false;

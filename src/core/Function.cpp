@@ -169,3 +169,20 @@ std::string Function::searchKey(const std::string& utf8) {
     }
     return out;
 }
+
+std::string Function::fillPlaceholder(std::string pattern, const std::string& name, const std::string& value) {
+    const std::string mark = "{" + name + "}";
+    for (size_t at = pattern.find(mark); at != std::string::npos; at = pattern.find(mark, at + value.size()))
+        pattern.replace(at, mark.size(), value);
+    return pattern;
+}
+
+std::string Function::firstCharacters(const std::string& utf8, std::size_t n) {
+    std::size_t at = 0, count = 0;
+    while (at < utf8.size() && count < n) {
+        const unsigned char c = static_cast<unsigned char>(utf8[at]);
+        at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        ++count;
+    }
+    return utf8.substr(0, std::min(at, utf8.size()));
+}

@@ -42,4 +42,8 @@ public:
     // transliterations dropped ("Ürümqi" → "urumqi", "São Paulo" → "sao paulo", "đồng" →
     // "dong", "Al-Fātiḥah" → "al-fatihah"), ʿ and ʾ left out; other characters as they are.
     static std::string searchKey(const std::string& utf8);
+    // The pattern with every "{name}" replaced by the value (the string tables' texts).
+    static std::string fillPlaceholder(std::string pattern, const std::string& name, const std::string& value);
+    // The first n characters (not bytes) of a UTF-8 text: "Sen" of "Senin".
+    static std::string firstCharacters(const std::string& utf8, std::size_t n);
 };

@@ -57,12 +57,17 @@ public:
     static constexpr int kSceneTag = 7234;
     static constexpr int kLayerTag = 1;
     static constexpr int kExitDialog = 7;
+    // Once, for a store of an earlier version still computing with its old default: the
+    // place's authority computes otherwise; Yes switches to it, No keeps the old method.
+    static constexpr int kMethodNoticeDialog = 8;
     // Settings lists (dialog ids): the location lists 0, 1, 2, 9 and the settings 3 … 8.
     enum ListKind {
         kCountryList = 0, kProvinceList = 1, kCityList = 2, kMethodList = 3, kJuristicList = 4,
         kCorrectionList = 5, kLanguageList = 6, kReminderList = 7, kSoundList = 8, kLetterList = 9,
         // The high-latitude rule; the user's minutes: which prayer, then how many.
-        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12, kHijriCalendarList = 13
+        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12, kHijriCalendarList = 13,
+        // The sahur reminder's minutes before imsak.
+        kSahurList = 14
     };
     // Progress of the automatic look-up.
     enum LocationStep { kIdle = 0, kWaitingForDevice = 1, kWaitingForTimeZone = 2, kNetworkFailed = 3, kFinished = 9 };
@@ -123,6 +128,7 @@ public:
     void refreshLanguageAll();
     void showLocationDialog(int kind);
     void showExitDialog();
+    void offerAuthorityMethod();
     void buttonEventListener(ve::ui::Widget* widget, ve::ui::TouchEventType event);
     void checkBoxEventListener(ve::ui::CheckBox* box, ve::ui::CheckBoxEventType event);
 
@@ -202,6 +208,14 @@ private:
     void showImsakAndSunrise(const std::string& imsak);
     void showGregorianDate(const std::tm& local);
     ve::Label* dayTimesLabel_ = nullptr;   // held by the schedule panel
+    // In Ramadan the imsak part of that line counts: from Isha until imsak the time left
+    // to imsak, by day the time left to Maghrib (iftar).
+    void showFastingLine();
+    void tickFastingLine();
+    std::string sunrisePart_;              // "Terbit 05:54" of the line
+    int64_t fastingTarget_ = 0;            // the instant counted to; 0: no count
+    std::string fastingPattern_;           // the line's text with {left} still to fill
+    int64_t fastingShown_ = -1;            // the seconds left last shown
     ve::Label* gregorianLabel_ = nullptr;  // held by the date card
     void applyTitles(int state);
     void showQiblaDegrees();
@@ -218,6 +232,7 @@ private:
     std::string correctionTitle(int days) const;
     std::string hijriCalendarTitle() const;
     std::string reminderTitle(int minutes) const;
+    std::string sahurTitle(int minutes) const;
     std::string highLatitudeTitle(int rule) const;
     std::string adjustmentTitle(int prayer, int minutes) const;
     std::string adjustmentsTitle() const;
@@ -239,6 +254,8 @@ private:
     void lookupFailed();
 
     ve::ui::CheckBox* checkBoxes_[5] = {};
+    ve::ui::CheckBox* imsakBox_ = nullptr;     // the imsak alarm
+    ve::ui::CheckBox* everyDayBox_ = nullptr;  // the fasting alarms outside Ramadan too
     std::map<std::string, float> titleSizes_;  // each value button's own title size
     // Retained: it moves from picture to picture with the countdown's target.
     ve::RefPtr<ve::ui::Text> counterText_;

@@ -428,3 +428,22 @@ TEST_F(CalendarTest, TheWeekdayInitialsAreInTheInterfacesLanguage) {
         EXPECT_EQ(initials, language == 0 ? indonesian : english);
     }
 }
+
+// With two holidays the Moon's block runs below the list's bottom: the wheel brings it up
+// and takes it back (Muharram 1448 seen on 5 March 2026, Jakarta's calendar).
+TEST_F(CalendarTest, TheWheelScrollsTheListToTheMoonsLines) {
+    store().setString("hijriCalendar", "mabims");
+    open("2026-03-05T10:00:00");
+    for (int i = 0; i < 4; ++i) pressNext();
+    ASSERT_EQ(title(), "Muharam 1448H");
+    ASSERT_EQ(rows().size(), 2u);
+    ASSERT_FALSE(moonRows().empty());
+    const float start = cal()->listEvent->getScrollOffset().y;
+    EXPECT_LT(start, 0) << "the top shown first";
+    wheel(-10);
+    EXPECT_FLOAT_EQ(cal()->listEvent->getScrollOffset().y, 0) << "down to the bottom";
+    wheel(1);
+    EXPECT_FLOAT_EQ(cal()->listEvent->getScrollOffset().y, -KalenderHijriah::kWheelStep);
+    wheel(10);
+    EXPECT_FLOAT_EQ(cal()->listEvent->getScrollOffset().y, start);
+}

@@ -77,6 +77,8 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " stored " + std::to_string(c.stored));
         store().setInteger(c.storeKey, c.stored);
+        // A method the user chose (a store of an earlier version would be asked about it first).
+        store().setInteger("calculationMethodSource", GlobalVariables::MethodChosen);
         start("2026-03-05T10:00:00");
         openSettings();
         tap(c.button);
@@ -445,4 +447,48 @@ TEST_F(Settings, ASoundFileChosenOnTheDesktopIsKeptAndPlayedAtThePrayer) {
     EXPECT_NE(toasts().back().find("alarm.sound_file"), std::string::npos) << toasts().back();
     EXPECT_EQ(settings()->adhanSoundFile, adhan);
     std::filesystem::remove_all(dir);
+}
+
+// The fasting alarms' rows under the five prayers: the imsak alarm, the sahur reminder's
+// minutes before imsak, and whether they also sound outside Ramadan; each kept at once.
+TEST_F(Settings, TheFastingAlarmRowsKeepTheirChoices) {
+    start("2026-03-05T10:00:00");
+    openSettings();
+    tap("notifShalatButton");
+    settle();
+    auto* imsak = dynamic_cast<ve::ui::CheckBox*>(widget("imsakCB"));
+    auto* everyDay = dynamic_cast<ve::ui::CheckBox*>(widget("everyDayCB"));
+    ASSERT_NE(imsak, nullptr);
+    ASSERT_NE(everyDay, nullptr);
+    EXPECT_TRUE(imsak->isSelected()) << "on by default";
+    EXPECT_FALSE(everyDay->isSelected()) << "only in Ramadan by default";
+    EXPECT_EQ(textOf("imsakNotifLabel"), "Alarm Imsak");
+    EXPECT_EQ(textOf("sahurButton"), "Tidak ada");
+    tap("imsakCB");
+    tap("everyDayCB");
+    EXPECT_EQ(store().getInteger("imsakAlarm", -1), 0);
+    EXPECT_EQ(store().getInteger("fastingAlarmsEveryDay", -1), 1);
+    tap("sahurButton");
+    settle();
+    EXPECT_EQ(listRows(), (std::vector<std::string>{"Tidak ada", "15 menit sebelum imsak", "30 menit sebelum imsak",
+                                                    "45 menit sebelum imsak", "60 menit sebelum imsak",
+                                                    "90 menit sebelum imsak", "120 menit sebelum imsak"}));
+    EXPECT_EQ(listDialog()->selectedIndex, 0);
+    choose(2);
+    EXPECT_EQ(textOf("sahurButton"), "30 menit sebelum imsak");
+    back();
+    settle();
+    back();
+    settle();
+    EXPECT_EQ(store().getInteger("sahurReminder", -1), 30);
+
+    start("2026-03-05T10:05:00");
+    openSettings();
+    tap("notifShalatButton");
+    settle();
+    EXPECT_FALSE(dynamic_cast<ve::ui::CheckBox*>(widget("imsakCB"))->isSelected());
+    EXPECT_TRUE(dynamic_cast<ve::ui::CheckBox*>(widget("everyDayCB"))->isSelected());
+    tap("sahurButton");
+    settle();
+    EXPECT_EQ(listDialog()->selectedIndex, 2) << "opens on the stored choice";
 }
