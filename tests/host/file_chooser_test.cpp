@@ -85,3 +85,28 @@ TEST_F(FileChooserTest, NoPortalAndNoChooserProgramIsSaid) {
     EXPECT_EQ(choice.outcome, host::FileChoice::NoChooser);
     EXPECT_TRUE(choice.chooser.empty());
 }
+
+// Without a portal the desktop's own chooser program answers: zenity (here a stand-in
+// on PATH that records its arguments and prints the user's choice, or ends with 1 for
+// a cancel), run without a shell.
+TEST_F(FileChooserTest, WithoutAPortalZenityAnswers) {
+    const fs::path args = dir_ / "args.txt";
+    for (bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen);
+        {
+            std::ofstream script(dir_ / "zenity");
+            script << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> " << args.string() << "; done\n"
+                   << (chosen ? "echo '/home/aisyah/Music/adzan; subuh.mp3'\n" : "exit 1\n");
+        }
+        fs::permissions(dir_ / "zenity", fs::perms::owner_all);
+        fs::remove(args);
+        useBus("unix:path=" + (dir_ / "no-bus").string());
+        const host::FileChoice choice = host::chooseFile("Choose a sound file", filter);
+        EXPECT_EQ(choice.chooser, "zenity");
+        EXPECT_EQ(choice.outcome, chosen ? host::FileChoice::Chosen : host::FileChoice::Cancelled);
+        EXPECT_EQ(choice.path, chosen ? "/home/aisyah/Music/adzan; subuh.mp3" : "");
+        std::ifstream in(args);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(all, "--file-selection\n--title=Choose a sound file\n--file-filter=Sound files | *.mp3 *.wav\n");
+    }
+}
