@@ -20,6 +20,7 @@
 #include "engine/services/file_utils.h"
 #include "engine/services/http_client.h"
 #include "engine/services/user_default.h"
+#include "engine/services/user_dirs.h"
 #include "host/external_storage.h"
 #include "host/web_pages.h"
 
@@ -80,23 +81,6 @@ std::string localStamp(const char* format) {
     return text;
 }
 
-// The pictures folder of the XDG user directories, else ~/Pictures.
-std::string picturesFolder() {
-    const char* home = std::getenv("HOME");
-    std::string h = home ? home : "";
-    std::string config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : h + "/.config";
-    std::ifstream dirs(config + "/user-dirs.dirs");
-    for (std::string line; std::getline(dirs, line);) {
-        const std::string key = "XDG_PICTURES_DIR=";
-        if (line.compare(0, key.size(), key) != 0) continue;
-        std::string v = line.substr(key.size());
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-        if (v.compare(0, 5, "$HOME") == 0) v = h + v.substr(5);
-        if (!v.empty() && v[0] == '/') return v;
-    }
-    return h + "/Pictures";
-}
-
 // A relative folder below the gallery: no absolute path, no "..".
 bool isPlainRelative(const std::string& folder) {
     if (folder.empty()) return true;
@@ -127,7 +111,7 @@ ve::NativeMethods* native(const char* what) {
 std::string DesktopHost::galleryFolder() {
     defineSettings();
     std::string configured = ve::Config::instance().get("gallery.folder");
-    return configured.empty() ? picturesFolder() + "/Velmira" : configured;
+    return configured.empty() ? ve::userDirectory("PICTURES", "Pictures") + "/Velmira" : configured;
 }
 
 std::string DesktopHost::analyticsLogPath() { return ve::FileUtils::instance().writablePath() + "analytics.log"; }
@@ -161,6 +145,14 @@ std::optional<ve::HostValue> DesktopHost::callStaticMethod(const std::string& cl
 
 void DesktopHost::update(double dt) {
     opener_.poll();
+    FileChoice choice;
+    if (chooser_.collect(&choice)) {
+        if (auto* m = native("a file choice")) {
+            if (choice.outcome == FileChoice::Chosen) m->standardDelegateResponse(1, "sound_file", choice.path);
+            else m->standardDelegateResponse(0, choice.outcome == FileChoice::Cancelled ? "cancelled" : "no_chooser",
+                                             choice.chooser);
+        }
+    }
     location_.update(dt);
     compass_.update(dt);
     auto due = std::move(due_);
@@ -171,7 +163,9 @@ void DesktopHost::update(double dt) {
 double DesktopHost::secondsToNextUpdate() const {
     if (!due_.empty()) return 0;
     // A position on its way and a program being opened are looked at a few times a second.
-    const double polled = location_.pending() || opener_.running() > 0 ? 0.05 : std::numeric_limits<double>::infinity();
+    const double polled = location_.pending() || opener_.running() > 0 || chooser_.pending()
+                              ? 0.05
+                              : std::numeric_limits<double>::infinity();
     return std::min(polled, compass_.secondsToNextReading());
 }
 
@@ -329,9 +323,11 @@ int DesktopHost::callAlarmService() {
     w.Key("store");
     w.StartObject();
     for (auto* k : {"todayPrayersTime", "tomorrowPrayersTime", "todayPrayersUtc", "tomorrowPrayersUtc", "timeZoneId", "fajr_time", "dhuhr_time", "asr_time", "maghrib_time",
-                    "isha_time", "location_name"})
+                    "isha_time", "location_name", "hijriCalendar", "adhanSoundFile", "fajrSoundFile"})
         text(k);
-    for (auto* k : {"fajr", "dhuhr", "asr", "maghrib", "isha", "notifEarlier", "adhanSound", "timeZone"}) integer(k);
+    for (auto* k : {"fajr", "dhuhr", "asr", "maghrib", "isha", "notifEarlier", "adhanSound", "timeZone", "imsakAlarm",
+                    "sahurReminder", "fastingAlarmsEveryDay", "hijriCorrection"})
+        integer(k);
     if (store.hasKey("adzanNotif")) {
         w.Key("adzanNotif");
         w.Bool(store.getBool("adzanNotif"));
@@ -476,6 +472,13 @@ void DesktopHost::defineMethods() {
         const fs::path dir = fs::path(galleryFolder()) / folder;
         fs::create_directories(dir, ec);
         open(dir.string());
+        return std::string();
+    };
+    // The desktop's file chooser for one sound file; the answer comes when the user has
+    // chosen: 1 "sound_file" and the path, or 0 "cancelled" / "no_chooser".
+    actions_["choose_sound_file"] = [this](const Fields& f) {
+        if (!chooser_.start(f.text("title"), {f.text("filter"), {"*.mp3", "*.ogg", "*.oga", "*.wav", "*.MP3", "*.OGG", "*.WAV"}}))
+            ve::log("Host: a file chooser is already open");
         return std::string();
     };
     actions_["call_save_location_data"] = [](const Fields&) {

@@ -12,6 +12,8 @@
 //   alarm service          the request and what the store holds, kept in alarm-request.json
 //   compass                a configured heading turned by the arrow keys, sent through the
 //                          accelerometer channel while the program has the compass on
+//   sound file             the desktop's file chooser (the portal, zenity, kdialog),
+//                          answered as a standard response once the user has chosen
 //   analytics              a local log (analytics.log); nothing leaves the machine
 //   close                  the shell's handler; by default the store is flushed and
 //                          the frame loop ends
@@ -27,6 +29,7 @@
 
 #include "engine/services/native_host.h"
 #include "host/compass.h"
+#include "host/file_chooser.h"
 #include "host/location.h"
 #include "host/system_opener.h"
 
@@ -49,7 +52,7 @@ public:
     double secondsToNextUpdate() const override;
 
     // Nothing under way: no opener running, no position request, no answer due.
-    bool idle() const { return opener_.running() == 0 && !location_.pending() && due_.empty(); }
+    bool idle() const { return opener_.running() == 0 && !location_.pending() && !chooser_.pending() && due_.empty(); }
 
     // The action channel: one JSON message in, the reply out.
     std::string handleAction(const std::string& message);
@@ -91,6 +94,7 @@ private:
     std::map<std::string, std::function<std::string(const Fields&)>> actions_;
     std::vector<std::function<void()>> due_;
     SystemOpener opener_;
+    FileChooser chooser_;
     LocationRequests location_;
     DesktopCompass compass_;
     std::function<void()> close_;

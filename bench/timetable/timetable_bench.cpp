@@ -57,12 +57,16 @@ void BM_MonthCsv(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthCsv)->Unit(benchmark::kMicrosecond);
 
-// The table computed and the PDF written to a file.
+// The table computed by Indonesia's calendar (MABIMS, its month starts computed once and
+// kept, as in the program) and the PDF written to a file.
 void BM_RamadanPdf(benchmark::State& state) {
     const PrayerPlace place = jakarta();
     const std::string file = "/tmp/velmira-bench-ramadan.pdf";
+    HijriReckoning mabims;
+    mabims.calendar = HijriCalendarKind::Mabims;
+    mabims.place = {"ID", -6.1754, 106.8272};
     for (auto _ : state) {
-        Timetable table = ramadanTimetable(place, 1448, {});
+        Timetable table = ramadanTimetable(place, 1448, mabims);
         TimetablePrint print{&table, &place, "Kota Administrasi Jakarta Pusat", {2027, 1, 3}};
         std::string error;
         if (!writeTimetablePdf(print, file, error)) state.SkipWithError(error.c_str());

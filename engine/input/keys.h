@@ -105,6 +105,7 @@ struct KeyEvent {
 struct WheelEvent {
     Vec2 location;
     float dy = 0;
+    bool ctrl = false;  // turned with Ctrl held: the zoom at the pointer
 };
 
 // A receiver of key events and the wheel. Each answers true when it used the event:

@@ -293,17 +293,10 @@ int runWindow(Application& app, const RunOptions& o) {
                         float lines = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
                         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) lines = -lines;
                         if (lines == 0) break;
-                        // Ctrl + wheel is the zoom: Ctrl + or Ctrl − per turn.
-                        if (SDL_GetModState() & KMOD_CTRL) {
-                            KeyEvent zoom;
-                            zoom.code = lines > 0 ? key::Plus : key::Minus;
-                            zoom.ctrl = true;
-                            d.queueKey(zoom);
-                        } else {
-                            int mx = 0, my = 0;
-                            SDL_GetMouseState(&mx, &my);
-                            d.queueWheel({mx * pxPerWinX, my * pxPerWinY}, lines);
-                        }
+                        // With Ctrl held the wheel is the zoom at the pointer.
+                        int mx = 0, my = 0;
+                        SDL_GetMouseState(&mx, &my);
+                        d.queueWheel({mx * pxPerWinX, my * pxPerWinY}, lines, (SDL_GetModState() & KMOD_CTRL) != 0);
                         break;
                     }
                     case SDL_TEXTINPUT:

@@ -144,8 +144,8 @@ void Director::queueKey(const KeyEvent& key) {
     InputEvent e; e.kind = InputEvent::Kind::Key; e.key = key; input_.push_back(std::move(e));
 }
 
-void Director::queueWheel(Vec2 viewPoint, float dy) {
-    InputEvent e; e.kind = InputEvent::Kind::Wheel; e.touches = {{0, viewPoint}}; e.wheel = dy;
+void Director::queueWheel(Vec2 viewPoint, float dy, bool ctrl) {
+    InputEvent e; e.kind = InputEvent::Kind::Wheel; e.touches = {{0, viewPoint}}; e.wheel = dy; e.key.ctrl = ctrl;
     input_.push_back(std::move(e));
 }
 
@@ -195,7 +195,7 @@ void Director::dispatchInput() {
                     (e.key.code == key::Escape || e.key.code == key::Backspace))
                     keypad_.dispatchBack();
                 break;
-            case InputEvent::Kind::Wheel: keyboard_.dispatchWheel({convertToGL(e.touches[0].second), e.wheel}); break;
+            case InputEvent::Kind::Wheel: keyboard_.dispatchWheel({convertToGL(e.touches[0].second), e.wheel, e.key.ctrl}); break;
         }
     }
 }

@@ -121,8 +121,9 @@ public:
     // A key (key::Down, 'a', ...) going down, repeating or going up.
     void queueKey(const KeyEvent& e);
     void queueKey(int code, KeyPhase phase = KeyPhase::Pressed) { queueKey(KeyEvent{code, phase}); }
-    // The wheel turned by dy notches with the pointer at a window pixel.
-    void queueWheel(Vec2 viewPoint, float dy);
+    // The wheel turned by dy notches with the pointer at a window pixel (with Ctrl held:
+    // the zoom there).
+    void queueWheel(Vec2 viewPoint, float dy, bool ctrl = false);
     // Dispatches what is queued now (mainLoop does this first).
     void dispatchInput();
     // Touches currently down, by id.

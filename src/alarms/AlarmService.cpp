@@ -100,7 +100,9 @@ void AlarmService::announce(const AlarmEvent& event, int64_t now) {
 // The notification of the event and, at the prayer itself, its sound.
 void AlarmService::sound(const AlarmEvent& event, int64_t now) {
     NotificationText text = notificationText(event, settings_);
-    const std::string file = event.isReminder() ? std::string() : alarmSoundFor(settings_, event.prayer);
+    // A reminder is a notification only, but the sahur reminder is there to wake.
+    const bool sounds = !event.isReminder() || event.prayer == Imsak;
+    const std::string file = sounds ? alarmSoundFor(settings_, event.prayer) : std::string();
     text.sounding = !file.empty();
     if (!text.sounding) text.snooze.clear();  // nothing to snooze
     const uint32_t id = notifier_.notify(text);

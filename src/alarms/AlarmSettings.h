@@ -6,10 +6,13 @@
 #include <string>
 
 #include "prayer/PrayerCommands.h"
+#include "prayer/Timetable.h"
 
 namespace velmira::alarms {
 
-enum Prayer { Fajr, Dhuhr, Asr, Maghrib, Isha, PrayerCount };
+// The five prayers with their switches, then imsak (the fasting alarms).
+enum Prayer { Fajr, Dhuhr, Asr, Maghrib, Isha, Imsak };
+constexpr int PrayerCount = 5;
 
 struct AlarmSettings {
     PrayerPlace place;
@@ -18,10 +21,16 @@ struct AlarmSettings {
     bool prayers[PrayerCount] = {true, true, true, true, true};  // "fajr" ... "isha"
     int earlierMinutes = 0;                    // 0..29: the reminder this many minutes before
     int sound = 1;                             // "adhanSound", a stored sound choice
+    std::string soundFile;                     // "adhanSoundFile": the file chosen in the settings
+    std::string fajrSoundFile;                 // "fajrSoundFile": Fajr's own file chosen there
     int language = 0;                          // 0 Indonesian, otherwise English
+    bool imsak = true;                         // "imsakAlarm"
+    int sahurMinutes = 0;                      // "sahurReminder": minutes before imsak, 0 none
+    bool fastingEveryDay = false;              // "fastingAlarmsEveryDay": else only in Ramadan
+    HijriReckoning hijri;                      // which days are Ramadan, as the calendar shows
 };
 
-// The store key of each prayer's switch.
+// The store key of each prayer's switch ("imsak" for imsak).
 const char* prayerKey(Prayer prayer);
 
 // The settings as the application's files hold them now, in the program's writable

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/Function.h"
+#include "core/GlobalVariables.h"
 #include "core/i18n.h"
 #include "engine/base/log.h"
 #include "engine/services/config.h"
@@ -26,13 +28,6 @@ const i18n& tables(int language) {
 
 std::string text(int language, const char* key) { return tables(language).getString(key); }
 
-std::string fill(std::string pattern, const std::string& name, const std::string& value) {
-    const std::string mark = "{" + name + "}";
-    for (size_t at = pattern.find(mark); at != std::string::npos; at = pattern.find(mark, at + value.size()))
-        pattern.replace(at, mark.size(), value);
-    return pattern;
-}
-
 bool isFile(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
@@ -55,25 +50,28 @@ const char* const kThemeNames[] = {"alarm-clock-elapsed", "", "bell", "phone-inc
 std::string alarmText(int language, const char* key) { return text(language, key); }
 
 std::string fillText(std::string pattern, const std::string& name, const std::string& value) {
-    return fill(std::move(pattern), name, value);
+    return Function::fillPlaceholder(std::move(pattern), name, value);
 }
 
 std::string prayerName(Prayer prayer, int language) {
-    static const char* const keys[PrayerCount] = {"fajr", "dhuhr", "asr", "magrib", "isha"};
+    static const char* const keys[] = {"fajr", "dhuhr", "asr", "magrib", "isha", "imsak"};
     return text(language, keys[prayer]);
 }
 
 NotificationText notificationText(const AlarmEvent& event, const AlarmSettings& settings) {
     const int lang = settings.language;
     const bool soon = event.isReminder();
+    const bool imsak = event.prayer == Imsak;
     NotificationText out;
-    out.summary = text(lang, soon ? "alarm_soon_summary" : "alarm_now_summary");
-    out.body = text(lang, soon ? "alarm_soon_body" : "alarm_now_body");
+    out.summary = text(lang, imsak ? (soon ? "alarm_sahur_summary" : "alarm_imsak_summary")
+                                   : (soon ? "alarm_soon_summary" : "alarm_now_summary"));
+    out.body = text(lang, imsak ? (soon ? "alarm_sahur_body" : "alarm_imsak_body")
+                                : (soon ? "alarm_soon_body" : "alarm_now_body"));
     for (std::string* s : {&out.summary, &out.body}) {
-        *s = fill(*s, "prayer", prayerName(event.prayer, lang));
-        *s = fill(*s, "time", prayerClock(event));
-        *s = fill(*s, "minutes", std::to_string(event.minutesBefore));
-        *s = fill(*s, "place", settings.placeName);
+        *s = Function::fillPlaceholder(*s, "prayer", prayerName(event.prayer, lang));
+        *s = Function::fillPlaceholder(*s, "time", prayerClock(event));
+        *s = Function::fillPlaceholder(*s, "minutes", std::to_string(event.minutesBefore));
+        *s = Function::fillPlaceholder(*s, "place", settings.placeName);
     }
     out.silence = text(lang, "alarm_silence");
     out.open = text(lang, "alarm_open");
@@ -81,7 +79,7 @@ NotificationText notificationText(const AlarmEvent& event, const AlarmSettings& 
     if (!soon && event.prayer == Fajr) {
         out.snooze = text(lang, "alarm_snooze");
         out.snoozeSummary = out.snooze;
-        out.snoozeBody = fill(text(lang, "alarm_snooze_body"), "prayer", prayerName(event.prayer, lang));
+        out.snoozeBody = Function::fillPlaceholder(text(lang, "alarm_snooze_body"), "prayer", prayerName(event.prayer, lang));
     }
     return out;
 }
@@ -117,7 +115,8 @@ std::vector<SoundChoice> alarmSoundChoices(int language) {
         choices.push_back({stored, text(language, key) + suffix, path});
     };
     add(SystemAlarm, "alarm_sound_system", themeSound(kThemeNames[SystemAlarm]));
-    const std::string own = configuredFile("alarm.sound_file");
+    const std::string& chosen = GlobalVariables::getInstance()->adhanSoundFile;
+    const std::string own = isFile(chosen) ? chosen : configuredFile("alarm.sound_file");
     add(UserFile, "alarm_sound_file", own, ": " + std::filesystem::path(own).filename().string());
     add(Bell, "alarm_sound_bell", themeSound(kThemeNames[Bell]));
     add(Phone, "alarm_sound_phone", themeSound(kThemeNames[Phone]));
@@ -127,12 +126,14 @@ std::vector<SoundChoice> alarmSoundChoices(int language) {
 
 std::string alarmSoundFor(const AlarmSettings& settings, Prayer prayer) {
     if (settings.sound == Silent) return {};
+    // Fajr's file chosen in the settings, then a prayer's file of the configuration.
+    if (prayer == Fajr && isFile(settings.fajrSoundFile)) return settings.fajrSoundFile;
     const std::string own = configuredFile(std::string("alarm.sound_file.") + prayerKey(prayer));
     if (isFile(own)) return own;
     if (!own.empty()) ve::log("Alarms: %s's sound file %s is not found", prayerKey(prayer), own.c_str());
     std::string path;
     if (settings.sound == UserFile) {
-        path = configuredFile("alarm.sound_file");
+        path = isFile(settings.soundFile) ? settings.soundFile : configuredFile("alarm.sound_file");
         if (!path.empty() && !isFile(path)) ve::log("Alarms: the sound file %s is not found", path.c_str());
     } else if (settings.sound == Bell || settings.sound == Phone) {
         path = themeSound(kThemeNames[settings.sound]);

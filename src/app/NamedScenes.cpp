@@ -9,6 +9,7 @@
 #include "mosque/MasjidFinder.h"
 #include "quran/ReadQuranScene.h"
 #include "tasbih/TasbihCounter.h"
+#include "timetable/TimetableScene.h"
 #include "zakat/KalkulatorZakat.h"
 
 namespace velmira {
@@ -43,6 +44,11 @@ const std::vector<NamedScene>& namedScenes() {
          []() -> ve::Scene* {
              asTheHomeScreenLeavesThem();
              return KalenderHijriah::scene();
+         }},
+        {"timetable", "the prayer timetable of today's month (in Ramadan, the Ramadan)",
+         []() -> ve::Scene* {
+             asTheHomeScreenLeavesThem();
+             return TimetableScene::scene();
          }},
         {"tasbih", "the tasbih counter",
          []() -> ve::Scene* {

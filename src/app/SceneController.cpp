@@ -10,6 +10,7 @@
 #include "tasbih/TasbihCounter.h"
 #include "quran/ReadQuranScene.h"
 #include "zakat/KalkulatorZakat.h"
+#include "timetable/TimetableScene.h"
 
 SceneController* SceneController::getInstance() {
     static SceneController* instance = new SceneController();
@@ -22,6 +23,8 @@ void SceneController::showDavazuRiruveScene() {
 }
 
 void SceneController::showKalenderScene() { ve::Director::instance().replaceScene(KalenderHijriah::scene()); }
+
+void SceneController::showTimetableScene() { ve::Director::instance().replaceScene(TimetableScene::scene()); }
 
 void SceneController::showTasbihScene() { ve::Director::instance().replaceScene(TasbihCounter::scene()); }
 

@@ -13,6 +13,8 @@ public:
     void showDavazuRiruveScene();
     // The Hijri calendar (a new scene holding a new KalenderHijriah).
     void showKalenderScene();
+    // The prayer timetable of today's month (a new TimetableScene).
+    void showTimetableScene();
     // The tasbih counter (a new scene holding a new TasbihCounter).
     void showTasbihScene();
     // The Quran reader, opening on its surah menu.

@@ -141,7 +141,24 @@ private:
     bool fileCurrent_ = false;
 };
 
+// The Moon's samples of the generated resources, taken in once before the first computation.
+std::once_flag moonSamplesOnce;
+void takeInMoonSamples() {
+    std::call_once(moonSamplesOnce, [] { HijriCalendar::loadMoonSamples(); });
+}
+
 }  // namespace
+
+bool HijriCalendar::loadMoonSamples() {
+    static constexpr const char* kSamples = "hijri/moon-samples.bin";
+    auto data = ve::FileUtils::instance().getData(kSamples);
+    if (!data) return false;  // the years outside it are computed too: only slower
+    if (!astro::addMoonSamples(*data)) {
+        ve::logWarning("%s is not a file of Moon samples: the Moon is computed", kSamples);
+        return false;
+    }
+    return true;
+}
 
 const char* hijriCalendarName(HijriCalendarKind kind) {
     switch (kind) {
@@ -222,6 +239,7 @@ bool HijriCalendar::ruleMet(HijriCalendarKind kind, int year, int month, int eve
 }
 
 int HijriCalendar::computedStart(int year, int month) const {
+    takeInMoonSamples();
     // The conjunction that ends the month before, found near the tabular 1st.
     const double conjunction = astro::conjunctionNear(kAbsDayEpochJd + tabularStart(year, month) - 1.0);
     // The evenings from the civil day of the conjunction on (at the territory's western end,
@@ -274,6 +292,7 @@ IslamicDate HijriCalendar::dateOf(int absDay, int correction) const {
 HijriMonthOutlook HijriCalendar::outlook(int year, int month, int today) const {
     while (month > 12) month -= 12, ++year;
     while (month < 1) month += 12, --year;
+    takeInMoonSamples();
     HijriMonthOutlook o;
     o.year = year;
     o.month = month;

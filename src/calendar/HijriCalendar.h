@@ -86,6 +86,10 @@ public:
     // whether it awaits the isbat.
     HijriMonthOutlook outlook(int year, int month, int today) const;
 
+    // Takes in the Moon's samples of the generated resources (done once by itself before
+    // the first computation); false when there is no such file or it is damaged.
+    static bool loadMoonSamples();
+
     // Drops the month starts kept so far (for measurements).
     static void forgetMonthStarts();
 

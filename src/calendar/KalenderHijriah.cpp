@@ -6,6 +6,7 @@
 
 #include "app/SceneController.h"
 #include "calendar/HijriCriteria.h"
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/render/bitmap_label.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr const char* kFont = "bm_gothic_number.fnt";
 constexpr float kLineWidth = 480;
-const char* const kWeekdayInitials[7] = {"A", "I", "Ts", "A", "K", "J", "S"};
 
 // The calendar's own holiday table, by month: key and Hijri day.
 struct CalendarHoliday {
@@ -94,6 +94,11 @@ KalenderHijriah::KalenderHijriah()
         btnNext = layout->find<ui::Button>("btnNext");
         btnPrev = layout->find<ui::Button>("btnPrev");
         btnBack = layout->find<ui::Button>("btn_back");
+        // The prayer timetable of the month.
+        if (auto* timetable = layout->find<ui::Button>("btnTimetable"))
+            timetable->addTouchEventListener([](ui::Widget*, ui::TouchEventType t) {
+                if (t == ui::TouchEventType::Ended) SceneController::getInstance()->showTimetableScene();
+            });
         labelHDate = layout->find<ui::Text>("labelHDate");
         labelMDate = layout->find<ui::Text>("labelMDate");
         listEvent = layout->find<ui::ListView>("listEvent");
@@ -105,8 +110,11 @@ KalenderHijriah::KalenderHijriah()
     if (labelMDate) labelMDate->setString(KalenderMasehi::TodayString());
 
     if (dateBg) {
+        // Sunday first, in the interface's language ("A I Ts A K J S", "S M T W T F S").
+        const auto initials = Function::splitString(GlobalVariables::getString("weekday_initials"), ' ');
         for (int column = 0; column < kColumns; ++column) {
-            LabelBMFont* initial = makeLabel(kWeekdayInitials[column], TextHAlignment::Center, normalColour);
+            const size_t at = static_cast<size_t>(column);
+            LabelBMFont* initial = makeLabel(at < initials.size() ? initials[at] : "", TextHAlignment::Center, normalColour);
             initial->setPosition({-201 + kCellStep * column, 237});
             dateBg->addChild(initial, 1);
         }
@@ -405,6 +413,19 @@ void KalenderHijriah::onTouchesEnded(const TouchList& touches) {
 void KalenderHijriah::onTouchesCancelled(const TouchList&) { touchStartX = kNoTouch; }
 
 void KalenderHijriah::keyBackClicked() { SceneController::getInstance()->showDavazuRiruveScene(); }
+
+bool KalenderHijriah::onMouseWheel(const WheelEvent& e) {
+    if (!listEvent || e.dy == 0) return false;
+    const float view = listEvent->getContentSize().height;
+    const float inner = listEvent->getInnerContainerSize().height;
+    if (inner <= view) return false;
+    // Offsets run from view - inner (the top shown) to 0 (the bottom shown); a notch away
+    // from the user goes toward the top.
+    const float top = view - inner;
+    const float y = std::clamp(listEvent->getScrollOffset().y - e.dy * kWheelStep, top, 0.0f);
+    listEvent->jumpToPercentVertical((1 - y / top) * 100);
+    return true;
+}
 
 bool KalenderHijriah::onKeyEvent(const KeyEvent& e) {
     if (!e.down()) return false;

@@ -74,6 +74,9 @@ public:
     void keyBackClicked() override;
     // The arrows, Page Up/Down and Home (a held key goes on).
     bool onKeyEvent(const ve::KeyEvent& e) override;
+    // The wheel scrolls the list under the grid (the holidays and the Moon's lines).
+    bool onMouseWheel(const ve::WheelEvent& e) override;
+    static constexpr float kWheelStep = 40;
     // Keys are heard while the screen is on the stage.
     void onEnter() override;
     void onExit() override;

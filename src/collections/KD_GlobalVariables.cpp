@@ -30,7 +30,10 @@ void addBlock(ListMenuEntity& record, int kind, bool framed, int size, std::stri
 
 int language() { return GlobalVariables::getInstance()->language; }
 
-std::string hadithCaption(int number) { return "Hadith " + std::to_string(number); }
+// "Hadis 7" / "Hadith 7" in the interface language (the records are made for each opening).
+std::string hadithCaption(int number) {
+    return ORV_Function::replace(GlobalVariables::getString("hadith_caption"), "{n}", std::to_string(number));
+}
 std::string hadithAudio(int number) { return "hadis" + std::to_string(number) + ".mp3"; }
 
 // The recitation of the row at index, or of the first row with the id.

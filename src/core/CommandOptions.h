@@ -11,6 +11,7 @@ namespace velmira {
 
 struct CivilDate {
     int year = 0, month = 0, day = 0;
+    bool operator==(const CivilDate&) const = default;
 };
 
 class CommandOptions {

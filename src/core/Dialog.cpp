@@ -55,7 +55,7 @@ void Dialog::layOut(const std::string& title, const std::string& message, bool y
     addChild(dim);
     titleLabel = Label::create(title, font, 30);
     wrapLabelAt(titleLabel, kWrapWidth);
-    messageLabel = Label::create(message, font, 20);
+    messageLabel = Label::create(message, font, kMessageFontSize);
     wrapLabelAt(messageLabel, kWrapWidth);
     yesButton = makeButton("dialog_button_yes.png", "yes", captions);
     noButton = makeButton("dialog_button_no.png", "no", captions);

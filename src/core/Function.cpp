@@ -123,6 +123,17 @@ std::string Function::searchKey(const std::string& utf8) {
         "gggghhhhiiiiiiii" "iijjjjkkklllllll"   // U+0120..U+013F
         "lllnnnnnnnnnoooo" "oooorrrrrrssssss"   // U+0140..U+015F
         "ssttttttuuuuuuuu" "uuuuwwyyyzzzzzzs";  // U+0160..U+017F
+    // Base letters of U+1E00..U+1EFF (Latin Extended Additional: the dotted letters of
+    // transliterations, ḥ ṣ ṭ ḍ ẓ, and the Vietnamese vowels, ồ ạ ữ).
+    static const char kExtendedBase[] =
+        "aabbbbbbccdddddd" "ddddeeeeeeeeeeff"          // U+1E00..U+1E1F
+        "gghhhhhhhhhhiiii" "kkkkkkllllllllmm"          // U+1E20..U+1E3F
+        "mmmmnnnnnnnnoooo" "oooopppprrrrrrrr"          // U+1E40..U+1E5F
+        "sssssssssstttttt" "ttuuuuuuuuuuvvvv"          // U+1E60..U+1E7F
+        "wwwwwwwwwwxxxxyy" "zzzzzzhtwy\0\0\0\0s\0"  // U+1E80..U+1E9F
+        "aaaaaaaaaaaaaaaa" "aaaaaaaaeeeeeeee"          // U+1EA0..U+1EBF
+        "eeeeeeeeiiiioooo" "oooooooooooooooo"          // U+1EC0..U+1EDF
+        "oooouuuuuuuuuuuu" "uuyyyyyyyy\0\0\0\0\0\0";  // U+1EE0..U+1EFF
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
@@ -138,8 +149,40 @@ std::string Function::searchKey(const std::string& utf8) {
                 continue;
             }
         }
+        if (len == 3) {
+            const unsigned cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+                                (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+            if (cp >= 0x1E00 && cp <= 0x1EFF && kExtendedBase[cp - 0x1E00] != '\0') {
+                out += kExtendedBase[cp - 0x1E00];
+                i += 3;
+                continue;
+            }
+        }
+        // The transliterations' ayn and hamza (ʿ ʾ) are not typed: they match nothing.
+        if (len == 2 && c == 0xCA && (static_cast<unsigned char>(utf8[i + 1]) == 0xBE ||
+                                      static_cast<unsigned char>(utf8[i + 1]) == 0xBF)) {
+            i += 2;
+            continue;
+        }
         out.append(utf8, i, len);
         i += len;
     }
     return out;
+}
+
+std::string Function::fillPlaceholder(std::string pattern, const std::string& name, const std::string& value) {
+    const std::string mark = "{" + name + "}";
+    for (size_t at = pattern.find(mark); at != std::string::npos; at = pattern.find(mark, at + value.size()))
+        pattern.replace(at, mark.size(), value);
+    return pattern;
+}
+
+std::string Function::firstCharacters(const std::string& utf8, std::size_t n) {
+    std::size_t at = 0, count = 0;
+    while (at < utf8.size() && count < n) {
+        const unsigned char c = static_cast<unsigned char>(utf8[at]);
+        at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        ++count;
+    }
+    return utf8.substr(0, std::min(at, utf8.size()));
 }

@@ -38,7 +38,12 @@ public:
     static std::vector<std::string> splitString(const char* bytes, std::size_t length, char separator);
     // Direction of the Kaaba in degrees clockwise from north, 0 to 360.
     static double qibla(double latitude, double longitude);
-    // The text as a search compares it: lower case, Latin accents dropped ("Ürümqi" →
-    // "urumqi", "São Paulo" → "sao paulo"); other characters as they are.
+    // The text as a search compares it: lower case, Latin accents and the dots of the
+    // transliterations dropped ("Ürümqi" → "urumqi", "São Paulo" → "sao paulo", "đồng" →
+    // "dong", "Al-Fātiḥah" → "al-fatihah"), ʿ and ʾ left out; other characters as they are.
     static std::string searchKey(const std::string& utf8);
+    // The pattern with every "{name}" replaced by the value (the string tables' texts).
+    static std::string fillPlaceholder(std::string pattern, const std::string& name, const std::string& value);
+    // The first n characters (not bytes) of a UTF-8 text: "Sen" of "Senin".
+    static std::string firstCharacters(const std::string& utf8, std::size_t n);
 };

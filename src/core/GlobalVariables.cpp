@@ -82,7 +82,12 @@ void GlobalVariables::loadSetting() {
     notifyMaghrib = store.getInteger("maghrib", 1);
     notifyIsha = store.getInteger("isha", 1);
     notifEarlier = storedInRange(store, "notifEarlier", 0, -29, 0);
+    imsakAlarm = storedInRange(store, "imsakAlarm", 1, 0, 1);
+    sahurReminder = storedInRange(store, "sahurReminder", 0, 0, 120);
+    fastingAlarmsEveryDay = storedInRange(store, "fastingAlarmsEveryDay", 0, 0, 1);
     adhanSound = storedInRange(store, "adhanSound", 1, 0, 17);
+    adhanSoundFile = store.getString("adhanSoundFile", "");
+    fajrSoundFile = store.getString("fajrSoundFile", "");
     hijriCorrection = storedInRange(store, "hijriCorrection", 0, -10, 10);
     hijriCalendar = store.getString("hijriCalendar", "");
     if (!hijriCalendar.empty() && hijriCalendar != "tabular" && hijriCalendar != "ummalqura" &&
@@ -114,6 +119,10 @@ int GlobalVariables::storedMethodSource(ve::UserDefault& store) {
     return store.getInteger("calculationMethod", 5) == 5 ? MethodKeptFromEarlierVersion : MethodChosen;
 }
 
+int GlobalVariables::methodInForce() const {
+    return calculationMethodSource == MethodFollowsPlace ? authorityMethodOfPlace(*this) : calculationMethod;
+}
+
 void GlobalVariables::saveSetting() {
     ve::UserDefault& store = ve::UserDefault::instance();
     store.setInteger("language", language);
@@ -135,7 +144,12 @@ void GlobalVariables::saveSetting() {
     store.setInteger("maghrib", notifyMaghrib);
     store.setInteger("isha", notifyIsha);
     store.setInteger("notifEarlier", notifEarlier);
+    store.setInteger("imsakAlarm", imsakAlarm);
+    store.setInteger("sahurReminder", sahurReminder);
+    store.setInteger("fastingAlarmsEveryDay", fastingAlarmsEveryDay);
     store.setInteger("adhanSound", adhanSound);
+    store.setString("adhanSoundFile", adhanSoundFile);
+    store.setString("fajrSoundFile", fajrSoundFile);
     store.setInteger("hijriCorrection", hijriCorrection);
     store.setString("hijriCalendar", hijriCalendar);
     store.setFloat("latitude", latitude);

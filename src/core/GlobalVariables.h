@@ -48,10 +48,20 @@ public:
     // The source a store gives: its key, else Chosen for a method other than 5, Kept
     // for 5, and FollowsPlace for a store without a method.
     static int storedMethodSource(ve::UserDefault& store);
+    // The method the times are computed with now: the place's authority's while the
+    // method follows the place (the place may have changed since the load), else the kept one.
+    int methodInForce() const;
     int juristicMethod = 0;
     int notifyFajr = 1, notifyDhuhr = 1, notifyAsr = 1, notifyMaghrib = 1, notifyIsha = 1;
     int notifEarlier = 0;
+    // The fasting alarms: imsak (1 on, 0 off), the sahur reminder's minutes before imsak
+    // (0 none), and whether they sound every day (1) or only in Ramadan (0).
+    int imsakAlarm = 1;
+    int sahurReminder = 0;
+    int fastingAlarmsEveryDay = 0;
     int adhanSound = 1;
+    std::string adhanSoundFile;  // the sound file chosen for the adhan ("adhanSoundFile"); empty: none
+    std::string fajrSoundFile;   // Fajr's own sound file ("fajrSoundFile"); empty: the adhan's sound
     int hijriCorrection = 0;
     // The Hijri calendar chosen ("tabular", "ummalqura", "mabims", "khgt"); empty while
     // the user has not chosen, and the place's country decides (calendar/HijriCalendar.h).

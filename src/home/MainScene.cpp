@@ -30,6 +30,7 @@
 #include "orvlib/ORV_FileUtils.h"
 #include "orvlib/ORV_Function.h"
 #include "prayer/CalculationMethods.h"
+#include "prayer/Timetable.h"
 
 using namespace ve;
 
@@ -97,6 +98,8 @@ const velmira::HijriCalendarKind kHijriCalendarRows[] = {
     velmira::HijriCalendarKind::Tabular};
 // The high-latitude rules offered (stored 1..3) and their names' keys.
 const char* const kHighLatitudeKeys[] = {"highlat_midnight", "highlat_oneseventh", "highlat_anglebased"};
+// The sahur reminder's choices, minutes before imsak (0: none).
+const int kSahurMinutes[] = {0, 15, 30, 45, 60, 90, 120};
 
 // Labels relabelled by refreshLanguageAll: widget, string key.
 const std::pair<const char*, const char*> kLocalizedLabels[] = {
@@ -108,6 +111,7 @@ const std::pair<const char*, const char*> kLocalizedLabels[] = {
     {"labelMasjidfinder", "mosquefinder"}, {"labelCalculator", "zakatcalc"}, {"Label_27", "dailydoa"},
     {"Label_32", "tasbihcounter"}, {"Label_30", "greetingcard"}, {"Label_31", "hijrcalendar"},
     {"Label_29", "haditharbain"},
+    {"imsakNotifLabel", "imsak_alarm"}, {"sahurNotifLabel", "sahur_reminder"}, {"everyDayNotifLabel", "fasting_every_day"},
     // The layout's own headings and the labels of the two menu entries without one above.
     {"labelQuran", "quran"}, {"labelAsmaulHusna", "asmaulhusna"}, {"lokasiTitle", "location"},
     {"manualTitle", "manual_mode"}, {"notifTitle", "notification"},
@@ -150,7 +154,21 @@ MainScene::MainScene() {
                 checkBoxes_[i]->addEventListener(
                     [this](ui::CheckBox* box, ui::CheckBoxEventType type) { checkBoxEventListener(box, type); });
         }
+        for (auto** box : {&imsakBox_, &everyDayBox_}) {
+            *box = layout->find<ui::CheckBox>(box == &imsakBox_ ? "imsakCB" : "everyDayCB");
+            if (*box)
+                (*box)->addEventListener(
+                    [this](ui::CheckBox* b, ui::CheckBoxEventType type) { checkBoxEventListener(b, type); });
+        }
         counterText_ = layout->find<ui::Text>("counterText");
+        // The date card opens the month's timetable.
+        if (ui::Widget* card = layout->findWidget("tanggalPanel")) {
+            card->setTouchEnabled(true);
+            card->addTouchEventListener([this](ui::Widget*, ui::TouchEventType t) {
+                if (t == ui::TouchEventType::Ended && !busy && menuMode == 0)
+                    SceneController::getInstance()->showTimetableScene();
+            });
+        }
     }
     setKeypadEnabled(true);
 
@@ -175,8 +193,8 @@ MainScene::MainScene() {
         methodNames.push_back(row.longName);
         methodShortNames.push_back(row.shortName);
     }
-    juristicNames = {"Shafii (standard)", "Hanafi"};
-    languageNames = {"Indonesia", "English"};
+    // Each language is named in itself, whatever the interface's language.
+    languageNames = {"Bahasa Indonesia", "English"};
     // The sounds found on this computer (no recorded call to prayer ships with the
     // program): their names in the interface's language, each row storing its value.
     refreshSoundChoices();
@@ -192,6 +210,8 @@ MainScene::MainScene() {
         log("Not First Run");
         show(0);
         refreshCounter();
+        // After the schedule has slid in.
+        scheduleOnce([this](float) { offerAuthorityMethod(); }, "authorityMethod", 0.6f);
     }
 }
 
@@ -321,6 +341,7 @@ void MainScene::keyBackClicked() {
             break;
         case 6: show(10); break;
         case 7:
+        case 8:  // the exit dialog, the method notice: Escape closes them without a choice
             menuMode = 0;
             DialogUtils::getInstance()->closedDialog();
             break;
@@ -402,6 +423,8 @@ void MainScene::applyTitles(int state) {
 // ---------------------------------------------------------------- the schedule
 
 void MainScene::refreshCounter() {
+    // A new place may have brought another authority's method.
+    setTitle("kalkulasiButton", calculationMethodShortName(calculationMethodRow(GlobalVariables::getInstance()->methodInForce())));
     if (!firstPlacePending) {
         std::string line = FunctionDaily::getPrayersTime(0);
         prayerTimes = Function::splitString(line, '|');
@@ -415,6 +438,7 @@ void MainScene::refreshCounter() {
             }
             store.flush();
             showImsakAndSunrise(prayerTimes[0]);
+            showFastingLine();
         }
         std::string countdown = FunctionDaily::countDownPrayer(line, FunctionDaily::getPrayersTime(86400));
         log("scountDownPrayer %s", countdown.c_str());
@@ -448,8 +472,9 @@ void MainScene::showImsakAndSunrise(const std::string& imsak) {
     std::string sunrise;
     const PrayerDay day = FunctionDaily::settingsDay(0);
     PrayerTimes::append_time24(sunrise, day.hours[PrayerTimes::Sunrise]);
+    sunrisePart_ = GlobalVariables::getString("sunrise") + " " + (sunrise.empty() ? "--:--" : sunrise);
     const std::string text = GlobalVariables::getString("imsak") + " " + (imsak.empty() ? "--:--" : imsak) + "     " +
-                             GlobalVariables::getString("sunrise") + " " + (sunrise.empty() ? "--:--" : sunrise);
+                             sunrisePart_;
     if (!dayTimesLabel_) {
         dayTimesLabel_ = Label::create("", GlobalVariables::getInstance()->fontName, kDayTimesSize);
         dayTimesLabel_->setName("dayTimesLabel");
@@ -462,6 +487,51 @@ void MainScene::showImsakAndSunrise(const std::string& imsak) {
     const float bottom = toPanel.applyToRect({0, 0, first->getContentSize().width, first->getContentSize().height}).minY();
     const float width = panel->getContentSize().width > 0 ? panel->getContentSize().width : Director::instance().getWinSize().width;
     dayTimesLabel_->setPosition(width / 2, bottom - 4 - dayTimesLabel_->getContentSize().height / 2);
+}
+
+void MainScene::showFastingLine() {
+    fastingTarget_ = 0;
+    fastingShown_ = -1;
+    if (!dayTimesLabel_) return;
+    // Which days fast: the days of Ramadan by the calendar in force (the holiday box's).
+    const int64_t now = Clock::instance().nowSeconds();
+    const velmira::HijriReckoning reckoning = velmira::settingsReckoning(*GlobalVariables::getInstance());
+    const PrayerDay today = FunctionDaily::settingsDay(0), tomorrow = FunctionDaily::settingsDay(86400);
+    auto fasting = [&](const PrayerDay& d) {
+        return velmira::hijriDayOf({d.year, d.month, d.day}, reckoning).month == 9 && d.imsakUtc != 0;
+    };
+    auto imsakOf = [](const PrayerDay& d) {
+        return PrayerTimes::float_time_to_time24(d.hours[PrayerTimes::Fajr] - d.imsak_minutes / 60);
+    };
+    const int64_t maghrib = today.utc[PrayerTimes::Maghrib], isha = today.utc[PrayerTimes::Isha];
+    std::string key, time;
+    if (fasting(today) && now < today.imsakUtc) {
+        key = "fasting_imsak", fastingTarget_ = today.imsakUtc, time = imsakOf(today);
+    } else if (fasting(today) && maghrib && now < maghrib) {
+        key = "fasting_iftar", fastingTarget_ = maghrib;
+        time = PrayerTimes::float_time_to_time24(today.hours[PrayerTimes::Maghrib]);
+    } else if (fasting(tomorrow) && isha && now >= isha) {
+        key = "fasting_imsak", fastingTarget_ = tomorrow.imsakUtc, time = imsakOf(tomorrow);
+    }
+    if (!fastingTarget_) return;
+    fastingPattern_ = Function::fillPlaceholder(GlobalVariables::getString(key), "time", time);
+    tickFastingLine();
+}
+
+void MainScene::tickFastingLine() {
+    if (!fastingTarget_ || !dayTimesLabel_) return;
+    const int64_t left = fastingTarget_ - Clock::instance().nowSeconds();
+    if (left <= 0) {
+        // Imsak has come (the line counts to Maghrib now), or Maghrib (the day's line).
+        showImsakAndSunrise(prayerTimes.empty() ? "" : prayerTimes[0]);
+        showFastingLine();
+        return;
+    }
+    if (left == fastingShown_) return;
+    fastingShown_ = left;
+    // In place of imsak's time, before sunrise's: the next prayer's badge stays free.
+    dayTimesLabel_->setString(Function::fillPlaceholder(fastingPattern_, "left", Function::secondToString(static_cast<float>(left))) +
+                              "     " + sunrisePart_);
 }
 
 // The place's Gregorian date beside the weekday ("Thursday  5 March 2026").
@@ -523,8 +593,16 @@ void MainScene::showHijriDate() {
         name->setTextHorizontalAlignment(TextHAlignment::Center);
         // On the day itself the holiday's name alone: "Eid al-Fitr", "Today".
         const std::string holidayName = GlobalVariables::getString(holiday->name);
-        name->setStringFitted(days == 0 ? holidayName : GlobalVariables::getString("counterto") + " " + holidayName,
-                              size->second, TextBox{kHolidayCaptionWidth, 0, std::max(kMinTextSize, size->second * 0.8f), 2});
+        std::string caption = days == 0 ? holidayName : GlobalVariables::getString("counterto") + " " + holidayName;
+        // In Ramadan the box first says which day of it this is ("Ramadan hari ke-5"), then
+        // the next holiday as always; on 1 Ramadan, the holiday Ramadan itself, that line alone.
+        if (shown.month == 9) {
+            const std::string day = Function::fillPlaceholder(GlobalVariables::getString("ramadan_day"), "day", std::to_string(shown.day));
+            caption = days == 0 && shown.day == 1 ? day : day + "\n" + caption;
+            if (days == 0 && shown.day == 1) setText("dayLabel", "");
+        }
+        name->setStringFitted(caption, size->second,
+                              TextBox{kHolidayCaptionWidth, 0, std::max(kMinTextSize, size->second * 0.8f), 2});
     }
     if (number && unit && name) {
         const float gap = number->getString().empty() ? 0 : 8, w1 = number->getContentSize().width, w2 = unit->getContentSize().width;
@@ -537,6 +615,7 @@ void MainScene::showHijriDate() {
 void MainScene::updateCounterPrayer(float dt) {
     remainingSeconds -= dt;
     untilNewDay_ -= dt;
+    tickFastingLine();
     if (counterText_) counterText_->setString(Function::secondToString(std::max(0.0f, remainingSeconds)));
     // A prayer's time has come, or the day has turned at the place: the new day's
     // times, date and holiday count.
@@ -618,6 +697,25 @@ std::string MainScene::reminderTitle(int minutes) const {
     return countOf(-minutes, "minutes") + " " + GlobalVariables::getString("minutesbefore");
 }
 
+// "5 of 5 on", "2 of 5 on", "Off": how many prayers are announced.
+std::string MainScene::notificationsTitle() const {
+    const GlobalVariables* s = GlobalVariables::getInstance();
+    int on = 0;
+    for (const auto& prayer : kPrayers) on += s->*prayer.notify == 1 ? 1 : 0;
+    if (on == 0 || !s->adhanNotification) return GlobalVariables::getString("notif_off");
+    return std::to_string(on) + " " + GlobalVariables::getString("notif_of_five_on");
+}
+
+std::string MainScene::juristicTitle(int juristicMethod) const {
+    return GlobalVariables::getString(juristicMethod == 1 ? "juristic_hanafi" : "juristic_shafii");
+}
+
+// The sahur reminder's minutes before imsak; 0 is none.
+std::string MainScene::sahurTitle(int minutes) const {
+    if (minutes <= 0) return GlobalVariables::getString("sahur_none");
+    return countOf(minutes, "minutes") + " " + GlobalVariables::getString("sahur_before");
+}
+
 std::string MainScene::highLatitudeTitle(int rule) const {
     return GlobalVariables::getString(kHighLatitudeKeys[within(rule - 1, std::size(kHighLatitudeKeys), 0)]);
 }
@@ -642,10 +740,11 @@ std::string MainScene::adjustmentsTitle() const {
 void MainScene::loadSetting() {
     GlobalVariables* s = GlobalVariables::getInstance();
     // Stored values outside the lists show what the calculator and the tables use.
-    const std::string method = calculationMethodRow(s->calculationMethod).shortName;
+    // The method in force: the place's authority's while none was chosen.
+    const std::string method = calculationMethodShortName(calculationMethodRow(s->methodInForce()));
     setTitle("kalkulasiButton", method);
     log("kalkulasiButton %d %s", s->calculationMethod, method.c_str());
-    const std::string juristic = s->juristicMethod == 1 ? juristicNames[1] : "Shafii";
+    const std::string juristic = juristicTitle(s->juristicMethod);
     setTitle("metAsarButton", juristic);
     log("metAsarButton %d %s", s->juristicMethod, juristic.c_str());
     const std::string correction = correctionTitle(s->hijriCorrection);
@@ -660,12 +759,15 @@ void MainScene::loadSetting() {
     const std::string sound = adhanSoundNames[static_cast<size_t>(soundRow(s->adhanSound))];
     setTitle("suaraAzanButton", sound);
     log("suaraAdzanButton %d %s", s->adhanSound, sound.c_str());
-    setTitle("lokasiButton", s->autoMode ? "Auto" : s->locationName);
+    setTitle("lokasiButton", s->autoMode ? GlobalVariables::getString("automatic_mode") : s->locationName);
     setTitle("lintangButton", highLatitudeTitle(s->highLatitudeRule));
     setTitle("penyesuaianButton", adjustmentsTitle());
     setTitle("kalenderButton", hijriCalendarTitle());
     for (int i = 0; i < 5; ++i)
         if (checkBoxes_[i]) checkBoxes_[i]->setSelectedState(s->*kPrayers[i].notify == 1);
+    if (imsakBox_) imsakBox_->setSelectedState(s->imsakAlarm == 1);
+    if (everyDayBox_) everyDayBox_->setSelectedState(s->fastingAlarmsEveryDay == 1);
+    setTitle("sahurButton", sahurTitle(s->sahurReminder));
 }
 
 void MainScene::setLanguage() {
@@ -688,9 +790,9 @@ void MainScene::refreshLanguageAll() {
     setTitle("buttonManual", GlobalVariables::getString("manual_mode"));
     for (const auto& [name, key] : kLocalizedLabels) setText(name, GlobalVariables::getString(key));
     // The province row names initial letters for countries without provinces.
-    if (!s->countryId.empty() && !hasProvinceList(s->countryId) && selectedCountry && !selectedCountry->id.empty())
+    if (selectedCountry && !selectedCountry->id.empty() && !hasProvinceList(selectedCountry->id))
         setText("provinceLabel", GlobalVariables::getString("cityprefix"));
-    setTitle("notifShalatButton", GlobalVariables::getString("touchtochange"));
+    setTitle("notifShalatButton", notificationsTitle());
     setTitle("koreksiButton", correctionTitle(s->hijriCorrection));
     setTitle("notifAwalButton", reminderTitle(s->notifEarlier));
     if (menuMode == 1) {
@@ -718,7 +820,7 @@ void MainScene::showLocationDialog(int kind) {
     switch (kind) {
         case kMethodList:
             for (const auto& row : calculationMethodRows()) addRow(row.stored, calculationMethodName(row));
-            initial = calculationMethodIndex(s->calculationMethod);
+            initial = calculationMethodIndex(s->methodInForce());
             break;
         case kHighLatitudeList:
             for (int rule = 1; rule <= 3; ++rule) addRow(rule, highLatitudeTitle(rule));
@@ -733,7 +835,7 @@ void MainScene::showLocationDialog(int kind) {
             initial = s->prayerAdjustments[adjustingPrayer_] + 30;
             break;
         case kJuristicList:
-            addRows(juristicNames);
+            addRows({GlobalVariables::getString("juristic_shafii_standard"), GlobalVariables::getString("juristic_hanafi")});
             initial = s->juristicMethod;
             break;
         case kHijriCalendarList: {
@@ -756,6 +858,12 @@ void MainScene::showLocationDialog(int kind) {
             addRows(languageNames);
             initial = s->language;
             break;
+        case kSahurList:
+            for (size_t i = 0; i < std::size(kSahurMinutes); ++i) {
+                addRow(kSahurMinutes[i], sahurTitle(kSahurMinutes[i]));
+                if (kSahurMinutes[i] == s->sahurReminder) initial = static_cast<int>(i);
+            }
+            break;
         case kReminderList:
             for (int n = 0; n >= -29; --n) {
                 addRow(n, reminderTitle(n));
@@ -769,6 +877,7 @@ void MainScene::showLocationDialog(int kind) {
                 addRow(soundChoices_[i].stored, soundChoices_[i].name);
                 log("adhanSoundList : %s", soundChoices_[i].name.c_str());
             }
+            addSoundFileRows();
             initial = soundRow(s->adhanSound);
             break;
         default:
@@ -783,6 +892,7 @@ void MainScene::showLocationDialog(int kind) {
     DialogUtils* dialogs = DialogUtils::getInstance();
     dialogs->showDialogListView(this, kind, dialogEntries.get(), initial, this, listTitle(kind), kind == kCityList);
     listDialog_ = dialogs->listDialog;
+    if (kind == kCityList && listDialog_) listDialog_->setNoMatchText(GlobalVariables::getString("nocitymatch"));
     updateLayoutTouch();
 }
 
@@ -796,6 +906,7 @@ std::string MainScene::listTitle(int kind) {
         case kHijriCalendarList: return GlobalVariables::getString("hijricalendar");
         case kLanguageList: return GlobalVariables::getString("language");
         case kReminderList: return GlobalVariables::getString("earliernotification");
+        case kSahurList: return GlobalVariables::getString("sahur_reminder");
         case kSoundList: return GlobalVariables::getString("adhansound");
         case kCountryList: return GlobalVariables::getString("country");
         case kProvinceList: return GlobalVariables::getString("province");
@@ -827,7 +938,7 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
     switch (dialogKind) {
         case kMethodList:
             s->calculationMethod = calculationMethodRows()[static_cast<size_t>(index)].stored;
-            setTitle("kalkulasiButton", calculationMethodRow(s->calculationMethod).shortName);
+            setTitle("kalkulasiButton", calculationMethodShortName(calculationMethodRow(s->calculationMethod)));
             break;
         case kHighLatitudeList:
             s->highLatitudeRule = index + 1;
@@ -844,7 +955,7 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             break;
         case kJuristicList:
             s->juristicMethod = index;
-            setTitle("metAsarButton", index == 0 ? "Shafii" : "Hanafi");
+            setTitle("metAsarButton", juristicTitle(index));
             break;
         case kCorrectionList:
             s->hijriCorrection = index - 10;
@@ -864,7 +975,15 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             s->notifEarlier = -index;
             setTitle("notifAwalButton", reminderTitle(s->notifEarlier));
             break;
+        case kSahurList:
+            s->sahurReminder = kSahurMinutes[within(index, std::size(kSahurMinutes), 0)];
+            setTitle("sahurButton", sahurTitle(s->sahurReminder));
+            break;
         case kSoundList:
+            if (static_cast<size_t>(index) >= soundChoices_.size()) {  // a row that asks for a file
+                soundFileRowChosen(dialogEntries->at(static_cast<size_t>(index))->key);
+                break;
+            }
             s->adhanSound = soundChoices_[static_cast<size_t>(index)].stored;
             setTitle("suaraAzanButton", adhanSoundNames[static_cast<size_t>(index)]);
             break;
@@ -897,6 +1016,8 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         show(5);
     } else if (name == "notifShalatButton") {
         show(9);
+    } else if (name == "sahurButton") {
+        showLocationDialog(kSahurList);
     } else if (name == "buttonAuto") {
         autoMode();
     } else if (name == "buttonManual") {
@@ -905,7 +1026,7 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         log("SHOW NEGARA CLICKED");
         showLocationDialog(kCountryList);
     } else if (name == "provinceButton") {
-        if (hasProvinceList(GlobalVariables::getInstance()->countryId)) {
+        if (hasProvinceList(panelCountryId())) {
             log("SHOW PROVINSI CLICKED");
             showLocationDialog(kProvinceList);
         } else {
@@ -945,7 +1066,10 @@ void MainScene::checkBoxEventListener(ui::CheckBox* box, ui::CheckBoxEventType e
         if (box != checkBoxes_[i]) continue;
         s->*kPrayers[i].notify = event == ui::CheckBoxEventType::Selected ? 1 : 0;
     }
+    if (box == imsakBox_) s->imsakAlarm = event == ui::CheckBoxEventType::Selected ? 1 : 0;
+    if (box == everyDayBox_) s->fastingAlarmsEveryDay = event == ui::CheckBoxEventType::Selected ? 1 : 0;
     s->saveSetting();  // kept at once, like the lists' choices
+    setTitle("notifShalatButton", notificationsTitle());
     // The desktop's alarm service runs while any prayer is announced.
     bool any = false;
     for (int i = 0; i < 5; ++i) any = any || s->*kPrayers[i].notify == 1;
@@ -979,7 +1103,62 @@ void MainScene::showExitDialog() {
                                            true, false, this, "", false, rate);
 }
 
+void MainScene::offerAuthorityMethod() {
+    GlobalVariables* s = GlobalVariables::getInstance();
+    UserDefault& store = UserDefault::instance();
+    const int authority = authorityMethodOfPlace(*s);
+    if (s->calculationMethodSource != GlobalVariables::MethodKeptFromEarlierVersion || authority == s->calculationMethod ||
+        store.getBool("methodNoticeShown", false) || dialogOpen_)
+        return;
+    store.setBool("methodNoticeShown", true);
+    store.flush();
+    // Today's Maghrib by each, so the difference reads as what it means.
+    velmira::PrayerPlace kept, theirs;
+    kept.latitude = theirs.latitude = s->latitude;
+    kept.longitude = theirs.longitude = s->longitude;
+    kept.zone = theirs.zone = FunctionDaily::placeZone();
+    kept.juristic = theirs.juristic = s->juristicMethod;
+    kept.highLatitude = theirs.highLatitude = s->highLatitudeRule;
+    kept.method = s->calculationMethod;
+    theirs.method = authority;
+    const velmira::CivilDate today = kept.dateAt(Clock::instance().nowSeconds());
+    auto maghrib = [&](const velmira::PrayerPlace& p) {
+        return PrayerTimes::float_time_to_time24(velmira::prayerDay(p, today).hours[PrayerTimes::Maghrib]);
+    };
+    std::string message = GlobalVariables::getString("method_notice");
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"authority", calculationMethodName(calculationMethodRow(authority))},
+             {"kept", calculationMethodShortName(calculationMethodRow(s->calculationMethod))},
+             {"theirs", maghrib(theirs)},
+             {"ours", maghrib(kept)}})
+        message = Function::fillPlaceholder(message, name, value);
+    menuMode = 8;
+    dialogOpen_ = true;
+    updateLayoutTouch();
+    DialogUtils::getInstance()->showDialog(this, kMethodNoticeDialog, GlobalVariables::getString("method_notice_title"),
+                                           message, true, true, false, this, "", true, false);
+}
+
 void MainScene::dialogClosed(int dialogId, int buttonCode) {
+    if (dialogId == kMethodNoticeDialog) {
+        dialogOpen_ = false;
+        if (menuMode == 8) menuMode = 0;
+        updateLayoutTouch();
+        GlobalVariables* s = GlobalVariables::getInstance();
+        // Yes follows the place's authority from now on; No keeps the old method as a
+        // choice; closing it otherwise leaves the times as they were.
+        if (buttonCode == Dialog::kYes) {
+            s->calculationMethodSource = GlobalVariables::MethodFollowsPlace;
+            s->saveSetting();
+            setTitle("kalkulasiButton", calculationMethodShortName(calculationMethodRow(s->calculationMethod)));
+            unschedule(&MainScene::updateCounterPrayer);
+            refreshCounter();
+        } else if (buttonCode == Dialog::kNo) {
+            s->calculationMethodSource = GlobalVariables::MethodChosen;
+            s->saveSetting();
+        }
+        return;
+    }
     if (dialogId != kExitDialog) return;
     dialogOpen_ = false;
     if (menuMode == 7) menuMode = 0;

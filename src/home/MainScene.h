@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "orvlib/ORV_ClickSprite.h"
 #include "orvlib/ORV_ParentLayer.h"
+#include "orvlib/ORVLib_Delegate.h"
 #include "prayer/FunctionDaily.h"
 #include "prayer/PlaceEntities.h"
 
@@ -46,7 +47,8 @@ enum class CheckBoxEventType;
 class MainScene : public ORV_ParentLayer,
                   public DialogListViewDelegate,
                   public DialogDelegate,
-                  public ORV_ClickSpriteDelegate {
+                  public ORV_ClickSpriteDelegate,
+                  public StandardDelegate {
 public:
     // The heading of a list dialog: the name of the setting it chooses.
     static std::string listTitle(int kind);
@@ -55,12 +57,17 @@ public:
     static constexpr int kSceneTag = 7234;
     static constexpr int kLayerTag = 1;
     static constexpr int kExitDialog = 7;
+    // Once, for a store of an earlier version still computing with its old default: the
+    // place's authority computes otherwise; Yes switches to it, No keeps the old method.
+    static constexpr int kMethodNoticeDialog = 8;
     // Settings lists (dialog ids): the location lists 0, 1, 2, 9 and the settings 3 … 8.
     enum ListKind {
         kCountryList = 0, kProvinceList = 1, kCityList = 2, kMethodList = 3, kJuristicList = 4,
         kCorrectionList = 5, kLanguageList = 6, kReminderList = 7, kSoundList = 8, kLetterList = 9,
         // The high-latitude rule; the user's minutes: which prayer, then how many.
-        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12, kHijriCalendarList = 13
+        kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12, kHijriCalendarList = 13,
+        // The sahur reminder's minutes before imsak.
+        kSahurList = 14
     };
     // Progress of the automatic look-up.
     enum LocationStep { kIdle = 0, kWaitingForDevice = 1, kWaitingForTimeZone = 2, kNetworkFailed = 3, kFinished = 9 };
@@ -93,6 +100,15 @@ public:
     void dialogListViewItemChoosed(DialogListView* dialog, int index) override;
     void dialogShowed(int dialogId) override {}
     void dialogClosed(int dialogId, int button) override;
+    // The desktop's file chooser's answer (MainSceneSound.cpp): a sound file, or why none.
+    void standardSuccessed(std::string first, std::string path, int code) override;
+    void standardFailed(std::string first, std::string chooser, int code) override;
+    // The sound list's rows after the sounds: "Choose a sound file…", Fajr's file, and
+    // "Fajr: the same sound" while Fajr has a file of its own.
+    static constexpr int kChooseSoundFile = -1, kChooseFajrFile = -2, kFajrSameSound = -3;
+    void addSoundFileRows();
+    void soundFileRowChosen(int key);
+    int choosingSoundFor_ = 0;  // the row that opened the chooser, while it is open
     void clickSpriteClicked(ORV_ClickSprite* sprite) override {}
 
     // ---- panels
@@ -112,6 +128,7 @@ public:
     void refreshLanguageAll();
     void showLocationDialog(int kind);
     void showExitDialog();
+    void offerAuthorityMethod();
     void buttonEventListener(ve::ui::Widget* widget, ve::ui::TouchEventType event);
     void checkBoxEventListener(ve::ui::CheckBox* box, ve::ui::CheckBoxEventType event);
 
@@ -164,7 +181,6 @@ public:
     ve::RefPtr<ve::Array<DialogListViewEntity>> dialogEntries;
     std::vector<std::string> methodNames;
     std::vector<std::string> methodShortNames;
-    std::vector<std::string> juristicNames;
     std::vector<std::string> languageNames;
     std::vector<std::string> adhanSoundNames;
     int lastHighlighted = 0;
@@ -192,6 +208,14 @@ private:
     void showImsakAndSunrise(const std::string& imsak);
     void showGregorianDate(const std::tm& local);
     ve::Label* dayTimesLabel_ = nullptr;   // held by the schedule panel
+    // In Ramadan the imsak part of that line counts: from Isha until imsak the time left
+    // to imsak, by day the time left to Maghrib (iftar).
+    void showFastingLine();
+    void tickFastingLine();
+    std::string sunrisePart_;              // "Terbit 05:54" of the line
+    int64_t fastingTarget_ = 0;            // the instant counted to; 0: no count
+    std::string fastingPattern_;           // the line's text with {left} still to fill
+    int64_t fastingShown_ = -1;            // the seconds left last shown
     ve::Label* gregorianLabel_ = nullptr;  // held by the date card
     void applyTitles(int state);
     void showQiblaDegrees();
@@ -208,6 +232,7 @@ private:
     std::string correctionTitle(int days) const;
     std::string hijriCalendarTitle() const;
     std::string reminderTitle(int minutes) const;
+    std::string sahurTitle(int minutes) const;
     std::string highLatitudeTitle(int rule) const;
     std::string adjustmentTitle(int prayer, int minutes) const;
     std::string adjustmentsTitle() const;
@@ -219,11 +244,18 @@ private:
     bool hasProvinceList(const std::string& countryId) const;
     void addLocationRows(int kind, int* initialRow);
     void addRow(int key, const std::string& label);
+    std::string juristicTitle(int juristicMethod) const;
+    std::string notificationsTitle() const;  // the prayer notifications' state  // the Asr rule's button title
+    std::string panelCountryId() const;  // the manual panel's country: the one chosen there, else the stored one
+    const ve::RefPtr<ve::Array<CityEntity>>& panelCities() const;
+    void awaitCity();
     void addRows(const std::vector<std::string>& labels);
     void sendLookup(const std::string& url, void (MainScene::*callback)(ve::HttpClient*, ve::HttpResponse*));
     void lookupFailed();
 
     ve::ui::CheckBox* checkBoxes_[5] = {};
+    ve::ui::CheckBox* imsakBox_ = nullptr;     // the imsak alarm
+    ve::ui::CheckBox* everyDayBox_ = nullptr;  // the fasting alarms outside Ramadan too
     std::map<std::string, float> titleSizes_;  // each value button's own title size
     // Retained: it moves from picture to picture with the countdown's target.
     ve::RefPtr<ve::ui::Text> counterText_;

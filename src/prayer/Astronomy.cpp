@@ -10,6 +10,8 @@
 #include <libnova/sidereal_time.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -136,6 +138,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         nodes_.clear();
     }
+    void add(long long i, const Vec3& v) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        nodes_.emplace(i, v);
+    }
 
 private:
     const Vec3& node(long long i) {
@@ -228,6 +234,44 @@ void civilDate(double jdUT, int& year, int& month, int& day) {
 }
 
 double deltaTSeconds(double jdUT) { return deltaT(jdUT); }
+
+std::array<double, 3> moonSample(long long node) {
+    return moonVectorExact(static_cast<double>(node) * kSampleStep);
+}
+
+namespace {
+constexpr char kSampleMagic[8] = {'V', 'M', 'O', 'O', 'N', 'S', '0', '1'};
+constexpr size_t kSampleRecord = sizeof(int64_t) + 3 * sizeof(double);
+}  // namespace
+
+std::string encodeMoonSamples(const std::vector<std::pair<long long, std::array<double, 3>>>& samples) {
+    std::string out(kSampleMagic, sizeof kSampleMagic);
+    for (const auto& [node, v] : samples) {
+        const int64_t i = node;
+        out.append(reinterpret_cast<const char*>(&i), sizeof i);
+        out.append(reinterpret_cast<const char*>(v.data()), 3 * sizeof(double));
+    }
+    return out;
+}
+
+bool addMoonSamples(const std::vector<uint8_t>& data) {
+    if (data.size() < sizeof kSampleMagic || std::memcmp(data.data(), kSampleMagic, sizeof kSampleMagic) != 0 ||
+        (data.size() - sizeof kSampleMagic) % kSampleRecord != 0)
+        return false;
+    std::vector<std::pair<int64_t, Vec3>> read;
+    for (size_t at = sizeof kSampleMagic; at < data.size(); at += kSampleRecord) {
+        int64_t i = 0;
+        Vec3 v{};
+        std::memcpy(&i, data.data() + at, sizeof i);
+        std::memcpy(v.data(), data.data() + at + sizeof i, 3 * sizeof(double));
+        // The Moon stays between 356 000 and 407 000 km from the Earth's centre.
+        const double r = norm(v);
+        if (!(r > 350000.0 && r < 410000.0)) return false;
+        read.emplace_back(i, v);
+    }
+    for (const auto& [i, v] : read) moonSamples().add(i, v);
+    return true;
+}
 
 void forgetSamples() {
     moonSamples().clear();

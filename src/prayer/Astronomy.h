@@ -8,7 +8,12 @@
 // half day of dynamical time and interpolated (four-point Lagrange on the geocentric
 // position vector, error well under an arcsecond); the samples are kept for the
 // process.
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velmira::astronomy {
 
@@ -50,6 +55,14 @@ Horizontal moonAt(double jdUT, double latitude, double longitude);
 
 // Drops the kept samples (for measurements of the cold cost).
 void forgetSamples();
+// The Moon's sample at node i (dynamical time i/2 days) straight from the series, and the
+// samples' file form: "VMOONS01", then per sample the node (int64) and the vector's three
+// doubles (km), in the machine's byte order. The asset pipeline writes such a file for the
+// years most looked at; addMoonSamples takes one in (false, and nothing taken, when any
+// record is not a plausible sample).
+std::array<double, 3> moonSample(long long node);
+std::string encodeMoonSamples(const std::vector<std::pair<long long, std::array<double, 3>>>& samples);
+bool addMoonSamples(const std::vector<uint8_t>& data);
 
 // The conjunction (the Sun's and the Moon's apparent geocentric longitudes equal) nearest
 // to the given instant (within half a lunation).

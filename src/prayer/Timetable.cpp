@@ -3,20 +3,22 @@
 #include <cmath>
 
 #include "calendar/IslamicDate.h"
+#include "core/GlobalVariables.h"
+#include "engine/services/time_zone.h"
 
 namespace velmira {
 
-const std::vector<std::string>& hijriCalendars() {
-    static const std::vector<std::string> names = {"tabular"};
-    return names;
+HijriReckoning settingsReckoning(const GlobalVariables& settings) {
+    const HijriCalendar calendar = HijriCalendar::fromSettings(settings);
+    return {calendar.kind(), {settings.countryId, settings.latitude, settings.longitude}, settings.hijriCorrection};
 }
 
-bool governmentCalendar(const HijriReckoning& reckoning) { return reckoning.calendar == "mabims"; }
-
 HijriDay hijriDayOf(const CivilDate& date, const HijriReckoning& reckoning) {
-    // The arithmetical calendar, moved by the user's correction as the calendar
-    // screen and the home screen move it.
-    IslamicDate hijri(IslamicDate::calcAbsGregorianDays(date.day, date.month, date.year) + reckoning.correction);
+    // The calendar's date, moved by the user's correction as the calendar screen and
+    // the home screen move it.
+    const IslamicDate hijri = HijriCalendar(reckoning.calendar, reckoning.place)
+                                  .dateOf(IslamicDate::calcAbsGregorianDays(date.day, date.month, date.year),
+                                          reckoning.correction);
     return {hijri.year, hijri.month, hijri.day};
 }
 
@@ -24,6 +26,11 @@ namespace {
 // Hijri dates compared as numbers (year, month, day).
 long hijriOrder(const HijriDay& d) { return (static_cast<long>(d.year) * 13 + d.month) * 31 + d.day; }
 }  // namespace
+
+int weekdayOf(const CivilDate& date) {
+    const int64_t days = ve::daysFromCivil(date.year, static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
+    return static_cast<int>(((days % 7) + 11) % 7);  // 1 January 1970 was a Thursday
+}
 
 CivilDate firstOfRamadan(int hijriYear, const HijriReckoning& reckoning) {
     // From the arithmetical estimate, step to the first day whose Hijri date is

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/HijriCalendar.h"
 #include "core/CommandOptions.h"
 #include "prayer/PrayerCommands.h"
 
@@ -14,18 +15,20 @@ struct HijriDay {
     int year = 0, month = 0, day = 0;  // month 1 Muharram .. 9 Ramadan .. 12
 };
 
-// How the Hijri dates are reckoned: the calendar and the user's correction in days.
+// How the Hijri dates are reckoned: the calendar, where it is followed, and the user's
+// correction in days.
 struct HijriReckoning {
-    std::string calendar = "tabular";
+    HijriCalendarKind calendar = HijriCalendarKind::Tabular;
+    HijriPlace place;
     int correction = 0;
 };
-// The calendars a reckoning may name.
-const std::vector<std::string>& hijriCalendars();
-// Whether the reckoning is a government's (whose month starts its decision confirms).
-bool governmentCalendar(const HijriReckoning& reckoning);
+// The settings' reckoning: the calendar in force at the stored place, the stored correction.
+HijriReckoning settingsReckoning(const GlobalVariables& settings);
 // The Hijri date of a Gregorian day. Every Hijri date of the timetables, and which days
-// are Ramadan, come from here.
+// are Ramadan (the fasting alarms' too), come from here.
 HijriDay hijriDayOf(const CivilDate& date, const HijriReckoning& reckoning);
+// The weekday of a date, 0 Sunday .. 6 Saturday.
+int weekdayOf(const CivilDate& date);
 // The Gregorian day of 1 Ramadan of a Hijri year.
 CivilDate firstOfRamadan(int hijriYear, const HijriReckoning& reckoning);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/json_text.h"
 #include "engine/services/time_zone.h"
@@ -16,11 +17,7 @@ bool indonesian() { return GlobalVariables::getInstance()->language == 0; }
 
 // A string table's text with "{name}" replaced.
 std::string filled(const char* key, const char* name, const std::string& value) {
-    std::string text = GlobalVariables::getString(key);
-    const std::string mark = std::string("{") + name + "}";
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-    return text;
+    return Function::fillPlaceholder(GlobalVariables::getString(key), name, value);
 }
 
 std::string isoDate(const CivilDate& d) {
@@ -103,7 +100,7 @@ std::string timetableRulesLine(const PrayerPlace& place) {
 }
 
 std::string timetableCalendarLine(const Timetable& table) {
-    std::string line = GlobalVariables::getString("timetable_calendar_" + table.reckoning.calendar);
+    std::string line = GlobalVariables::getString(hijriCalendarLabelKey(table.reckoning.calendar));
     if (table.reckoning.correction != 0)
         line += ", " + filled("timetable_correction", "days",
                               (table.reckoning.correction > 0 ? "+" : "") + std::to_string(table.reckoning.correction));
@@ -111,20 +108,20 @@ std::string timetableCalendarLine(const Timetable& table) {
 }
 
 std::string timetableIsbatNote(const Timetable& table, const CivilDate& today) {
-    if (!governmentCalendar(table.reckoning) || table.days.empty()) return "";
-    // The last day of the table is followed by the next month's first: 1 Syawal after
-    // a Ramadan, and the month start (1 Ramadan, 1 Syawal) inside a Gregorian month.
+    if (table.days.empty()) return "";
+    // The months whose 1st is a day of the table or the day after it (1 Syawal after a
+    // Ramadan): the note while 1 Ramadan or 1 Syawal of them awaits the decision.
+    const HijriCalendar calendar(table.reckoning.calendar, table.reckoning.place);
+    const int todayAbs = IslamicDate::calcAbsGregorianDays(today.day, today.month, today.year);
     const CivilDate after = addDays(table.days.back().date, 1);
-    auto later = [](const CivilDate& a, const CivilDate& b) {
-        return a.year != b.year ? a.year > b.year : a.month != b.month ? a.month > b.month : a.day > b.day;
-    };
-    bool startToCome = false;
+    std::vector<HijriDay> starts;
     for (const TimetableDay& day : table.days)
-        if (day.hijri.day == 1 && (day.hijri.month == 9 || day.hijri.month == 10) && later(day.date, today))
-            startToCome = true;
-    const HijriDay next = hijriDayOf(after, table.reckoning);
-    if (next.day == 1 && (next.month == 9 || next.month == 10) && later(after, today)) startToCome = true;
-    return startToCome ? GlobalVariables::getString("timetable_isbat") : "";
+        if (day.hijri.day == 1) starts.push_back(day.hijri);
+    if (HijriDay next = hijriDayOf(after, table.reckoning); next.day == 1) starts.push_back(next);
+    for (const HijriDay& start : starts)
+        if ((start.month == 9 || start.month == 10) && calendar.awaitsIsbat(start.year, start.month, todayAbs))
+            return GlobalVariables::getString("timetable_isbat");
+    return "";
 }
 
 std::string timetableText(const Timetable& table, const PrayerPlace& place) {
@@ -177,7 +174,7 @@ std::string timetableJson(const Timetable& table, const PrayerPlace& place) {
                   "\"zone\":%s,\"method\":%d,\"juristic\":%d,\"calendar\":%s,\"correction\":%d,\"days\":[",
                   ve::jsonQuote(timetableTitle(table)).c_str(), table.ramadan ? "true" : "false", table.year,
                   table.month, place.latitude, place.longitude, ve::jsonQuote(place.clockZone().name()).c_str(),
-                  place.method, place.juristic, ve::jsonQuote(table.reckoning.calendar).c_str(),
+                  place.method, place.juristic, ve::jsonQuote(hijriCalendarName(table.reckoning.calendar)).c_str(),
                   table.reckoning.correction);
     std::string out = head;
     for (size_t i = 0; i < table.days.size(); ++i) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/GlobalVariables.h"
+#include "orvlib/ORV_Function.h"
+#include "quran/MushafNavigation.h"
 #include "quran/MenuQuranDelegate.h"
 #include "quran/QuranVariable.h"
 
@@ -22,9 +24,10 @@ float widthOf(const std::string& text, const std::string& font) {
 
 }  // namespace
 
-std::string SearchHitItem::cutToWidth(const std::string& text, float width, const std::string& font) {
+std::string SearchHitItem::cutToWidth(const std::string& text, float width, const std::string& font, bool more) {
     const std::string ellipsis = "…";
-    if (widthOf(text, font) <= width) return text;
+    if (!more && widthOf(text, font) <= width) return text;
+    if (more && widthOf(text + ellipsis, font) <= width) return text + ellipsis;
     // The longest prefix ending at a word (else at a letter) that fits with the ellipsis.
     std::string best;
     for (std::size_t end = text.find(' '); end != std::string::npos; end = text.find(' ', end + 1)) {
@@ -210,8 +213,28 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
         snippetNode->addChild(info);
         return;
     }
-    referenceLabel->setString(std::to_string(hit.surah) + ":" + std::to_string(hit.ayah));
-    titleLabel->setString(name + " " + std::to_string(hit.surah) + ":" + std::to_string(hit.ayah));
+    const std::string reference = std::to_string(hit.surah) + ":" + std::to_string(hit.ayah);
+    if (hit.kind == QuranSearchHit::kPage || hit.kind == QuranSearchHit::kJuz) {
+        // A page or a juz: its number, where it begins, and (a juz) its pages.
+        const bool page = hit.kind == QuranSearchHit::kPage;
+        const std::string number = std::to_string(hit.place);
+        referenceLabel->setString(page ? GlobalVariables::getString("mushaf_page_short") + number : "Juz " + number);
+        titleLabel->setString((page ? GlobalVariables::getString("mushaf_page") + " " : "Juz ") + number + " · " + name + " " +
+                              reference);
+        if (!page) {
+            std::string info = GlobalVariables::getString("mushaf_pages");
+            info = ORV_Function::replace(info, "{a}", std::to_string(mushaf::juzFirstPage(hit.place)));
+            info = ORV_Function::replace(info, "{b}", std::to_string(mushaf::juzLastPage(hit.place)));
+            ve::Label* l = ve::Label::create(info, qv->labelFontPath, 22);
+            l->setAnchorPoint({0, 0.5f});
+            l->setColor(ve::colors::black);
+            snippetNode->addChild(l);
+            return;
+        }
+    } else {
+        referenceLabel->setString(reference);
+        titleLabel->setString(name + " " + reference);
+    }
     // One line of the text from a little before its first match, matches highlighted,
     // cut at the row's right edge.
     constexpr float kRight = 614 - 108 - 12;
@@ -223,7 +246,10 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
         ve::RefPtr<ve::Label> one(ve::Label::create("aa", qv->labelFontPath, 22));
         return two->getContentSize().width - one->getContentSize().width;
     }();
-    for (const Piece& p : snippet(hit)) {
+    static const float ellipsis = widthOf("…", qv->labelFontPath);
+    const std::vector<Piece> pieces = snippet(hit);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
         if (x >= kRight) break;
         std::string piece = p.text;
         while (!piece.empty() && piece.front() == ' ') {
@@ -231,15 +257,17 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
             x += space;
         }
         if (piece.empty()) continue;
-        if (x >= kRight) break;
         ve::Label* l = ve::Label::create(piece, qv->labelFontPath, 22);
         l->setAnchorPoint({0, 0.5f});
         l->setColor(p.matched ? kHighlightText : ve::colors::black);
         float w = l->getContentSize().width;
-        if (x + w > kRight) {
+        // Whatever is placed whole leaves room for the "…" of a piece that follows.
+        const float limit = i + 1 < pieces.size() ? kRight - ellipsis : kRight;
+        if (x + w > limit) {
             // The line ends at the edge with "…" after the last word that fits with it
             // (within a word when not even the first one does).
-            l->setString(cutToWidth(piece, kRight - x, qv->labelFontPath));
+            x = std::min(x, kRight - ellipsis);
+            l->setString(cutToWidth(piece, kRight - x, qv->labelFontPath, i + 1 < pieces.size()));
             w = kRight - x;  // nothing more after the cut
         }
         l->setPosition({x, 0});

@@ -61,8 +61,9 @@ public:
     // The pieces of a one-line snippet of the text around its first match: at most
     // `before` bytes (whole characters and words) ahead of it.
     static std::vector<Piece> snippet(const QuranSearchHit& hit, std::size_t before = 40);
-    // The text cut to `width` at 22 points with "…" at its end, or the whole text if it fits.
-    static std::string cutToWidth(const std::string& text, float width, const std::string& font);
+    // The text cut to `width` at 22 points with "…" at its end, or the whole text if it
+    // fits (with "…" after it when `more` text follows).
+    static std::string cutToWidth(const std::string& text, float width, const std::string& font, bool more = false);
 
     ve::LayerColor* band = nullptr;
     ve::LayerColor* referenceSquare = nullptr;

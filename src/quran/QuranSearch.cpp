@@ -5,6 +5,7 @@
 
 #include "core/Function.h"
 #include "engine/services/file_utils.h"
+#include "quran/MushafNavigation.h"
 #include "quran/QuranGenerator.h"
 #include "quran/QuranVariable.h"
 
@@ -226,10 +227,15 @@ void QuranSearch::addWordSpans(QuranSearchHit& hit, const std::vector<std::strin
 }
 
 std::vector<int> QuranSearch::surahsNamed(const std::string& key) {
-    if (nameKeys_.empty()) {
+    // The English names arrive with the resources: the keys are made again when they do.
+    const ve::Array<SurahEntity>& surahs = QuranVariable::getInstance()->surahs;
+    const std::string& firstEnglish = surahs.empty() ? std::string() : surahs.at(0)->names[1];
+    if (nameKeys_.empty() || keyedEnglishName_ != firstEnglish) {
+        nameKeys_.clear();
+        keyedEnglishName_ = firstEnglish;
         // Each name from each of its words on, compacted and respelt: "Al-Kahf" gives
         // "alkahf" and "kahf".
-        for (SurahEntity* surah : QuranVariable::getInstance()->surahs) {
+        for (SurahEntity* surah : surahs) {
             std::vector<std::string> keys;
             for (const std::string& name : surah->names) {
                 const std::vector<std::string> words = Function::splitString(fold(name), ' ');
@@ -270,7 +276,22 @@ std::vector<QuranSearchHit> QuranSearch::search(const std::string& rawQuery, std
     const std::string query = trimmed(rawQuery);
     if (query.empty()) return hits;
     QuranVariable* qv = QuranVariable::getInstance();
+    auto translationAt = [&](int s, int n) {
+        const bool loaded = static_cast<std::size_t>(s) <= translations_.size() &&
+                            static_cast<std::size_t>(n) <= translations_[s - 1].size();
+        return loaded ? translations_[s - 1][n - 1] : std::string();
+    };
 
+    if (std::optional<mushaf::Place> place = mushaf::parsePlace(query)) {
+        if (mushaf::isValid(*place)) {
+            const AyahRef at = mushaf::startOf(*place);
+            QuranSearchHit hit{place->kind == mushaf::Place::kPage ? QuranSearchHit::kPage : QuranSearchHit::kJuz,
+                               at.surah, at.ayah, true, {}, {}, place->number};
+            hit.text = translationAt(at.surah, at.ayah);
+            hits.push_back(std::move(hit));
+        }
+        return hits;
+    }
     if (allDigits(query)) {
         const int n = query.size() <= 3 ? std::stoi(query) : 0;
         if (n >= 1 && n <= 114) hits.push_back({QuranSearchHit::kSurah, n, 0, true, {}, {}});
@@ -284,9 +305,7 @@ std::vector<QuranSearchHit> QuranSearch::search(const std::string& rawQuery, std
             SurahEntity* surah = qv->getSurah(s);
             if (surah && n >= 1 && n <= surah->ayahCount) {
                 QuranSearchHit hit{QuranSearchHit::kAyah, s, n, true, {}, {}};
-                if (static_cast<std::size_t>(s) <= translations_.size() &&
-                    static_cast<std::size_t>(n) <= translations_[s - 1].size())
-                    hit.text = translations_[s - 1][n - 1];
+                hit.text = translationAt(s, n);
                 hits.push_back(std::move(hit));
             }
             return hits;

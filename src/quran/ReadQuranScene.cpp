@@ -30,6 +30,7 @@
 #include "quran/MenuListItem.h"
 #include "quran/MenuQuranDelegate.h"
 #include "quran/QuranGenerator.h"
+#include "quran/MushafNavigation.h"
 #include "quran/QuranSearch.h"
 #include "quran/QuranVariable.h"
 
@@ -98,6 +99,19 @@ ReadQuranScene::ReadQuranScene() {
                         [this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });
     }
 
+    addMemoriseButton();
+    // The menu footer shows the khatam record; a tap on it chooses the plan.
+    if (ui::Widget* footer = widget("Panel_MenuFooter")) {
+        footer->setTouchEnabled(true);
+        footer->addTouchEventListener([this](ui::Widget*, ui::TouchEventType t) {
+            if (t == ui::TouchEventType::Ended && lastAnimation == 0) showKhatamChoices();
+        });
+    }
+    if (ui::Text* footer = text("Label_MenuFooter")) {
+        footer->setFontName(qv->labelFontPath);
+        footer->setFontSize(17);
+        footer->setTextHorizontalAlignment(TextHAlignment::Center);
+    }
     menuDelegate = std::make_unique<MenuQuranDelegate>(this);
     menuList = ORV_ListView::create();
     menuList->viewRect = kMenuRect;
@@ -200,6 +214,9 @@ ReadQuranScene::~ReadQuranScene() {
 void ReadQuranScene::onEnter() {
     Layer::onEnter();
     Director::instance().keyboardDispatcher().addDelegate(this);
+    schedule(&ReadQuranScene::trackReading, kReadingTick);
+    recitation_ = recitation::load(QuranVariable::getInstance()->repeatMode);
+    refreshMemoriseButton();
     log("ON ENTER");
     showAnimation(0);
 }
@@ -227,7 +244,7 @@ void ReadQuranScene::showOnOff(const std::string& buttonName, bool on) {
     ui::Button* b = button(buttonName);
     if (!b) return;
     b->loadTextureNormal(on ? "btn_green.png" : "btn_grey.png");
-    b->setTitleText(on ? "On" : "Off");
+    b->setTitleText(GlobalVariables::getString(on ? "switch_on" : "switch_off"));
     b->setTitleColor(on ? colors::white : GlobalVariables::getInstance()->textColor);
 }
 
@@ -252,7 +269,7 @@ void ReadQuranScene::refreshSettingTexts() {
     set("Label_SettingTitle", GlobalVariables::getString("setting"));
     set("Label_GlyphSet", GlobalVariables::getString("arabic_letters"));
     set("Label_ShareTitle", GlobalVariables::getString("share_ayah"));
-    set("Label_MenuFooter", GlobalVariables::getString("quran_footer"));
+    refreshKhatamFooter();
     set("Label_TranslationName", translationLabel(qv->translationId));
     set("Label_ReadFooter", translationLabel(qv->translationId));
     set("Label_TransStyle", transliterationStyleName(qv->transliterationStyle));
@@ -272,7 +289,10 @@ void ReadQuranScene::refreshSurahInfo() {
     if (ui::Text* t = text("Label_Surah_Place")) {
         std::string juz = "Juz " + std::to_string(s->juzNumbers.empty() ? 1 : s->juzNumbers.front());
         if (s->juzNumbers.size() > 1) juz += "–" + std::to_string(s->juzNumbers.back());
-        t->setString(QuranVariable::ayahCountText(s->ayahCount) + " · " + juz);
+        // The mushaf page of the reading position follows the scrolling (firstItemIndex).
+        stripPage_ = mushaf::pageOf({qv->currentSurah, qv->currentAyah});
+        t->setString(QuranVariable::ayahCountText(s->ayahCount) + " · " + juz + " · " +
+                     GlobalVariables::getString("mushaf_page") + " " + std::to_string(stripPage_));
     }
     refreshBookmarkButton();
 }
@@ -377,6 +397,11 @@ void ReadQuranScene::threadGenerateContent(float dt) {
     readingList->jumpToIndex(std::max(0, startAyah - 1));
     unschedule(&ReadQuranScene::threadGenerateContent);
     showAudioChange();
+    // Recitation going on into this surah keeps its controls; reading is counted again
+    // (a surah change stops every step).
+    if (recitalActive_) setButtonPicture(button("Button_Play"), "button_pause.png", 1);
+    refreshMemoriseButton();
+    if (!isScheduled(&ReadQuranScene::trackReading)) schedule(&ReadQuranScene::trackReading, kReadingTick);
     Downloader::getInstance()->delegate = this;
     readingList->invalidate();
     titleSurah = -1;
@@ -421,8 +446,7 @@ void ReadQuranScene::changeSurah(int surah) {
     QuranVariable* qv = QuranVariable::getInstance();
     if (isScheduled(&ReadQuranScene::audioManager)) {
         AudioEngine::getInstance().stopBackgroundMusic();
-        unschedule(&ReadQuranScene::audioManager);
-        setButtonPicture(button("Button_Play"), "button_play.png", 0);
+        endReaderPlayback();
     }
     qv->currentSurah = surah;
     qv->currentAyah = 1;
@@ -473,8 +497,9 @@ bool ReadQuranScene::onKeyEvent(const KeyEvent& e) {
         return false;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
     if (e.code == key::Plus || e.code == key::Minus) {
-        // Ctrl + and Ctrl − (also Ctrl + wheel).
-        if (reading && e.ctrl) listViewZoom(readingList, e.code == key::Plus ? kKeyZoomStep : -kKeyZoomStep);
+        // Ctrl + and Ctrl −: the ayah at the top of the view stays there.
+        if (reading && e.ctrl)
+            zoomKeeping(readingList->viewRect.maxY() - 1, e.code == key::Plus ? kKeyZoomStep : -kKeyZoomStep);
         return true;
     }
     if (reading && (e.code == key::Left || e.code == key::Right)) {
@@ -504,6 +529,11 @@ bool ReadQuranScene::onKeyEvent(const KeyEvent& e) {
 bool ReadQuranScene::onMouseWheel(const WheelEvent& e) {
     if (DialogUtils::getInstance()->listDialogShowing || DialogUtils::getInstance()->dialogShowing) return false;
     const bool reading = lastAnimation != 0 && !(overlay && overlay->isVisible());
+    if (e.ctrl) {
+        // Ctrl + wheel: the zoom, the ayah under the pointer staying under it.
+        if (reading) zoomKeeping(e.location.y, e.dy > 0 ? kKeyZoomStep : -kKeyZoomStep);
+        return reading;
+    }
     ORV_ListView* list = reading ? readingList : (lastAnimation == 0 ? menuList : nullptr);
     if (!list) return false;
     // Turning the wheel away from the user shows what lies above.
@@ -549,6 +579,7 @@ void ReadQuranScene::firstItemIndex(ORV_ListView*, int i) {
     }
     qv->currentAyah = a->ayah;
     qv->currentSurah = a->surah;
+    if (a->page != stripPage_) refreshSurahInfo();
 }
 
 void ReadQuranScene::listItemClickedWithPoint(ORV_ListView* list, ORV_ListViewItem* item, Point) {
@@ -567,6 +598,24 @@ void ReadQuranScene::clampZoom(float delta) {
     qv->arabicZoom = std::clamp(qv->arabicZoom + delta, kMinZoom, kMaxZoom);
     qv->latinZoom = std::clamp(qv->latinZoom + delta, kMinZoom, kMaxZoom);
     qv->saveAllSetting();
+}
+
+// Zooms the reading list by delta, the row at height y (world) staying there: the point of
+// it under y stays under y as the rows grow or shrink.
+void ReadQuranScene::zoomKeeping(float y, float delta) {
+    ORV_ListViewItem* anchor = nullptr;
+    for (ORV_ListViewItem* item : *readingList->items)
+        if (item->getPositionY() >= y && item->getPositionY() - item->getHeight() < y) anchor = item;
+    const int index = anchor ? anchor->index : -1;
+    const float part = anchor && anchor->getHeight() > 0 ? (anchor->getPositionY() - y) / anchor->getHeight() : 0;
+    listViewZoom(readingList, delta);
+    for (ORV_ListViewItem* item : *readingList->items)
+        if (item->index == index) {
+            const float dy = y + part * item->getHeight() - item->getPositionY();
+            if (!readingList->move(0, dy)) readingList->jumpToIndex(index);
+            break;
+        }
+    readingList->bounceBack();
 }
 
 void ReadQuranScene::listViewZoom(ORV_ListView* list, float delta) {
@@ -740,7 +789,7 @@ void ReadQuranScene::searchChanged(bool entered) {
     if (entered && hits.size() == 1 && hits.front().kind != QuranSearchHit::kText) {
         // Enter on a single surah or a reference opens it.
         const QuranSearchHit hit = hits.front();
-        openAt(hit.surah, hit.kind == QuranSearchHit::kSurah ? 1 : hit.ayah, hit.kind != QuranSearchHit::kSurah);
+        openAt(hit.surah, hit.openingAyah(), hit.selectsAyah());
         return;
     }
     menuDelegate->showHits(std::move(hits), searching);
@@ -783,9 +832,10 @@ void ReadQuranScene::showTranslationChoice(const std::set<int>& offered) {
         e->active = true;
         translationChoices->push(e);
     }
+    // The mark comes first: a long name is cut at the row's end, the mark never.
     for (TranslationEntity* t : toDownload) {
         DialogListViewEntity* e = DialogListViewEntity::create(
-            t->id, translationLabel(t->id) + " " + GlobalVariables::getString("to_download"), t);
+            t->id, GlobalVariables::getString("to_download") + " " + translationLabel(t->id), t);
         e->active = false;
         translationChoices->push(e);
     }
@@ -812,6 +862,7 @@ void ReadQuranScene::dialogListViewClosed(DialogListView*) {
 void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
     QuranVariable* qv = QuranVariable::getInstance();
     QuranGenerator* gen = QuranGenerator::getInstance();
+    if (khatamChosen(index) || memoriseChosen(index)) return;
     if (dialogMode == kBookmarkListDialog) {
         auto list = qv->loadBookmark();
         if (index < 0 || index >= static_cast<int>(list->count())) return;
@@ -854,6 +905,10 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
 void ReadQuranScene::dialogClosed(int dialogId, int b) {
     // Told before the dialog is forgotten: the layout takes touches once this frame ends.
     scheduleOnce([this](float) { updateListTouch(); }, "dialog_closed", 0);
+    if (dialogId == kKhatamResetDialog) {
+        khatamResetAnswered(b);
+        return;
+    }
     if (dialogId != kTranslationDialog || b != 1) return;
     showAudioAndNav();
     QuranVariable::getInstance()->downloadInProgress = true;
@@ -891,8 +946,8 @@ void ReadQuranScene::shareFacebook() {
     const std::string page = AppSettings::ayahSharePage();
     // Without a share page there is no link to give.
     const std::string url = page.empty() ? std::string() : page + "/Qirvano/?c=" + urlEncode(code);
-    const std::string desc = "Share Al-Quran Surah " + (s ? s->name : std::string()) + " " +
-                             GlobalVariables::getString("ayyah") + " " + std::to_string(a->ayah);
+    const std::string desc = GlobalVariables::getString("share_ayah_description") + " " + (s ? s->name : std::string()) +
+                             " " + GlobalVariables::getString("ayyah") + " " + std::to_string(a->ayah);
     log("Share : %s", desc.c_str());
     ORV_Function::shareFeedToFacebook(" a ", AppSettings::shareName(), GlobalVariables::getString("sharing_ayah_via_qirvano"),
                                       desc, url, "", this);
@@ -926,6 +981,7 @@ void ReadQuranScene::back() {
         qv->saveLastRead(qv->currentSurah, qv->currentAyah);
         closeSheets();
         if (menuList) menuList->resetListView();
+        refreshKhatamFooter();
         showAnimation(2);
         return;
     }

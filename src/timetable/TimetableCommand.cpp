@@ -20,8 +20,9 @@ const char* const kUsage =
     "                     [place options as above] [--format table|csv|json|ics|pdf] [--out FILE] [--lang id|en]\n"
     "  A month's timetable, or the month of Ramadan of a Hijri year (1 Ramadan to the day before\n"
     "  1 Syawal), one row a day: the date, the Hijri date, Imsak, Fajr, Sunrise, Dhuha, Dhuhr, Asr,\n"
-    "  Maghrib, Isha. --calendar names the Hijri calendar (tabular), --correction moves it by days\n"
-    "  (-10 to 10; the saved correction by default). PDF needs --out.\n";
+    "  Maghrib, Isha. --calendar names the Hijri calendar (tabular, ummalqura, mabims, khgt; the\n"
+    "  saved one by default), --correction moves it by days (-10 to 10; the saved correction by\n"
+    "  default). PDF needs --out.\n";
 
 bool given(const std::vector<std::string>& args, const char* option) {
     return std::find(args.begin(), args.end(), option) != args.end();
@@ -69,17 +70,15 @@ int runTimetableCommand(const std::vector<std::string>& args) {
     const std::string lang = options->has("lang") ? options->get("lang") : "";
     if (!lang.empty() && lang != "id" && lang != "en") return commandError(cmd, "--lang " + lang + " is not id or en");
 
-    HijriReckoning reckoning;
     GlobalVariables* settings = GlobalVariables::getInstance();
-    reckoning.correction = correction ? *correction : settings->hijriCorrection;
+    HijriReckoning reckoning = settingsReckoning(*settings);
+    if (correction) reckoning.correction = *correction;
     if (options->has("calendar")) {
-        const auto& known = hijriCalendars();
-        reckoning.calendar = options->get("calendar");
-        if (std::find(known.begin(), known.end(), reckoning.calendar) == known.end()) {
-            std::string names;
-            for (const auto& name : known) names += (names.empty() ? "" : ", ") + name;
-            return commandError(cmd, "--calendar " + reckoning.calendar + " is not one of " + names);
-        }
+        auto kind = parseHijriCalendar(options->get("calendar"));
+        if (!kind)
+            return commandError(cmd, "--calendar " + options->get("calendar") +
+                                         " is not one of tabular, ummalqura, mabims, khgt");
+        reckoning.calendar = *kind;
     }
     auto place = placeFromOptions(*options, error);
     if (!place) return commandError(cmd, error);

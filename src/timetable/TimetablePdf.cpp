@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/output_file.h"
 #include "engine/services/time_zone.h"
@@ -94,24 +95,6 @@ void star(cairo_t* cr, double x, double y, double r) {
     }
 }
 
-int weekday(const CivilDate& d) {  // 0 Sunday
-    const int64_t days = ve::daysFromCivil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day));
-    return static_cast<int>(((days % 7) + 11) % 7);
-}
-
-std::string firstLetters(const std::string& s, size_t n) {
-    // Whole UTF-8 characters (names may carry letters beyond ASCII).
-    size_t at = 0, count = 0;
-    while (at < s.size() && count < n) {
-        unsigned char c = static_cast<unsigned char>(s[at]);
-        at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++count;
-    }
-    return s.substr(0, at);
-}
-
-bool sameDay(const CivilDate& a, const CivilDate& b) { return a.year == b.year && a.month == b.month && a.day == b.day; }
-
 void drawPage(cairo_t* cr, const TimetablePrint& print) {
     const Timetable& table = *print.table;
     const PrayerPlace& place = *print.place;
@@ -187,7 +170,7 @@ void drawPage(cairo_t* cr, const TimetablePrint& print) {
             cairo_rectangle(cr, columnX(c), ry, timeWidth, rowHeight);
             cairo_fill(cr);
         }
-        if (sameDay(day.date, print.today)) {
+        if (day.date == print.today) {
             color(cr, kGold);
             cairo_set_line_width(cr, 1.6);
             cairo_rectangle(cr, kMargin + 1, ry + 0.8, tableWidth - 2, rowHeight - 1.6);
@@ -210,13 +193,13 @@ void drawPage(cairo_t* cr, const TimetablePrint& print) {
         const double base = top + headHeight + r * rowHeight + rowHeight / 2 + fontSize * 0.36;
         color(cr, kInk);
         font(cr, fontSize, false);
-        const std::string dayName = firstLetters(GlobalVariables::getString("day" + std::to_string(weekday(day.date))), 3);
-        const std::string month = firstLetters(GlobalVariables::getString("gmonth" + std::to_string(day.date.month)), 3);
+        const std::string dayName = Function::firstCharacters(GlobalVariables::getString("day" + std::to_string(weekdayOf(day.date))), 3);
+        const std::string month = Function::firstCharacters(GlobalVariables::getString("gmonth" + std::to_string(day.date.month)), 3);
         text(cr, dayName + ", " + std::to_string(day.date.day) + " " + month, kMargin + 8, base);
         font(cr, fontSize, true);
         const std::string hijri = table.ramadan ? std::to_string(day.hijri.day)
                                                 : std::to_string(day.hijri.day) + " " +
-                                                      firstLetters(GlobalVariables::getString(
+                                                      Function::firstCharacters(GlobalVariables::getString(
                                                                        "month" + std::to_string(day.hijri.month)),
                                                                    3);
         text(cr, hijri, kMargin + dateWidth + hijriWidth / 2, base, 0);

@@ -137,18 +137,27 @@ TEST_F(AlarmsTest, NotificationTextsInBothLanguages) {
     AlarmSettings s;
     s.placeName = "Jakarta";
     AlarmEvent e;
-    e.prayer = Dhuhr;
     e.offset = 7 * 3600;
-    e.prayerUtc = e.utc = at("Asia/Jakarta", "2026-12-24T11:53:00");
-    struct Case { int language; int before; const char* summary; const char* body; const char* silence; };
+    // Dhuhr and its reminder; imsak and the sahur reminder before it.
+    struct Case {
+        Prayer prayer; const char* when; int language; int before; const char* summary; const char* body;
+        const char* silence;
+    };
     const Case cases[] = {
-        {0, 0, "Zuhur 11:53", "Waktunya salat Zuhur di Jakarta", "Senyapkan"},
-        {1, 0, "Dhuhr 11:53", "Time for Dhuhr prayer in Jakarta", "Silence"},
-        {0, 10, "Zuhur 10 menit lagi", "Salat Zuhur pukul 11:53 di Jakarta", "Senyapkan"},
-        {1, 10, "Dhuhr in 10 minutes", "Dhuhr prayer at 11:53 in Jakarta", "Silence"},
+        {Dhuhr, "2026-12-24T11:53:00", 0, 0, "Zuhur 11:53", "Waktunya salat Zuhur di Jakarta", "Senyapkan"},
+        {Dhuhr, "2026-12-24T11:53:00", 1, 0, "Dhuhr 11:53", "Time for Dhuhr prayer in Jakarta", "Silence"},
+        {Dhuhr, "2026-12-24T11:53:00", 0, 10, "Zuhur 10 menit lagi", "Salat Zuhur pukul 11:53 di Jakarta", "Senyapkan"},
+        {Dhuhr, "2026-12-24T11:53:00", 1, 10, "Dhuhr in 10 minutes", "Dhuhr prayer at 11:53 in Jakarta", "Silence"},
+        {Imsak, "2027-02-10T04:29:00", 0, 0, "Imsak 04:29", "Waktu imsak di Jakarta: saatnya berhenti makan sebelum Subuh",
+         "Senyapkan"},
+        {Imsak, "2027-02-10T04:29:00", 1, 0, "Imsak 04:29", "Imsak in Jakarta: time to stop eating before Fajr", "Silence"},
+        {Imsak, "2027-02-10T04:29:00", 0, 30, "Sahur: imsak 30 menit lagi", "Imsak pukul 04:29 di Jakarta", "Senyapkan"},
+        {Imsak, "2027-02-10T04:29:00", 1, 30, "Sahur: imsak in 30 minutes", "Imsak at 04:29 in Jakarta", "Silence"},
     };
     for (const auto& c : cases) {
         s.language = c.language;
+        e.prayer = c.prayer;
+        e.prayerUtc = at("Asia/Jakarta", c.when);
         e.minutesBefore = c.before;
         e.utc = e.prayerUtc - c.before * 60;
         auto t = notificationText(e, s);

@@ -216,6 +216,22 @@ TEST_F(HijriCalendars, ComputedStartsAreKeptInTheWritableFolder) {
     EXPECT_NEAR(mabims.monthStart(1448, 10), HijriCalendar(HijriCalendarKind::Tabular, {}).monthStart(1448, 10), 3);
 }
 
+// The generated Moon samples (2015-2055) are the series' own: a month start computed with
+// them is the one computed without.
+TEST_F(HijriCalendars, TheGeneratedMoonSamplesAreTheSeriesOwn) {
+    velmira::astronomy::forgetSamples();
+    ASSERT_TRUE(HijriCalendar::loadMoonSamples());
+    // A day after conjunctions of 2016, 2027 and 2054: inside the file's windows.
+    for (double near : {2457500.0, 2461450.2, 2471000.0}) {
+        const double t = velmira::astronomy::conjunctionNear(near) + 1.0;
+        EXPECT_NEAR(velmira::astronomy::moon(t).rightAscension, velmira::astronomy::moonExact(t).rightAscension,
+                    1.0 / 3600.0)
+            << t;
+        EXPECT_NEAR(velmira::astronomy::moon(t).declination, velmira::astronomy::moonExact(t).declination, 1.0 / 3600.0)
+            << t;
+    }
+}
+
 TEST(HijriSetting, CountryDefaultsAndTheKeptChoice) {
     using velmira::hijriCalendarInForce;
     for (const char* c : {"ID", "MY", "BN", "SG"}) EXPECT_EQ(hijriCalendarInForce("", c), HijriCalendarKind::Mabims) << c;

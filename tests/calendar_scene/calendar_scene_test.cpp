@@ -2,6 +2,7 @@
 // holiday list, the correction, the month buttons, swipes and keys, the way home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/render/bitmap_label.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "home/MainScene.h"
@@ -406,4 +408,42 @@ TEST_F(CalendarTest, MabimsMonthsAndTheMoonBeforeTheComingStart) {
     EXPECT_EQ(moonRows().size(), 5u) << "the start of Shawwal is still to come";
     pressPrev();
     EXPECT_TRUE(moonRows().empty()) << "Ramadan's start is past";
+}
+
+// The weekday row names Sunday to Saturday in the interface's language.
+TEST_F(CalendarTest, TheWeekdayInitialsAreInTheInterfacesLanguage) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        store().setInteger("language", language);
+        open("2026-03-05T10:00:00");
+        std::vector<std::pair<float, std::string>> row;
+        for (ve::Node* n : cal()->dateBg->getChildren())
+            if (auto* l = dynamic_cast<ve::LabelBMFont*>(n); l && l->getPositionY() == 237)
+                row.emplace_back(l->getPositionX(), l->getString());
+        std::sort(row.begin(), row.end());
+        std::vector<std::string> initials;
+        for (const auto& [x, text] : row) initials.push_back(text);
+        const std::vector<std::string> indonesian = {"A", "I", "Ts", "A", "K", "J", "S"};
+        const std::vector<std::string> english = {"S", "M", "T", "W", "T", "F", "S"};
+        EXPECT_EQ(initials, language == 0 ? indonesian : english);
+    }
+}
+
+// With two holidays the Moon's block runs below the list's bottom: the wheel brings it up
+// and takes it back (Muharram 1448 seen on 5 March 2026, Jakarta's calendar).
+TEST_F(CalendarTest, TheWheelScrollsTheListToTheMoonsLines) {
+    store().setString("hijriCalendar", "mabims");
+    open("2026-03-05T10:00:00");
+    for (int i = 0; i < 4; ++i) pressNext();
+    ASSERT_EQ(title(), "Muharam 1448H");
+    ASSERT_EQ(rows().size(), 2u);
+    ASSERT_FALSE(moonRows().empty());
+    const float start = cal()->listEvent->getScrollOffset().y;
+    EXPECT_LT(start, 0) << "the top shown first";
+    wheel(-10);
+    EXPECT_FLOAT_EQ(cal()->listEvent->getScrollOffset().y, 0) << "down to the bottom";
+    wheel(1);
+    EXPECT_FLOAT_EQ(cal()->listEvent->getScrollOffset().y, -KalenderHijriah::kWheelStep);
+    wheel(10);
+    EXPECT_FLOAT_EQ(cal()->listEvent->getScrollOffset().y, start);
 }

@@ -48,6 +48,11 @@ TEST_F(ScreensTest, AHadithInEnglishShowsItsOnlyTitle) {
     for (const std::string& m : host_->messages())
         if (m.find("share_twitter") != std::string::npos && m.find("Hadith 7\\n") != std::string::npos) sent = true;
     EXPECT_TRUE(sent);
+    // Under "Hadis Arbain" the title is Indonesian too.
+    useLanguage(0);
+    d = openDetail(1, 41);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(textOf(detailWidget("title")), "Hadis 42");
 }
 
 TEST_F(ScreensTest, ASwipeOfExactly100PointsSettlesBack_101TurnsOnePage) {

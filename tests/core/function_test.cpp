@@ -99,4 +99,18 @@ TEST(Function, QiblaPointsAlongTheGreatCircleToTheKaaba) {
     EXPECT_STREQ(text, "0.00") << "never a negative zero";
 }
 
+// What a search compares: what a user types on a plain keyboard finds the row.
+TEST(Function, SearchKeysDropAccentsDotsAndTheAyn) {
+    const struct { const char* text; const char* key; } cases[] = {
+        {"S\xC3\xA3o Paulo", "sao paulo"},
+        {"\xC3\x9Cr\xC3\xBCmqi", "urumqi"},
+        {"Vietnamese \xC4\x91\xE1\xBB\x93" "ng (VND)", "vietnamese dong (vnd)"},  // đồng
+        {"Al-F\xC4\x81ti\xE1\xB8\xA5" "ah", "al-fatihah"},                         // Al-Fātiḥah
+        {"\xCA\xBF" "Abasa", "abasa"},                                          // ʿAbasa
+        {"\xE1\xB9\xA2\xC4\x81" "d", "sad"},                                       // Ṣād
+        {"\xD9\x85\xD8\xB3\xD8\xAC\xD8\xAF", "\xD9\x85\xD8\xB3\xD8\xAC\xD8\xAF"},  // Arabic as it is
+    };
+    for (const auto& c : cases) EXPECT_EQ(Function::searchKey(c.text), c.key) << c.text;
+}
+
 }  // namespace

@@ -158,7 +158,8 @@ TEST_F(Schedule, HijriDateWithTheCorrectionAndTheWeekdayOfToday) {
     EXPECT_EQ(date0, std::to_string(today.day) + " " + GlobalVariables::getString("month" + std::to_string(today.month)) +
                          "\n" + std::to_string(today.year) + " H");
     EXPECT_EQ(textOf("hariLabel"), "Kamis");
-    EXPECT_EQ(textOf("countdownLabelText").rfind(GlobalVariables::getString("counterto") + " ", 0), 0u);
+    EXPECT_NE(textOf("countdownLabelText").find("\n" + GlobalVariables::getString("counterto") + " "), std::string::npos)
+        << "15 Ramadan, then the next holiday";
 
     store().setInteger("hijriCorrection", 1);
     start("2026-03-05T10:00:00");
@@ -177,17 +178,23 @@ TEST_F(Schedule, DaysToTheNextHolidayCountFromTheShownDate) {
     // 21 March; the holiday of the day itself says "Hari ini" without a number, Nuzul
     // al-Quran (17 Ramadan) follows. Chosen in the settings, the tabular calendar began
     // Ramadan a day earlier.
-    struct Case { const char* calendar; const char* when; const char* number; const char* unit; const char* holiday; };
-    for (const Case& c : std::vector<Case>{{"", "2026-02-18T08:00:00", "1", "hari", "ramadhan"},
-                                           {"", "2026-02-19T08:00:00", "", "Hari ini", "ramadhan"},
-                                           {"", "2026-02-20T08:00:00", "15", "hari", "nuzulquran"},
-                                           {"", "2026-03-07T08:00:00", "", "Hari ini", "nuzulquran"},
-                                           {"", "2026-03-08T08:00:00", "13", "hari", "eidfitr"},
-                                           {"tabular", "2026-02-18T08:00:00", "", "Hari ini", "ramadhan"}}) {
+    // In Ramadan the caption first says which day of it this is; on 1 Ramadan, the
+    // holiday Ramadan itself, that line alone.
+    struct Case {
+        const char* calendar; const char* when; const char* number; const char* unit; const char* holiday;
+        const char* ramadanLine;
+    };
+    for (const Case& c : std::vector<Case>{{"", "2026-02-18T08:00:00", "1", "hari", "ramadhan", ""},
+                                           {"", "2026-02-19T08:00:00", "", "", "", "Ramadan hari ke-1"},
+                                           {"", "2026-02-20T08:00:00", "15", "hari", "nuzulquran", "Ramadan hari ke-2\n"},
+                                           {"", "2026-03-07T08:00:00", "", "Hari ini", "nuzulquran", "Ramadan hari ke-17\n"},
+                                           {"", "2026-03-08T08:00:00", "13", "hari", "eidfitr", "Ramadan hari ke-18\n"},
+                                           {"tabular", "2026-02-18T08:00:00", "", "", "", "Ramadan hari ke-1"}}) {
         store().setString("hijriCalendar", c.calendar);
         start(c.when);
         EXPECT_EQ(textOf("countdownText"), c.number) << c.when << " " << c.calendar;
-        EXPECT_EQ(textOf("countdownLabelText"), (*c.number ? "Menuju " : "") + GlobalVariables::getString(c.holiday)) << c.when;
+        const std::string holiday = *c.holiday ? (*c.number ? "Menuju " : "") + GlobalVariables::getString(c.holiday) : "";
+        EXPECT_EQ(textOf("countdownLabelText"), c.ramadanLine + holiday) << c.when;
         EXPECT_EQ(textOf("dayLabel"), c.unit) << c.when;
     }
 }
@@ -256,9 +263,9 @@ ve::Rect boxInDump(const std::string& dump, const std::string& name) {
 }  // namespace
 
 TEST_F(Schedule, TheLongestPlaceNamesFitTheirBoxes) {
-    const std::vector<std::string> names = {"Kabupaten Administrasi Kepulauan Seribu", longestPlaceName("indonesia", 2),
-                                            longestPlaceName("malaysia", 2), longestPlaceName("brunei", 2),
-                                            longestPlaceName("cities", 4)};
+    const std::vector<std::string> names = {"Kabupaten Administrasi Kepulauan Seribu", longestPlaceName("indonesia", 3),
+                                            longestPlaceName("malaysia", 3), longestPlaceName("brunei", 3),
+                                            longestPlaceName("cities", 5)};
     ASSERT_GE(names.back().size(), 60u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -310,13 +317,13 @@ TEST_F(Schedule, TheCountdownBadgeStaysInsideTheScreenForEveryPrayer) {
 }
 
 TEST_F(Schedule, TheGregorianDateAndImsakAndSunriseAreShown) {
-    start("2026-03-05T10:00:00");
+    start("2026-05-05T10:00:00");  // outside Ramadan
     settle();
     auto* date = dynamic_cast<ve::Label*>(home()->findByName("gregorianLabel"));
     auto* times = dynamic_cast<ve::Label*>(home()->findByName("dayTimesLabel"));
     ASSERT_NE(date, nullptr);
     ASSERT_NE(times, nullptr);
-    EXPECT_EQ(date->getString(), "5 Maret 2026");
+    EXPECT_EQ(date->getString(), "5 Mei 2026");
     const std::string imsak = Function::splitString(FunctionDaily::getPrayersTime(0), '|')[0];
     std::string sunrise;
     PrayerTimes::append_time24(sunrise, FunctionDaily::settingsDay(0).hours[PrayerTimes::Sunrise]);
@@ -331,4 +338,32 @@ TEST_F(Schedule, TheGregorianDateAndImsakAndSunriseAreShown) {
     EXPECT_LE(t.maxY(), fajr.minY());
     EXPECT_GE(t.minX(), 0);
     EXPECT_LE(t.maxX(), 614);
+}
+
+// In Ramadan (1448 begins on 8 February 2027 in Jakarta's calendar) the line under the
+// pictures counts: from Isha until imsak to imsak (sahur), by day to Maghrib (iftar);
+// between Maghrib and Isha, and outside Ramadan, it shows imsak and sunrise. The next
+// prayer keeps its picture and badge.
+TEST_F(Schedule, InRamadanTheLineCountsToImsakAtNightAndToIftarByDay) {
+    const struct { const char* when; const char* starts; int next; } kCases[] = {
+        {"2027-02-12T21:30:00", "Sahur: imsak 04:30 · 07:00:00 lagi", 1},
+        {"2027-02-13T03:00:00", "Sahur: imsak 04:30 · 01:30:00 lagi", 1},
+        {"2027-02-12T13:30:00", "Berbuka 18:20 · 04:50:00 lagi", 3},
+        {"2027-02-12T19:00:00", "Imsak 04:30     Terbit", 5},
+        {"2027-01-12T21:30:00", "Imsak ", 1},
+    };
+    for (const auto& c : kCases) {
+        start(c.when);
+        auto* times = dynamic_cast<ve::Label*>(home()->findByName("dayTimesLabel"));
+        ASSERT_NE(times, nullptr);
+        EXPECT_EQ(times->getString().rfind(c.starts, 0), 0u) << c.when << ": " << times->getString();
+        EXPECT_NE(times->getString().find("     Terbit "), std::string::npos) << c.when;
+        EXPECT_EQ(home()->nextPrayer, c.next) << c.when;
+        EXPECT_TRUE(widget("counterText")->isVisible()) << c.when;
+    }
+    // The count reaches imsak: the line turns to iftar.
+    start("2027-02-13T04:29:58");
+    frames(240);
+    auto* times = dynamic_cast<ve::Label*>(home()->findByName("dayTimesLabel"));
+    EXPECT_EQ(times->getString().rfind("Berbuka 18:19 · 13:4", 0), 0u) << times->getString();
 }

@@ -141,3 +141,27 @@ TEST(Astronomy, CrescentAtSunsetOverIndonesia) {
         EXPECT_NEAR(highEl, c.highElongation, 0.25) << c.what;
     }
 }
+
+// The samples' file form: what is written is read back and used; a file that is not one,
+// or holds a vector no Moon could have, is refused whole.
+TEST(Astronomy, MoonSamplesRoundTripAndDamagedFilesAreRefused) {
+    const long long node = 2 * 2461100;  // 0h TT, early March 2026
+    std::vector<std::pair<long long, std::array<double, 3>>> samples;
+    for (long long i = node - 1; i <= node + 2; ++i) samples.emplace_back(i, astro::moonSample(i));
+    std::string bytes = astro::encodeMoonSamples(samples);
+    std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    astro::forgetSamples();
+    ASSERT_TRUE(astro::addMoonSamples(data));
+    const double t = 2461100.3;
+    EXPECT_NEAR(astro::moon(t).rightAscension, astro::moonExact(t).rightAscension, 1.0 / 3600.0);
+
+    std::vector<uint8_t> wrongMagic = data;
+    wrongMagic[0] = 'X';
+    EXPECT_FALSE(astro::addMoonSamples(wrongMagic));
+    std::vector<uint8_t> cut(data.begin(), data.end() - 3);
+    EXPECT_FALSE(astro::addMoonSamples(cut));
+    std::vector<std::pair<long long, std::array<double, 3>>> far = {{node + 10, {1e6, 0, 0}}};
+    std::string farBytes = astro::encodeMoonSamples(far);
+    EXPECT_FALSE(astro::addMoonSamples(std::vector<uint8_t>(farBytes.begin(), farBytes.end())));
+    astro::forgetSamples();
+}

@@ -115,3 +115,21 @@ TEST(AuthorityMethod, AStoreOfAnEarlierVersionKeepsItsTimes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A place chosen in the session brings its authority's method at once, without a load.
+TEST(AuthorityMethod, TheMethodInForceFollowsAPlaceChosenInTheSession) {
+    SettingsSandbox sandbox;
+    sandbox.store().setBool("isAutoMode", false);
+    sandbox.store().setString("country_id", "ID");
+    GlobalVariables settings;
+    settings.loadSetting();
+    EXPECT_EQ(settings.methodInForce(), PrayerTimes::Kemenag);
+    settings.countryId = "SG";
+    EXPECT_EQ(settings.methodInForce(), PrayerTimes::MUIS);
+    settings.calculationMethodSource = GlobalVariables::MethodChosen;
+    EXPECT_EQ(settings.methodInForce(), PrayerTimes::Kemenag) << "a chosen method stays";
+}
+
+}  // namespace

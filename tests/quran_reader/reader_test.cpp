@@ -72,7 +72,6 @@ TEST_F(ReaderTest, ZoomStopsAtItsLimitsAndIsStoredAtOnce) {
     EXPECT_FLOAT_EQ(store().getFloat("arabiczoom", 0), 1.5f);
     EXPECT_FLOAT_EQ(store().getFloat("latinzoom", 0), 1.5f);
     EXPECT_FLOAT_EQ(rows().front()->ayatView->zoom, 1.5f) << "the rows are laid out again";
-    // Ctrl + wheel arrives as Ctrl − per notch toward the user.
     for (int i = 0; i < 30; ++i) key(ve::key::Minus, true);
     key(ve::key::Minus);  // without Ctrl: nothing
     EXPECT_FLOAT_EQ(qv()->arabicZoom, 0.5f);
@@ -81,6 +80,73 @@ TEST_F(ReaderTest, ZoomStopsAtItsLimitsAndIsStoredAtOnce) {
     // The list's own pinch reports through listViewZoom too.
     r->listViewZoom(r->readingList, 0.2f);
     EXPECT_FLOAT_EQ(store().getFloat("arabiczoom", 0), 0.7f);
+}
+
+// Ctrl + wheel zooms at the pointer: the ayah under it stays under it, the same part of
+// it there; Ctrl + and Ctrl − keep the ayah at the top.
+TEST_F(ReaderTest, CtrlWheelZoomKeepsTheAyahUnderThePointer) {
+    ReadQuranScene* r = start();
+    open(2, 254);
+    settle();
+    ORV_ListView* list = r->readingList;
+    auto rowAt = [&](float y) -> std::pair<int, float> {
+        for (ORV_ListViewItem* i : *list->items)
+            if (i->getPositionY() >= y && i->getPositionY() - i->getHeight() < y)
+                return {i->index, (i->getPositionY() - y) / i->getHeight()};
+        return {-1, 0};
+    };
+    const ve::Point pointer(300, 400);
+    const auto before = rowAt(pointer.y);
+    ASSERT_GE(before.first, 253);
+    for (float notches : {1.0f, 1.0f, -1.0f, -1.0f, -1.0f}) {
+        const float zoom = qv()->arabicZoom;
+        ve::Director::instance().queueWheel(ve::Director::instance().convertToUI(pointer), notches, true);
+        frames(1);
+        settle();
+        EXPECT_NE(qv()->arabicZoom, zoom) << "zoomed";
+        const auto after = rowAt(pointer.y);
+        EXPECT_EQ(after.first, before.first) << "zoom " << qv()->arabicZoom;
+        EXPECT_NEAR(after.second, before.second, 0.02) << "zoom " << qv()->arabicZoom;
+    }
+    // The keys keep the first ayah in view at the top.
+    const int top = topRow()->index;
+    key(ve::key::Plus, true);
+    settle();
+    EXPECT_EQ(topRow()->index, top);
+}
+
+// A switch of the interface language: the reader opened again reads the other language's
+// translation, transliteration and surah names, until the reader chooses its own.
+TEST_F(ReaderTest, TheReaderFollowsTheInterfaceLanguageUntilTheReaderChooses) {
+    GlobalVariables* globals = GlobalVariables::getInstance();
+    ReadQuranScene* r = start();
+    open(112);
+    EXPECT_EQ(r->ayahs[0]->translation, "Say, \"He is Allah, [who is] One,");
+    EXPECT_EQ(textOf("Label_24"), "112. Al-Ikhlas");
+    EXPECT_EQ(textOf("Label_Surah_Place"), "4 ayahs · Juz 30 · Page 604");
+    globals->language = 0;
+    globals->refreshLanguage();
+    r = start();
+    EXPECT_EQ(dynamic_cast<MenuListItem*>(r->menuDelegate->itemForIndex(r->menuList, 112))->nameLabel->getString(),
+              "Al-Ikhlāṣ");
+    open(112);
+    EXPECT_EQ(qv()->translationId, 40);
+    EXPECT_EQ(qv()->transliterationStyle, kKemenagTransliteration);
+    EXPECT_EQ(r->ayahs[0]->translation, "Katakanlah (Muhammad), “Dialah Allah, Yang Maha Esa.");
+    EXPECT_EQ(textOf("Label_24"), "112. Al-Ikhlāṣ");
+    EXPECT_EQ(textOf("Label_Surah_Place"), "4 Ayat · Juz 30 · Halaman 604");
+    EXPECT_EQ(textOf("Label_ReadFooter"), "Indonesia");
+    // Chosen in Indonesian: English keeps it.
+    qv()->transliterationStyle = kKemenagTransliteration;
+    qv()->transliterationChosen = true;
+    qv()->saveAllSetting();
+    globals->language = 1;
+    globals->refreshLanguage();
+    r = start();
+    open(112);
+    EXPECT_EQ(qv()->translationId, 27) << "the translation still follows";
+    EXPECT_EQ(qv()->transliterationStyle, kKemenagTransliteration);
+    EXPECT_EQ(textOf("Label_ReadFooter"), "English - Saheeh International");
 }
 
 TEST_F(ReaderTest, KeysAndWheelScrollTheReadingList) {
@@ -209,7 +275,7 @@ TEST_F(ReaderTest, TranslationChoiceOffersWhatTheSourceIndexListsDownloadsAndSho
     std::vector<std::string> labels;
     for (DialogListViewEntity* e : *r->translationChoices) labels.push_back(e->label);
     EXPECT_EQ(labels, (std::vector<std::string>{"English - Saheeh International", "Indonesian",
-                                                "German - Abu Rida Muhammad ibn Ahmad ibn Rassoul (download)"}));
+                                                "(download) German - Abu Rida Muhammad ibn Ahmad ibn Rassoul"}));
     EXPECT_TRUE((*r->translationChoices)[0]->active);
     EXPECT_FALSE((*r->translationChoices)[2]->active);
     choose(2);

@@ -12,7 +12,8 @@ namespace {
 
 using testing_support::runProgram;
 
-const std::string kJakarta = " --lat -6.1754 --lon 106.8272 --zone Asia/Jakarta --method 7 --juristic 0";
+// By the arithmetical calendar (1 Ramadan 1448 on 8 February 2027, 30 days).
+const std::string kJakarta = " --lat -6.1754 --lon 106.8272 --zone Asia/Jakarta --method 7 --juristic 0 --calendar tabular";
 
 size_t countOf(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -57,17 +58,23 @@ TEST(TimetableCommand, TheMonthAndRamadanInEachFormat) {
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(countOf(json.out, "\"dhuha\":"), 28u);
 
+    // Without --calendar, the calendar in force: Indonesia's, MABIMS.
+    auto own = runProgram("times --ramadan 1448 --lang en --lat -6.1754 --lon 106.8272 --zone Asia/Jakarta");
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_NE(own.out.find("Hijri calendar: MABIMS (government)\n"), std::string::npos) << own.out;
+
     auto ics = runProgram("times --ramadan 1448 --format ics" + kJakarta);
     ASSERT_EQ(ics.status, 0) << ics.err;
     EXPECT_EQ(countOf(ics.out, "BEGIN:VEVENT"), 150u) << "five prayers on thirty days";
 }
 
 TEST(TimetableCommand, TheDaysTableAndJsonCarrySunriseAndDhuha) {
-    auto table = runProgram("times --date 2027-02-08 --format table" + kJakarta);
+    const std::string kDay = " --lat -6.1754 --lon 106.8272 --zone Asia/Jakarta --method 7 --juristic 0";
+    auto table = runProgram("times --date 2027-02-08 --format table" + kDay);
     EXPECT_NE(table.out.find("Sunrise  05:53\nDhuha    06:21\n"), std::string::npos) << table.out;
-    auto json = runProgram("times --date 2027-02-08 --format json" + kJakarta);
+    auto json = runProgram("times --date 2027-02-08 --format json" + kDay);
     EXPECT_NE(json.out.find("\"sunrise\":\"05:53\",\"dhuha\":\"06:21\""), std::string::npos) << json.out;
-    auto line = runProgram("times --date 2027-02-08" + kJakarta);
+    auto line = runProgram("times --date 2027-02-08" + kDay);
     EXPECT_EQ(line.out, "04:29|04:39|12:10|15:26|18:20|19:31|\n") << "the line keeps its six fields";
 }
 
@@ -103,7 +110,7 @@ TEST(TimetableCommand, BadArgumentsSayWhatIsWrongOnOneLine) {
         {"times --month 2027-02 --ramadan 1448", "--month and --ramadan exclude each other"},
         {"times --ramadan 1448 --format pdf", "--format pdf needs --out FILE"},
         {"times --ramadan 1448 --format line", "--format line is not one of table, csv, json, ics, pdf"},
-        {"times --ramadan 1448 --calendar lunar", "--calendar lunar is not one of tabular"},
+        {"times --ramadan 1448 --calendar lunar", "--calendar lunar is not one of tabular, ummalqura, mabims, khgt"},
         {"times --ramadan 1448 --lang fr", "--lang fr is not id or en"},
         {"times --ramadan 0", "--ramadan"},
         {"times --month 2027-02 --date 2027-02-01", "unknown option --date"},

@@ -40,8 +40,6 @@ private:
     std::vector<std::string> previous_;
 };
 
-bool sameDate(const CivilDate& a, const CivilDate& b) { return a.year == b.year && a.month == b.month && a.day == b.day; }
-
 TEST(Timetable, AMonthHasEachOfItsDaysWithTheDaysOwnTimes) {
     const struct { int year, month, days; } kMonths[] = {{2027, 2, 28}, {2028, 2, 29}, {2027, 3, 31}, {2027, 4, 30}};
     for (const auto& m : kMonths) {
@@ -49,7 +47,7 @@ TEST(Timetable, AMonthHasEachOfItsDaysWithTheDaysOwnTimes) {
         ASSERT_EQ(table.days.size(), static_cast<size_t>(m.days)) << m.year << "-" << m.month;
         for (int d = 0; d < m.days; ++d) {
             const TimetableDay& day = table.days[static_cast<size_t>(d)];
-            EXPECT_TRUE(sameDate(day.date, CivilDate{m.year, m.month, d + 1}));
+            EXPECT_TRUE((day.date == CivilDate{m.year, m.month, d + 1}));
             EXPECT_EQ(FunctionDaily::prayersLine(day.times), prayerTimesLine(jakarta(), day.date)) << "the day's line";
         }
     }
@@ -68,8 +66,8 @@ TEST(Timetable, RamadanRunsFromItsFirstDayToTheDayBeforeSyawal) {
         reckoning.correction = c.correction;
         Timetable table = ramadanTimetable(jakarta(), 1448, reckoning);
         ASSERT_EQ(table.days.size(), 30u) << c.correction;
-        EXPECT_TRUE(sameDate(table.days.front().date, c.first)) << c.correction;
-        EXPECT_TRUE(sameDate(table.days.back().date, c.last)) << c.correction;
+        EXPECT_TRUE(table.days.front().date == c.first) << c.correction;
+        EXPECT_TRUE(table.days.back().date == c.last) << c.correction;
         for (size_t i = 0; i < table.days.size(); ++i) {
             EXPECT_EQ(table.days[i].hijri.month, 9);
             EXPECT_EQ(table.days[i].hijri.day, static_cast<int>(i) + 1);
@@ -129,22 +127,25 @@ TEST(Timetable, TitlesInBothLanguages) {
     }
 }
 
-// The note on the government's decision belongs to a government's calendar with a
-// month start still to come.
+// The note on the government's decision belongs to the government's calendar (MABIMS in
+// Indonesia) while 1 Ramadan or 1 Syawal of the table is still to come.
 TEST(Timetable, TheDecisionNoteWhileAMonthStartIsToCome) {
     testing_support::SettingsSandbox sandbox;
     Language indonesian(0);
     HijriReckoning government;
-    government.calendar = "mabims";
+    government.calendar = HijriCalendarKind::Mabims;
+    government.place = {"ID", -6.1754, 106.8272};
     Timetable table = ramadanTimetable(jakarta(), 1448, government);
-    EXPECT_EQ(timetableIsbatNote(table, {2027, 1, 3}),
+    ASSERT_GE(table.days.size(), 29u);
+    const CivilDate first = table.days.front().date, last = table.days.back().date;
+    EXPECT_EQ(timetableIsbatNote(table, addDays(first, -30)),
               "Awal Ramadan dan 1 Syawal menunggu keputusan sidang isbat pemerintah.");
-    EXPECT_NE(timetableIsbatNote(table, {2027, 3, 1}), "") << "1 Syawal is still to come";
-    EXPECT_EQ(timetableIsbatNote(table, {2027, 3, 10}), "") << "both have come";
-    EXPECT_EQ(timetableIsbatNote(ramadanTimetable(jakarta(), 1448, {}), {2027, 1, 3}), "")
+    EXPECT_NE(timetableIsbatNote(table, addDays(first, 3)), "") << "1 Syawal is still to come";
+    EXPECT_EQ(timetableIsbatNote(table, addDays(last, 2)), "") << "both have come";
+    EXPECT_EQ(timetableIsbatNote(ramadanTimetable(jakarta(), 1448, {}), addDays(first, -30)), "")
         << "the arithmetical calendar is no government's";
-    EXPECT_EQ(timetableIsbatNote(monthTimetable(jakarta(), 2027, 6, government), {2027, 1, 3}), "")
-        << "no month start of Ramadan or Syawal in June 2027";
+    EXPECT_EQ(timetableIsbatNote(monthTimetable(jakarta(), 2027, 6, government), addDays(first, -30)), "")
+        << "no start of Ramadan or Syawal in June 2027";
 }
 
 }  // namespace
