@@ -151,6 +151,14 @@ std::optional<ve::HostValue> DesktopHost::callStaticMethod(const std::string& cl
 
 void DesktopHost::update(double dt) {
     opener_.poll();
+    FileChoice choice;
+    if (chooser_.collect(&choice)) {
+        if (auto* m = native("a file choice")) {
+            if (choice.outcome == FileChoice::Chosen) m->standardDelegateResponse(1, "sound_file", choice.path);
+            else m->standardDelegateResponse(0, choice.outcome == FileChoice::Cancelled ? "cancelled" : "no_chooser",
+                                             choice.chooser);
+        }
+    }
     location_.update(dt);
     compass_.update(dt);
     auto due = std::move(due_);
@@ -161,7 +169,9 @@ void DesktopHost::update(double dt) {
 double DesktopHost::secondsToNextUpdate() const {
     if (!due_.empty()) return 0;
     // A position on its way and a program being opened are looked at a few times a second.
-    const double polled = location_.pending() || opener_.running() > 0 ? 0.05 : std::numeric_limits<double>::infinity();
+    const double polled = location_.pending() || opener_.running() > 0 || chooser_.pending()
+                              ? 0.05
+                              : std::numeric_limits<double>::infinity();
     return std::min(polled, compass_.secondsToNextReading());
 }
 
@@ -319,7 +329,7 @@ int DesktopHost::callAlarmService() {
     w.Key("store");
     w.StartObject();
     for (auto* k : {"todayPrayersTime", "tomorrowPrayersTime", "todayPrayersUtc", "tomorrowPrayersUtc", "timeZoneId", "fajr_time", "dhuhr_time", "asr_time", "maghrib_time",
-                    "isha_time", "location_name", "hijriCalendar"})
+                    "isha_time", "location_name", "hijriCalendar", "adhanSoundFile", "fajrSoundFile"})
         text(k);
     for (auto* k : {"fajr", "dhuhr", "asr", "maghrib", "isha", "notifEarlier", "adhanSound", "timeZone", "imsakAlarm",
                     "sahurReminder", "fastingAlarmsEveryDay", "hijriCorrection"})
@@ -468,6 +478,13 @@ void DesktopHost::defineMethods() {
         const fs::path dir = fs::path(galleryFolder()) / folder;
         fs::create_directories(dir, ec);
         open(dir.string());
+        return std::string();
+    };
+    // The desktop's file chooser for one sound file; the answer comes when the user has
+    // chosen: 1 "sound_file" and the path, or 0 "cancelled" / "no_chooser".
+    actions_["choose_sound_file"] = [this](const Fields& f) {
+        if (!chooser_.start(f.text("title"), {f.text("filter"), {"*.mp3", "*.ogg", "*.oga", "*.wav", "*.MP3", "*.OGG", "*.WAV"}}))
+            ve::log("Host: a file chooser is already open");
         return std::string();
     };
     actions_["call_save_location_data"] = [](const Fields&) {

@@ -15,6 +15,8 @@
 //   colour scheme          the desktop's (the portal's appearance setting), written to the
 //                          store key "desktopColorScheme" at start and on each change,
 //                          once followDesktopAppearance() is called (a window run)
+//   sound file             the desktop's file chooser (the portal, zenity, kdialog),
+//                          answered as a standard response once the user has chosen
 //   analytics              a local log (analytics.log); nothing leaves the machine
 //   close                  the shell's handler; by default the store is flushed and
 //                          the frame loop ends
@@ -31,6 +33,7 @@
 #include "engine/services/native_host.h"
 #include "host/appearance.h"
 #include "host/compass.h"
+#include "host/file_chooser.h"
 #include "host/location.h"
 #include "host/system_opener.h"
 
@@ -53,7 +56,7 @@ public:
     double secondsToNextUpdate() const override;
 
     // Nothing under way: no opener running, no position request, no answer due.
-    bool idle() const { return opener_.running() == 0 && !location_.pending() && due_.empty(); }
+    bool idle() const { return opener_.running() == 0 && !location_.pending() && !chooser_.pending() && due_.empty(); }
 
     // The action channel: one JSON message in, the reply out.
     std::string handleAction(const std::string& message);
@@ -99,6 +102,7 @@ private:
     std::map<std::string, std::function<std::string(const Fields&)>> actions_;
     std::vector<std::function<void()>> due_;
     SystemOpener opener_;
+    FileChooser chooser_;
     LocationRequests location_;
     DesktopCompass compass_;
     DesktopAppearance appearance_;

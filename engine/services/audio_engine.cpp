@@ -83,6 +83,17 @@ void AudioEngine::resumeBackgroundMusic() {
 }
 bool AudioEngine::isBackgroundMusicPlaying() { return backend_ && backend_->isMusicPlaying(); }
 
+bool AudioEngine::queueBackgroundMusic(const std::string& path) {
+    if (!backend().queueMusic(resolve(path))) return false;
+    // Once the queued file follows, the loaded music is no longer the one named here.
+    musicPath_.clear();
+    return true;
+}
+
+void AudioEngine::clearQueuedBackgroundMusic() {
+    if (backend_) backend_->clearQueuedMusic();
+}
+
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);  // a backend opened later takes it too
     if (backend_) backend_->setMusicVolume(musicVolume_);

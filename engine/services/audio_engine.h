@@ -22,6 +22,14 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying();
+    // Gapless music: the file that follows the one playing is loaded now, and the
+    // backend starts it the moment the playing one ends. False when it cannot be
+    // played. Playing or stopping music drops it.
+    bool queueBackgroundMusic(const std::string& path);
+    void clearQueuedBackgroundMusic();
+    // How many times music has started (plays and queued files that followed): a
+    // change tells the caller that its queued file is the one playing.
+    unsigned backgroundMusicStarts() const { return backend_ ? backend_->musicStarts() : 0; }
     // 0..1; values outside are clamped.
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return musicVolume_; }

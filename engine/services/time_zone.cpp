@@ -15,14 +15,10 @@ namespace {
 constexpr int64_t kDay = 86400;
 
 int64_t yearOfDays(int64_t z) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
+    int64_t y;
+    unsigned m, d;
+    civilFromDays(z, y, m, d);
+    return y;
 }
 
 bool isLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -182,6 +178,18 @@ bool TimeZone::Rule::readWhen(const std::string& s, std::size_t& i, Rule& rule, 
     }
     (first ? rule.start : rule.end) = w;
     return true;
+}
+
+void civilFromDays(int64_t z, int64_t& year, unsigned& month, unsigned& day) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    day = doy - (153 * mp + 2) / 5 + 1;
+    month = mp < 10 ? mp + 3 : mp - 9;
+    year = static_cast<int64_t>(yoe) + era * 400 + (month <= 2);
 }
 
 int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {

@@ -44,6 +44,8 @@ private:
 
 // Days since 1970-01-01 of a date of the (proleptic) Gregorian calendar.
 int64_t daysFromCivil(int64_t year, unsigned month, unsigned day);
+// The date of a day counted from 1970-01-01 (the inverse of daysFromCivil).
+void civilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day);
 
 // A valid-looking zone name: letters, digits and "/_-+", no "..", not absolute.
 bool isZoneName(const std::string& ianaName);

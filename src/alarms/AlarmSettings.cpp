@@ -64,6 +64,8 @@ AlarmSettings readAlarmSettings() {
     for (int i = 0; i < PrayerCount; ++i) s.prayers[i] = switches[i] != 0;
     s.earlierMinutes = earlierFromStored(g->notifEarlier);
     s.sound = g->adhanSound;
+    s.soundFile = g->adhanSoundFile;
+    s.fajrSoundFile = g->fajrSoundFile;
     s.language = g->language;
     s.imsak = g->imsakAlarm != 0;
     s.sahurMinutes = g->sahurReminder;
@@ -119,6 +121,8 @@ bool applyHandOver(AlarmSettings& s, const std::string& json) {
         s.enabled = it->value.GetBool();
     if (auto v = number("notifEarlier", -1e9, 1e9)) s.earlierMinutes = earlierFromStored(static_cast<int>(*v));
     if (auto v = number("adhanSound", 0, 1e6)) s.sound = static_cast<int>(*v);
+    if (auto file = text("adhanSoundFile")) s.soundFile = *file;
+    if (auto file = text("fajrSoundFile")) s.fajrSoundFile = *file;
     if (auto v = number("imsakAlarm", 0, 1)) s.imsak = *v != 0;
     if (auto v = number("sahurReminder", 0, 120)) s.sahurMinutes = static_cast<int>(*v);
     if (auto v = number("fastingAlarmsEveryDay", 0, 1)) s.fastingEveryDay = *v != 0;

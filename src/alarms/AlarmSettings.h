@@ -21,6 +21,8 @@ struct AlarmSettings {
     bool prayers[PrayerCount] = {true, true, true, true, true};  // "fajr" ... "isha"
     int earlierMinutes = 0;                    // 0..29: the reminder this many minutes before
     int sound = 1;                             // "adhanSound", a stored sound choice
+    std::string soundFile;                     // "adhanSoundFile": the file chosen in the settings
+    std::string fajrSoundFile;                 // "fajrSoundFile": Fajr's own file chosen there
     int language = 0;                          // 0 Indonesian, otherwise English
     bool imsak = true;                         // "imsakAlarm"
     int sahurMinutes = 0;                      // "sahurReminder": minutes before imsak, 0 none

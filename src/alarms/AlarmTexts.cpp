@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/Function.h"
+#include "core/GlobalVariables.h"
 #include "core/i18n.h"
 #include "engine/base/log.h"
 #include "engine/services/config.h"
@@ -114,7 +115,8 @@ std::vector<SoundChoice> alarmSoundChoices(int language) {
         choices.push_back({stored, text(language, key) + suffix, path});
     };
     add(SystemAlarm, "alarm_sound_system", themeSound(kThemeNames[SystemAlarm]));
-    const std::string own = configuredFile("alarm.sound_file");
+    const std::string& chosen = GlobalVariables::getInstance()->adhanSoundFile;
+    const std::string own = isFile(chosen) ? chosen : configuredFile("alarm.sound_file");
     add(UserFile, "alarm_sound_file", own, ": " + std::filesystem::path(own).filename().string());
     add(Bell, "alarm_sound_bell", themeSound(kThemeNames[Bell]));
     add(Phone, "alarm_sound_phone", themeSound(kThemeNames[Phone]));
@@ -124,12 +126,14 @@ std::vector<SoundChoice> alarmSoundChoices(int language) {
 
 std::string alarmSoundFor(const AlarmSettings& settings, Prayer prayer) {
     if (settings.sound == Silent) return {};
+    // Fajr's file chosen in the settings, then a prayer's file of the configuration.
+    if (prayer == Fajr && isFile(settings.fajrSoundFile)) return settings.fajrSoundFile;
     const std::string own = configuredFile(std::string("alarm.sound_file.") + prayerKey(prayer));
     if (isFile(own)) return own;
     if (!own.empty()) ve::log("Alarms: %s's sound file %s is not found", prayerKey(prayer), own.c_str());
     std::string path;
     if (settings.sound == UserFile) {
-        path = configuredFile("alarm.sound_file");
+        path = isFile(settings.soundFile) ? settings.soundFile : configuredFile("alarm.sound_file");
         if (!path.empty() && !isFile(path)) ve::log("Alarms: the sound file %s is not found", path.c_str());
     } else if (settings.sound == Bell || settings.sound == Phone) {
         path = themeSound(kThemeNames[settings.sound]);

@@ -41,12 +41,14 @@ struct SoundChoice {
     std::string name;   // in the language asked for
     std::string path;   // the file it plays; empty for Silent
 };
-// The choices whose sound is found, in list order, named in the language: a settings
+// The choices whose sound is found (the file chosen in the settings, else the
+// configured one, for "your sound file"), in list order, named in the language: a settings
 // list shows `name` and stores `stored` of the row chosen.
 std::vector<SoundChoice> alarmSoundChoices(int language);
-// The file played at the prayer: the prayer's own file (alarm.sound_file.<prayer>)
-// when set and found, else the chosen sound; a choice whose file is missing falls back
-// to the system alarm sound. Empty: silent.
+// The file played at the prayer: Fajr's file chosen in the settings, else the prayer's
+// own file (alarm.sound_file.<prayer>) when set and found, else the chosen sound (for
+// "your sound file" the file chosen in the settings, else alarm.sound_file); a choice
+// whose file is missing falls back to the system alarm sound. Empty: silent.
 std::string alarmSoundFor(const AlarmSettings& settings, Prayer prayer);
 
 // A file of the freedesktop sound theme ("alarm-clock-elapsed"), searched in

@@ -5,6 +5,7 @@
 #include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_frame.h"
+#include "engine/scene/director.h"
 #include "engine/services/user_default.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
@@ -46,7 +47,24 @@ SplashScene::~SplashScene() {
 
 void SplashScene::onEnter() {
     ORV_ParentLayer::onEnter();
+    ve::Director::instance().keyboardDispatcher().addDelegate(this);
     if (layout_) layout_->playAnimation("OpeningScene");
+}
+
+void SplashScene::onExit() {
+    ve::Director::instance().keyboardDispatcher().removeDelegate(this);
+    ORV_ParentLayer::onExit();
+}
+
+bool SplashScene::onKeyEvent(const ve::KeyEvent& e) {
+    if (!e.down()) return false;
+    waitEnded = true;
+    return e.code != ve::key::Escape;  // the back key stays the back key's
+}
+
+void SplashScene::onTouchesEnded(const ve::TouchList& touches) {
+    ORV_ParentLayer::onTouchesEnded(touches);
+    waitEnded = true;
 }
 
 void SplashScene::loadTextures(ve::Texture* /*loaded*/) {
@@ -61,7 +79,7 @@ void SplashScene::loadTextures(ve::Texture* /*loaded*/) {
 
 void SplashScene::update(float dt) {
     elapsed += dt;
-    if (elapsed < kMinimumSeconds || !texturesLoaded) return;
+    if ((elapsed < kMinimumSeconds && !waitEnded) || !texturesLoaded) return;
     unscheduleUpdate();
     handOver();
 }

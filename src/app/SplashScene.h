@@ -1,10 +1,12 @@
 #pragma once
 // The splash: the emblem's opening animation while the home screen's sprite sheet
-// loads, for at least 2.5 seconds; then the home screen, or the Quran reader when the
-// host's reading widget started the program (the store key "selectedWidget").
+// loads, for at least 2.5 seconds (a click or a key ends that wait at once); then the
+// home screen, or the Quran reader when the host's reading widget started the program
+// (the store key "selectedWidget").
 #include <string>
 #include <vector>
 
+#include "engine/input/keys.h"
 #include "engine/render/texture.h"
 #include "engine/scene/layer.h"
 #include "orvlib/ORV_ParentLayer.h"
@@ -13,7 +15,7 @@ namespace ve::ui {
 class Widget;
 }
 
-class SplashScene : public ORV_ParentLayer {
+class SplashScene : public ORV_ParentLayer, public ve::KeyboardDelegate {
 public:
     static constexpr float kMinimumSeconds = 2.5f;
 
@@ -25,6 +27,11 @@ public:
     const char* typeName() const override { return "SplashScene"; }
 
     void onEnter() override;
+    void onExit() override;
+    // A key or a click ends the wait: the hand-over comes as soon as the sheet has loaded.
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent&) override { return false; }
+    void onTouchesEnded(const ve::TouchList& touches) override;
     // Loads the next picture of texturesToLoad asynchronously, with itself as the
     // completion; once none is left, texturesLoaded. One picture at a time.
     void loadTextures(ve::Texture* loaded);
@@ -35,6 +42,7 @@ public:
     size_t nextTexture = 0;
     bool texturesLoaded = false;
     float elapsed = 0;
+    bool waitEnded = false;  // by a key or a click
 
 private:
     void handOver();

@@ -6,6 +6,7 @@
 
 #include "app/SceneController.h"
 #include "calendar/HijriCriteria.h"
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/render/bitmap_label.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr const char* kFont = "bm_gothic_number.fnt";
 constexpr float kLineWidth = 480;
-const char* const kWeekdayInitials[7] = {"A", "I", "Ts", "A", "K", "J", "S"};
 
 // The calendar's own holiday table, by month: key and Hijri day.
 struct CalendarHoliday {
@@ -110,8 +110,11 @@ KalenderHijriah::KalenderHijriah()
     if (labelMDate) labelMDate->setString(KalenderMasehi::TodayString());
 
     if (dateBg) {
+        // Sunday first, in the interface's language ("A I Ts A K J S", "S M T W T F S").
+        const auto initials = Function::splitString(GlobalVariables::getString("weekday_initials"), ' ');
         for (int column = 0; column < kColumns; ++column) {
-            LabelBMFont* initial = makeLabel(kWeekdayInitials[column], TextHAlignment::Center, normalColour);
+            const size_t at = static_cast<size_t>(column);
+            LabelBMFont* initial = makeLabel(at < initials.size() ? initials[at] : "", TextHAlignment::Center, normalColour);
             initial->setPosition({-201 + kCellStep * column, 237});
             dateBg->addChild(initial, 1);
         }

@@ -58,7 +58,7 @@ void Dialog::layOut(const std::string& title, const std::string& message, bool y
     titleLabel = Label::create(title, font, 30);
     titleLabel->setColor(Theme::colour(ColourRole::OnBox));
     wrapLabelAt(titleLabel, kWrapWidth);
-    messageLabel = Label::create(message, font, 20);
+    messageLabel = Label::create(message, font, kMessageFontSize);
     messageLabel->setColor(Theme::colour(ColourRole::OnBox));
     wrapLabelAt(messageLabel, kWrapWidth);
     yesButton = makeButton("dialog_button_yes.png", "yes", captions);

@@ -57,6 +57,7 @@ public:
     int button = kNone;
 
     static constexpr float kWrapWidth = 600;
+    static constexpr float kMessageFontSize = 26;  // legible on the phone-sized design area
     static constexpr float kMargin = 30;
 
 private:

@@ -69,7 +69,13 @@ void DialogListView::build(const std::string& title, bool searchable) {
     const float headH = (title.empty() ? 0 : kTitleHeight) + (searchable ? kSearchHeight : 0);
     listView = ORV_CenteredListView::create();
     listView->setName("listDialogList");
-    listView->viewRect = Rect(0, 0, win.width, win.height - headH);
+    // Under a heading the rows end on a whole row: the top row is never cut by it.
+    float top = win.height - headH;
+    if (headH > 0) {
+        const float above = win.height / 2 + DialogListViewItem::kRowHeight / 2;  // the line's top edge
+        top = above + std::floor((top - above) / DialogListViewItem::kRowHeight) * DialogListViewItem::kRowHeight;
+    }
+    listView->viewRect = Rect(0, 0, win.width, top);
     listView->centerPoint = Point(win.width / 2, win.height / 2);
     listView->setDataSource(this);
     listView->setDelegate(this);
@@ -121,9 +127,41 @@ void DialogListView::build(const std::string& title, bool searchable) {
         searchField->passKeys({key::Up, key::Down, key::PageUp, key::PageDown, key::Enter});
         addChild(searchField);
     }
+    if (searchField) {
+        // The list's own empty text stays unseen: the line says it in the application's font.
+        listView->emptyLabel->setString("");
+        auto* row = DialogListViewItem::create();
+        row->setName("listDialogNoMatch");
+        row->setPosition(0, win.height / 2 + DialogListViewItem::kRowHeight / 2);
+        row->setVisible(false);
+        addChild(row);
+        noMatchRow = row;
+        setNoMatchText(GlobalVariables::getString("nomatch"));
+        reorderChild(band, 1);
+        reorderChild(yesButton, 1);
+        reorderChild(noButton, 1);
+    }
     Layer::setTouchEnabled(true);
     // Only a search field is followed frame by frame; a plain list leaves an idle window asleep.
     if (searchField) scheduleUpdate();
+}
+
+void DialogListView::setNoMatchText(const std::string& text) {
+    if (!noMatchRow) return;
+    // One line, a little smaller if it must be, else the row's two lines.
+    const float w = Director::instance().getWinSize().width - DialogListViewItem::kTextInset;
+    const float one = DialogListViewItem::kFontSize * 0.75f;
+    noMatchRow->label->setStringFitted(text, DialogListViewItem::kFontSize, TextBox{w, one * 1.4f, one, 1});
+    if (noMatchRow->label->getString() != text) noMatchRow->setLabel(text);
+}
+
+// ✓ looks pressable only while there is a row to choose.
+void DialogListView::showChoosable() {
+    if (noMatchRow) noMatchRow->setVisible(shown_.empty());
+    if (yesButton) {
+        yesButton->setOpacity(canChoose() ? 255 : 70);
+        yesButton->setColor(canChoose() ? Color3B{255, 255, 255} : Color3B{150, 150, 150});
+    }
 }
 
 void DialogListView::setEntities(Array<DialogListViewEntity>* rows) {
@@ -142,6 +180,10 @@ void DialogListView::setEntities(Array<DialogListViewEntity>* rows) {
 
 int DialogListView::shownPosition(int entityIndex) const {
     if (shown_.empty()) return -1;
+    if (!query_.empty()) {  // ranked hits: the row itself, else the best hit
+        auto it = std::find(shown_.begin(), shown_.end(), entityIndex);
+        return it == shown_.end() ? 0 : static_cast<int>(it - shown_.begin());
+    }
     // The row itself, else the nearest shown after it, else the last.
     auto it = std::lower_bound(shown_.begin(), shown_.end(), entityIndex);
     if (it == shown_.end()) return static_cast<int>(shown_.size()) - 1;
@@ -155,17 +197,44 @@ void DialogListView::centreRow(int position) {
     selectedIndex = shown_[static_cast<size_t>(position)];
 }
 
+namespace {
+// How a search key matches a row's key: 0 the whole key, 1 its start, 2 the start of a
+// later word, 3 elsewhere; -1 not at all.
+int matchTier(const std::string& row, const std::string& query) {
+    if (row == query) return 0;
+    const size_t at = row.find(query);
+    if (at == std::string::npos) return -1;
+    if (at == 0) return 1;
+    for (size_t p = at; p != std::string::npos; p = row.find(query, p + 1)) {
+        const unsigned char before = static_cast<unsigned char>(row[p - 1]);
+        if (!std::isalnum(before) && before < 0x80) return 2;
+    }
+    return 3;
+}
+}  // namespace
+
 void DialogListView::setQuery(const std::string& query) {
-    query_ = query;
     const std::string key = Function::searchKey(query);
+    query_ = key.empty() ? std::string() : query;
     shown_.clear();
-    for (size_t i = 0; i < keys_.size(); ++i)
-        if (key.empty() || keys_[i].find(key) != std::string::npos) shown_.push_back(static_cast<int>(i));
+    if (key.empty()) {
+        for (size_t i = 0; i < keys_.size(); ++i) shown_.push_back(static_cast<int>(i));
+    } else {
+        std::vector<std::pair<int, int>> hits;  // (tier, row)
+        for (size_t i = 0; i < keys_.size(); ++i)
+            if (const int tier = matchTier(keys_[i], key); tier >= 0) hits.emplace_back(tier, static_cast<int>(i));
+        auto weight = [this](int row) { return entities ? entities->at(static_cast<size_t>(row))->weight : 0L; };
+        std::stable_sort(hits.begin(), hits.end(), [&](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first < b.first;
+            return weight(a.second) > weight(b.second);
+        });
+        for (const auto& hit : hits) shown_.push_back(hit.second);
+    }
+    showChoosable();
     if (!listView) return;
-    const bool kept = std::binary_search(shown_.begin(), shown_.end(), selectedIndex);
     listView->resetListView();
     if (shown_.empty()) { selectedIndex = -1; return; }
-    centreRow(kept ? shownPosition(selectedIndex) : 0);
+    centreRow(query_.empty() && selectedIndex >= 0 ? shownPosition(selectedIndex) : 0);
 }
 
 void DialogListView::typeAhead(char letter) {
@@ -196,8 +265,9 @@ bool DialogListView::onKeyEvent(const KeyEvent& e) {
         case key::Home: if (!searchField) centreRow(0); return true;
         case key::End: if (!searchField) centreRow(static_cast<int>(shown_.size()) - 1); return true;
         case key::Enter:
+            if (!canChoose()) return true;  // nothing matches: nothing to choose, the typing goes on
             if (searchField) searchField->detachWithIME();  // Enter ends the typing too
-            if (!shown_.empty()) endSelected();
+            endSelected();
             return true;
         case key::Escape: return false;  // the back key cancels
         default: break;
@@ -295,6 +365,7 @@ void DialogListView::hideDialog() {
                                    yesButton = noButton = nullptr;
                                    searchField = nullptr;
                                    titleLabel = nullptr;
+                                   noMatchRow = nullptr;
                                    removeFromParent(true);
                                })));
 }
@@ -302,8 +373,8 @@ void DialogListView::hideDialog() {
 void DialogListView::endSelected() {
     if (hiding_) return;
     selecting = 0;
-    // A search that matches nothing chooses nothing.
-    if (!query_.empty() && shown_.empty()) { hideDialog(); return; }
+    // A search that matches nothing chooses nothing (✓ is dimmed).
+    if (!query_.empty() && shown_.empty()) return;
     if (delegate) delegate->dialogListViewItemChoosed(this, selectedIndex);
     hideDialog();
 }

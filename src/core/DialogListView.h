@@ -28,6 +28,7 @@ public:
     int key = 0;
     std::string label;
     bool active = true;          // kept for the caller; the list dialog does not read it
+    long weight = 0;             // orders search hits that match alike, heaviest first (a place's population)
     ve::Ref* extra = nullptr;    // not retained
 };
 
@@ -109,15 +110,24 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // Rows in view: positions in the caller's array, in order (all of them unless a search
-    // narrows them).
+    // Rows in view: positions in the caller's array, all of them in order, or the hits of
+    // a search, best first.
     const std::vector<int>& shownRows() const { return shown_; }
     // Puts the row at `position` among the shown rows on the line (kept within them).
     void centreRow(int position);
-    // Narrows the rows to those whose text contains `query` (case and accents ignored).
+    // Narrows the rows to those whose text contains `query` (case and accents ignored) and
+    // ranks them as people mean a search: the row that is the text itself, then rows
+    // starting with it, then rows with a word starting with it ("Kota Surabaya" for
+    // "surab"), then the rest; alike hits by weight, then in the caller's order. The best
+    // hit is put on the line. An empty query shows every row again, the chosen one on the line.
     void setQuery(const std::string& query);
+    // What the line says when a search matches nothing (then ✓ and Enter choose nothing);
+    // "Nothing matches" unless the caller names its rows ("No city matches").
+    void setNoMatchText(const std::string& text);
+    bool canChoose() const { return !shown_.empty(); }
     ve::TextFieldTTF* searchField = nullptr;
     ve::Label* titleLabel = nullptr;
+    DialogListViewItem* noMatchRow = nullptr;  // the line's band and text while a search matches nothing
 
     int dialogId = 0;
     ORV_CenteredListView* listView = nullptr;
@@ -135,6 +145,7 @@ private:
     void build(const std::string& title, bool searchable);
     int shownPosition(int entityIndex) const;
     void typeAhead(char letter);
+    void showChoosable();
     bool hiding_ = false;
     std::vector<int> shown_;
     std::vector<std::string> keys_;  // search keys of the entities

@@ -86,6 +86,8 @@ void GlobalVariables::loadSetting() {
     sahurReminder = storedInRange(store, "sahurReminder", 0, 0, 120);
     fastingAlarmsEveryDay = storedInRange(store, "fastingAlarmsEveryDay", 0, 0, 1);
     adhanSound = storedInRange(store, "adhanSound", 1, 0, 17);
+    adhanSoundFile = store.getString("adhanSoundFile", "");
+    fajrSoundFile = store.getString("fajrSoundFile", "");
     hijriCorrection = storedInRange(store, "hijriCorrection", 0, -10, 10);
     hijriCalendar = store.getString("hijriCalendar", "");
     if (!hijriCalendar.empty() && hijriCalendar != "tabular" && hijriCalendar != "ummalqura" &&
@@ -146,6 +148,8 @@ void GlobalVariables::saveSetting() {
     store.setInteger("sahurReminder", sahurReminder);
     store.setInteger("fastingAlarmsEveryDay", fastingAlarmsEveryDay);
     store.setInteger("adhanSound", adhanSound);
+    store.setString("adhanSoundFile", adhanSoundFile);
+    store.setString("fajrSoundFile", fajrSoundFile);
     store.setInteger("hijriCorrection", hijriCorrection);
     store.setString("hijriCalendar", hijriCalendar);
     store.setFloat("latitude", latitude);

@@ -60,6 +60,8 @@ public:
     int sahurReminder = 0;
     int fastingAlarmsEveryDay = 0;
     int adhanSound = 1;
+    std::string adhanSoundFile;  // the sound file chosen for the adhan ("adhanSoundFile"); empty: none
+    std::string fajrSoundFile;   // Fajr's own sound file ("fajrSoundFile"); empty: the adhan's sound
     int hijriCorrection = 0;
     // The Hijri calendar chosen ("tabular", "ummalqura", "mabims", "khgt"); empty while
     // the user has not chosen, and the place's country decides (calendar/HijriCalendar.h).

@@ -206,8 +206,8 @@ MainScene::MainScene() {
         methodNames.push_back(row.longName);
         methodShortNames.push_back(row.shortName);
     }
-    juristicNames = {"Shafii (standard)", "Hanafi"};
-    languageNames = {"Indonesia", "English"};
+    // Each language is named in itself, whatever the interface's language.
+    languageNames = {"Bahasa Indonesia", "English"};
     // The sounds found on this computer (no recorded call to prayer ships with the
     // program): their names in the interface's language, each row storing its value.
     refreshSoundChoices();
@@ -437,7 +437,7 @@ void MainScene::applyTitles(int state) {
 
 void MainScene::refreshCounter() {
     // A new place may have brought another authority's method.
-    setTitle("kalkulasiButton", calculationMethodRow(GlobalVariables::getInstance()->methodInForce()).shortName);
+    setTitle("kalkulasiButton", calculationMethodShortName(calculationMethodRow(GlobalVariables::getInstance()->methodInForce())));
     if (!firstPlacePending) {
         std::string line = FunctionDaily::getPrayersTime(0);
         prayerTimes = Function::splitString(line, '|');
@@ -715,6 +715,19 @@ std::string MainScene::reminderTitle(int minutes) const {
     return countOf(-minutes, "minutes") + " " + GlobalVariables::getString("minutesbefore");
 }
 
+// "5 of 5 on", "2 of 5 on", "Off": how many prayers are announced.
+std::string MainScene::notificationsTitle() const {
+    const GlobalVariables* s = GlobalVariables::getInstance();
+    int on = 0;
+    for (const auto& prayer : kPrayers) on += s->*prayer.notify == 1 ? 1 : 0;
+    if (on == 0 || !s->adhanNotification) return GlobalVariables::getString("notif_off");
+    return std::to_string(on) + " " + GlobalVariables::getString("notif_of_five_on");
+}
+
+std::string MainScene::juristicTitle(int juristicMethod) const {
+    return GlobalVariables::getString(juristicMethod == 1 ? "juristic_hanafi" : "juristic_shafii");
+}
+
 // The sahur reminder's minutes before imsak; 0 is none.
 std::string MainScene::sahurTitle(int minutes) const {
     if (minutes <= 0) return GlobalVariables::getString("sahur_none");
@@ -746,10 +759,10 @@ void MainScene::loadSetting() {
     GlobalVariables* s = GlobalVariables::getInstance();
     // Stored values outside the lists show what the calculator and the tables use.
     // The method in force: the place's authority's while none was chosen.
-    const std::string method = calculationMethodRow(s->methodInForce()).shortName;
+    const std::string method = calculationMethodShortName(calculationMethodRow(s->methodInForce()));
     setTitle("kalkulasiButton", method);
     log("kalkulasiButton %d %s", s->calculationMethod, method.c_str());
-    const std::string juristic = s->juristicMethod == 1 ? juristicNames[1] : "Shafii";
+    const std::string juristic = juristicTitle(s->juristicMethod);
     setTitle("metAsarButton", juristic);
     log("metAsarButton %d %s", s->juristicMethod, juristic.c_str());
     const std::string correction = correctionTitle(s->hijriCorrection);
@@ -764,7 +777,7 @@ void MainScene::loadSetting() {
     const std::string sound = adhanSoundNames[static_cast<size_t>(soundRow(s->adhanSound))];
     setTitle("suaraAzanButton", sound);
     log("suaraAdzanButton %d %s", s->adhanSound, sound.c_str());
-    setTitle("lokasiButton", s->autoMode ? "Auto" : s->locationName);
+    setTitle("lokasiButton", s->autoMode ? GlobalVariables::getString("automatic_mode") : s->locationName);
     setTitle("lintangButton", highLatitudeTitle(s->highLatitudeRule));
     setTitle("penyesuaianButton", adjustmentsTitle());
     setTitle("kalenderButton", hijriCalendarTitle());
@@ -796,9 +809,9 @@ void MainScene::refreshLanguageAll() {
     setTitle("buttonManual", GlobalVariables::getString("manual_mode"));
     for (const auto& [name, key] : kLocalizedLabels) setText(name, GlobalVariables::getString(key));
     // The province row names initial letters for countries without provinces.
-    if (!s->countryId.empty() && !hasProvinceList(s->countryId) && selectedCountry && !selectedCountry->id.empty())
+    if (selectedCountry && !selectedCountry->id.empty() && !hasProvinceList(selectedCountry->id))
         setText("provinceLabel", GlobalVariables::getString("cityprefix"));
-    setTitle("notifShalatButton", GlobalVariables::getString("touchtochange"));
+    setTitle("notifShalatButton", notificationsTitle());
     setTitle("koreksiButton", correctionTitle(s->hijriCorrection));
     setTitle("notifAwalButton", reminderTitle(s->notifEarlier));
     if (menuMode == 1) {
@@ -841,7 +854,7 @@ void MainScene::showLocationDialog(int kind) {
             initial = s->prayerAdjustments[adjustingPrayer_] + 30;
             break;
         case kJuristicList:
-            addRows(juristicNames);
+            addRows({GlobalVariables::getString("juristic_shafii_standard"), GlobalVariables::getString("juristic_hanafi")});
             initial = s->juristicMethod;
             break;
         case kHijriCalendarList: {
@@ -887,6 +900,7 @@ void MainScene::showLocationDialog(int kind) {
                 addRow(soundChoices_[i].stored, soundChoices_[i].name);
                 log("adhanSoundList : %s", soundChoices_[i].name.c_str());
             }
+            addSoundFileRows();
             initial = soundRow(s->adhanSound);
             break;
         default:
@@ -901,6 +915,7 @@ void MainScene::showLocationDialog(int kind) {
     DialogUtils* dialogs = DialogUtils::getInstance();
     dialogs->showDialogListView(this, kind, dialogEntries.get(), initial, this, listTitle(kind), kind == kCityList);
     listDialog_ = dialogs->listDialog;
+    if (kind == kCityList && listDialog_) listDialog_->setNoMatchText(GlobalVariables::getString("nocitymatch"));
     updateLayoutTouch();
 }
 
@@ -947,7 +962,7 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
     switch (dialogKind) {
         case kMethodList:
             s->calculationMethod = calculationMethodRows()[static_cast<size_t>(index)].stored;
-            setTitle("kalkulasiButton", calculationMethodRow(s->calculationMethod).shortName);
+            setTitle("kalkulasiButton", calculationMethodShortName(calculationMethodRow(s->calculationMethod)));
             break;
         case kHighLatitudeList:
             s->highLatitudeRule = index + 1;
@@ -972,7 +987,7 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             return;
         case kJuristicList:
             s->juristicMethod = index;
-            setTitle("metAsarButton", index == 0 ? "Shafii" : "Hanafi");
+            setTitle("metAsarButton", juristicTitle(index));
             break;
         case kCorrectionList:
             s->hijriCorrection = index - 10;
@@ -997,6 +1012,10 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             setTitle("sahurButton", sahurTitle(s->sahurReminder));
             break;
         case kSoundList:
+            if (static_cast<size_t>(index) >= soundChoices_.size()) {  // a row that asks for a file
+                soundFileRowChosen(dialogEntries->at(static_cast<size_t>(index))->key);
+                break;
+            }
             s->adhanSound = soundChoices_[static_cast<size_t>(index)].stored;
             setTitle("suaraAzanButton", adhanSoundNames[static_cast<size_t>(index)]);
             break;
@@ -1039,7 +1058,7 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         log("SHOW NEGARA CLICKED");
         showLocationDialog(kCountryList);
     } else if (name == "provinceButton") {
-        if (hasProvinceList(GlobalVariables::getInstance()->countryId)) {
+        if (hasProvinceList(panelCountryId())) {
             log("SHOW PROVINSI CLICKED");
             showLocationDialog(kProvinceList);
         } else {
@@ -1082,6 +1101,7 @@ void MainScene::checkBoxEventListener(ui::CheckBox* box, ui::CheckBoxEventType e
     if (box == imsakBox_) s->imsakAlarm = event == ui::CheckBoxEventType::Selected ? 1 : 0;
     if (box == everyDayBox_) s->fastingAlarmsEveryDay = event == ui::CheckBoxEventType::Selected ? 1 : 0;
     s->saveSetting();  // kept at once, like the lists' choices
+    setTitle("notifShalatButton", notificationsTitle());
     // The desktop's alarm service runs while any prayer is announced.
     bool any = false;
     for (int i = 0; i < 5; ++i) any = any || s->*kPrayers[i].notify == 1;
@@ -1140,7 +1160,7 @@ void MainScene::offerAuthorityMethod() {
     std::string message = GlobalVariables::getString("method_notice");
     for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
              {"authority", calculationMethodName(calculationMethodRow(authority))},
-             {"kept", calculationMethodRow(s->calculationMethod).shortName},
+             {"kept", calculationMethodShortName(calculationMethodRow(s->calculationMethod))},
              {"theirs", maghrib(theirs)},
              {"ours", maghrib(kept)}})
         message = Function::fillPlaceholder(message, name, value);
@@ -1162,7 +1182,7 @@ void MainScene::dialogClosed(int dialogId, int buttonCode) {
         if (buttonCode == Dialog::kYes) {
             s->calculationMethodSource = GlobalVariables::MethodFollowsPlace;
             s->saveSetting();
-            setTitle("kalkulasiButton", calculationMethodRow(s->calculationMethod).shortName);
+            setTitle("kalkulasiButton", calculationMethodShortName(calculationMethodRow(s->calculationMethod)));
             unschedule(&MainScene::updateCounterPrayer);
             refreshCounter();
         } else if (buttonCode == Dialog::kNo) {

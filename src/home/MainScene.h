@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "orvlib/ORV_ClickSprite.h"
 #include "orvlib/ORV_ParentLayer.h"
+#include "orvlib/ORVLib_Delegate.h"
 #include "prayer/FunctionDaily.h"
 #include "prayer/PlaceEntities.h"
 
@@ -46,7 +47,8 @@ enum class CheckBoxEventType;
 class MainScene : public ORV_ParentLayer,
                   public DialogListViewDelegate,
                   public DialogDelegate,
-                  public ORV_ClickSpriteDelegate {
+                  public ORV_ClickSpriteDelegate,
+                  public StandardDelegate {
 public:
     // The heading of a list dialog: the name of the setting it chooses.
     static std::string listTitle(int kind);
@@ -102,6 +104,15 @@ public:
     void dialogListViewItemChoosed(DialogListView* dialog, int index) override;
     void dialogShowed(int dialogId) override {}
     void dialogClosed(int dialogId, int button) override;
+    // The desktop's file chooser's answer (MainSceneSound.cpp): a sound file, or why none.
+    void standardSuccessed(std::string first, std::string path, int code) override;
+    void standardFailed(std::string first, std::string chooser, int code) override;
+    // The sound list's rows after the sounds: "Choose a sound file…", Fajr's file, and
+    // "Fajr: the same sound" while Fajr has a file of its own.
+    static constexpr int kChooseSoundFile = -1, kChooseFajrFile = -2, kFajrSameSound = -3;
+    void addSoundFileRows();
+    void soundFileRowChosen(int key);
+    int choosingSoundFor_ = 0;  // the row that opened the chooser, while it is open
     void clickSpriteClicked(ORV_ClickSprite* sprite) override {}
 
     // ---- panels
@@ -174,7 +185,6 @@ public:
     ve::RefPtr<ve::Array<DialogListViewEntity>> dialogEntries;
     std::vector<std::string> methodNames;
     std::vector<std::string> methodShortNames;
-    std::vector<std::string> juristicNames;
     std::vector<std::string> languageNames;
     std::vector<std::string> adhanSoundNames;
     int lastHighlighted = 0;
@@ -239,6 +249,11 @@ private:
     bool hasProvinceList(const std::string& countryId) const;
     void addLocationRows(int kind, int* initialRow);
     void addRow(int key, const std::string& label);
+    std::string juristicTitle(int juristicMethod) const;
+    std::string notificationsTitle() const;  // the prayer notifications' state  // the Asr rule's button title
+    std::string panelCountryId() const;  // the manual panel's country: the one chosen there, else the stored one
+    const ve::RefPtr<ve::Array<CityEntity>>& panelCities() const;
+    void awaitCity();
     void addRows(const std::vector<std::string>& labels);
     void sendLookup(const std::string& url, void (MainScene::*callback)(ve::HttpClient*, ve::HttpResponse*));
     void lookupFailed();

@@ -111,7 +111,7 @@ void MainScene::updateLocation(float dt) {
         s->latitude = pendingLatitude;
         s->longitude = pendingLongitude;
         unschedule(&MainScene::updateLocation);
-        setTitle("lokasiButton", "Auto");
+        setTitle("lokasiButton", GlobalVariables::getString("automatic_mode"));
         locationStep = kWaitingForTimeZone;
         startGetTimezone();
     } else if (status == 0 && elapsed > kLookupTimeoutSeconds) {
@@ -284,12 +284,11 @@ void MainScene::preselectSavedChoice() {
 }
 
 void MainScene::addLocationRows(int kind, int* initialRow) {
-    GlobalVariables* s = GlobalVariables::getInstance();
     switch (kind) {
         case kCountryList:
             if (!countries) return;
             for (size_t i = 0; i < countries->count(); ++i) addRow(static_cast<int>(i), countries->at(i)->name);
-            *initialRow = std::max(0, FunctionDaily::getCountryIndexFromId(s->countryId, countries.get()));
+            *initialRow = std::max(0, FunctionDaily::getCountryIndexFromId(panelCountryId(), countries.get()));
             break;
         case kProvinceList:
             if (!provinces) return;
@@ -297,11 +296,16 @@ void MainScene::addLocationRows(int kind, int* initialRow) {
             *initialRow = selectedProvince && selectedProvince->id >= 0 ? selectedProvince->id : 0;
             break;
         case kCityList: {
-            if (s->countryId.empty() || !selectedProvince || selectedProvince->id < 0) return;
-            const auto& cities = hasProvinceList(s->countryId) ? provinceCities : prefixCities;
+            const auto& cities = panelCities();
             if (!cities) return;
-            for (CityEntity* c : *cities) addRow(0, c->name);
-            *initialRow = s->cityId;
+            for (CityEntity* c : *cities) {
+                addRow(0, c->name);
+                dialogEntries->at(dialogEntries->count() - 1)->weight = c->population;  // ranks the search's hits
+            }
+            // The chosen city when it is in this list, else the first.
+            *initialRow = 0;
+            for (size_t i = 0; selectedCity && i < cities->count(); ++i)
+                if (cities->at(i) == selectedCity.get()) *initialRow = static_cast<int>(i);
             break;
         }
         case kLetterList:
@@ -310,6 +314,25 @@ void MainScene::addLocationRows(int kind, int* initialRow) {
             break;
         default: break;
     }
+}
+
+std::string MainScene::panelCountryId() const {
+    return selectedCountry && !selectedCountry->id.empty() ? selectedCountry->id
+                                                           : GlobalVariables::getInstance()->countryId;
+}
+
+// The cities the city list offers: the chosen province's, or, in a country without
+// provinces, those of the chosen initial letter (all of them before a letter is chosen).
+const ve::RefPtr<ve::Array<CityEntity>>& MainScene::panelCities() const {
+    static const ve::RefPtr<ve::Array<CityEntity>> none;
+    if (hasProvinceList(panelCountryId())) return selectedProvince && selectedProvince->id >= 0 ? provinceCities : none;
+    return prefixCities ? prefixCities : countryCities;
+}
+
+// Until a city is chosen the city button asks for one; the place stays as it was.
+void MainScene::awaitCity() {
+    selectedCity = nullptr;
+    setTitle("cityButton", GlobalVariables::getString("choosecity"));
 }
 
 void MainScene::applyCity(CityEntity* city) {
@@ -329,6 +352,8 @@ void MainScene::applyCity(CityEntity* city) {
     refreshCounter();
 }
 
+// Choosing a country, a province or an initial letter only narrows the lists: the place
+// (and the stored choice) changes when a city is chosen, so backing out keeps the old one.
 void MainScene::chooseLocation(int kind, int index) {
     GlobalVariables* s = GlobalVariables::getInstance();
     const size_t i = static_cast<size_t>(index);
@@ -336,21 +361,15 @@ void MainScene::chooseLocation(int kind, int index) {
         case kCountryList: {
             if (!countries || i >= countries->count()) return;
             selectedCountry = countries->at(i);
-            s->countryId = selectedCountry->id;
-            s->provinceId = 0;
-            s->cityId = 0;
             setTitle("countryButton", selectedCountry->name);
+            prefixCities = nullptr;
             if (hasProvinceList(selectedCountry->id)) {
                 provinces = CitiesFunction::getProvince(selectedCountry->id.c_str());
+                setText("provinceLabel", GlobalVariables::getString("province"));
                 if (provinces->empty()) return;
                 selectedProvince = provinces->at(0);
                 setTitle("provinceButton", selectedProvince->name);
                 provinceCities = CitiesFunction::getCities(selectedCountry->id.c_str(), selectedProvince->id);
-                setText("provinceLabel", GlobalVariables::getString("province"));
-                if (provinceCities->empty()) return;
-                selectedCity = provinceCities->at(0);
-                setTitle("cityButton", selectedCity->name);
-                applyCity(selectedCity.get());
             } else {
                 setText("provinceLabel", GlobalVariables::getString("cityprefix"));
                 setTitle("provinceButton", "-");
@@ -358,11 +377,8 @@ void MainScene::chooseLocation(int kind, int index) {
                 cityIndex = 0;
                 countryCities = FunctionDaily::getCitiesByCountry(selectedCountry->id);
                 selectedProvince = make<ProvinceEntity>(-1, "-");
-                if (countryCities->empty()) return;
-                selectedCity = countryCities->at(0);
-                setTitle("cityButton", selectedCity->name);
-                applyCity(selectedCity.get());
             }
+            awaitCity();
             break;
         }
         case kProvinceList: {
@@ -370,22 +386,17 @@ void MainScene::chooseLocation(int kind, int index) {
             selectedProvince = provinces->at(i);
             setTitle("provinceButton", selectedProvince->name);
             provinceCities = CitiesFunction::getCities(selectedCountry->id.c_str(), selectedProvince->id);
-            s->provinceId = index;
-            s->cityId = 0;
-            if (provinceCities->empty()) return;
-            selectedCity = provinceCities->at(0);
-            setTitle("cityButton", selectedCity->name);
-            applyCity(selectedCity.get());
+            awaitCity();
             break;
         }
         case kCityList: {
-            const auto& cities = hasProvinceList(s->countryId) ? provinceCities : prefixCities;
+            const auto& cities = panelCities();
             if (!cities || i >= cities->count()) return;
             selectedCity = cities->at(i);
             setTitle("cityButton", selectedCity->name);
             log("selectedCity = %s|%s", selectedCity->latitude.c_str(), selectedCity->longitude.c_str());
             applyCity(selectedCity.get());
-            s->provinceId = selectedProvince ? selectedProvince->id : 0;
+            s->provinceId = selectedProvince ? std::max(0, selectedProvince->id) : 0;
             s->cityId = index;
             break;
         }
@@ -393,18 +404,14 @@ void MainScene::chooseLocation(int kind, int index) {
             if (!countryCities || countryCities->empty()) return;
             cityPrefixIndex = index;
             cityIndex = 0;
-            s->provinceId = index;
-            s->cityId = 0;
             selectedProvince = make<ProvinceEntity>(index, "");
             const char upper = static_cast<char>('A' + index), lower = static_cast<char>('a' + index);
             prefixCities = make<Array<CityEntity>>();
             for (CityEntity* c : *countryCities)
                 if (!c->name.empty() && (c->name[0] == upper || c->name[0] == lower)) prefixCities->push(c);
-            if (prefixCities->empty()) prefixCities->push(countryCities->at(0));
-            selectedCity = prefixCities->at(0);
+            if (prefixCities->empty()) prefixCities = nullptr;  // no city of that letter: all of them
             setTitle("provinceButton", std::string(1, upper));
-            setTitle("cityButton", selectedCity->name);
-            applyCity(selectedCity.get());
+            awaitCity();
             break;
         }
         default: break;

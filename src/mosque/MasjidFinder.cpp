@@ -20,6 +20,8 @@
 #include "engine/ui/touch_group.h"
 #include "engine/ui/widget.h"
 #include "mosque/MasjidListItem.h"
+#include "prayer/LocationLookups.h"
+#include "orvlib/AppSettings.h"
 #include "orvlib/ORV_FileUtils.h"
 #include "orvlib/ORV_Function.h"
 
@@ -28,6 +30,8 @@ using namespace ve;
 namespace {
 
 constexpr int kSpinActionTag = 71;
+constexpr float kPlaceFontSize = 24;  // the band's place name; the coordinates under it are 16
+constexpr float kPlaceWidth = 614 - 62 - 16;
 constexpr int kListZ = 5;  // above the layout's panels, below "fg" (z 10) with the overlay
 const Rect kListRect(0, 46, 614, 740);
 constexpr int kRowsInView = static_cast<int>(740 / MasjidListItem::kHeight);
@@ -183,6 +187,8 @@ void MasjidFinder::updateLocation(float dt) {
         unschedule(&MasjidFinder::updateLocation);
         positionKnown_ = true;
         searchState = kPositionKnown;
+        placeName_.clear();
+        nameAsked_ = false;
         startGetNearMasjid();
     } else if (status == 0 && elapsed > kTimeoutSeconds) {
         unschedule(&MasjidFinder::updateLocation);
@@ -208,6 +214,24 @@ void MasjidFinder::startGetNearMasjid() {
     request->setUrl(url);
     // The request keeps the screen until its answer has come.
     request->setResponseCallback(this, [this](HttpClient* c, HttpResponse* r) { GetNearMasjidCallback(c, r); });
+    HttpClient::getInstance().send(request);
+    request->release();
+}
+
+void MasjidFinder::startGetPlaceName() {
+    const std::string url = location_lookups::placeNameUrl(AppSettings::geocodeService(), static_cast<float>(myLatitude),
+                                                           static_cast<float>(myLongitude));
+    auto* request = new HttpRequest();
+    request->setUrl(url);
+    const double latitude = myLatitude, longitude = myLongitude;
+    request->setResponseCallback(this, [this, latitude, longitude](HttpClient*, HttpResponse* r) {
+        if (latitude != myLatitude || longitude != myLongitude) return;  // a later fix asks for its own
+        std::string name;
+        if (r && r->isSucceed() && r->getResponseCode() == 200 &&
+            location_lookups::placeName(r->getResponseDataString(), &name) == location_lookups::PlaceNameResult::Found)
+            placeName_ = name;
+        showSummary();
+    });
     HttpClient::getInstance().send(request);
     request->release();
 }
@@ -257,12 +281,19 @@ bool MasjidFinder::compById(MasjidItem* a, MasjidItem* b) { return a->jarak < b-
 
 void MasjidFinder::cancelAuto(int reason) {
     if (reason == kHostFailed || reason == kTimedOut || reason == kNetworkFailure) {
-        DialogUtils::getInstance()->showToast(this, kToastSeconds, GlobalVariables::getInstance()->fontName,
-                                              GlobalVariables::getString(reason == kNetworkFailure ? "make_sure"
-                                                                                                   : "auto_fail"),
-                                              kToastFontSize);
+        const std::string text = GlobalVariables::getString(reason == kNetworkFailure ? "make_sure" : "auto_fail");
+        // Never over the map hint and its button: the toast waits for the hint to close.
+        if (dialogOpen_) pendingToast_ = text;
+        else DialogUtils::getInstance()->showToast(this, kToastSeconds, GlobalVariables::getInstance()->fontName, text,
+                                                   kToastFontSize);
     }
     lastFailure_ = reason;
+    // The place's name once the search has ended: its look-up (the bundled tables read on
+    // first use) never holds the search up.
+    if (positionKnown_ && !nameAsked_) {
+        nameAsked_ = true;
+        startGetPlaceName();
+    }
     overlay->setVisible(false);
     if (spinner) spinner->stopActionByTag(kSpinActionTag);
     if (layoutGroup) layoutGroup->setTouchEnabled(!dialogOpen_);
@@ -281,9 +312,15 @@ void MasjidFinder::showSummary() {
     else if (searchState == kSearching && !positionKnown_)
         info = GlobalVariables::getString("message_get_location");
     setCaption("Label_Info", info);
+    // The place's name, the coordinates small under it; the coordinates alone until the
+    // name has come (or where no place is near).
     char position[64] = "";
     if (known) std::snprintf(position, sizeof position, "%.5f, %.5f", myLatitude, myLongitude);
-    setCaption("Label_Position", position);
+    const bool named = known && !placeName_.empty();
+    if (auto* t = layout->find<ui::Text>("Label_Position")) {
+        t->setStringFitted(named ? placeName_ : position, kPlaceFontSize, TextBox{kPlaceWidth, kPlaceFontSize * 1.3f, 18, 1});
+    }
+    setCaption("Label_Coordinates", named ? position : "");
     if (ui::Widget* pin = layout->findWidget("pinIcon")) pin->setVisible(known);
     // An empty list says why: no mosque in the radius, or the look-up that failed.
     std::string why;
@@ -383,6 +420,11 @@ void MasjidFinder::keyBackClicked() {
 void MasjidFinder::dialogClosed(int dialogId, int) {
     if (dialogId != kMapHintDialog) return;
     dialogOpen_ = false;
+    if (!pendingToast_.empty()) {
+        DialogUtils::getInstance()->showToast(this, kToastSeconds, GlobalVariables::getInstance()->fontName,
+                                              pendingToast_, kToastFontSize);
+        pendingToast_.clear();
+    }
     if (layoutGroup) layoutGroup->setTouchEnabled(!overlay->isVisible());
 }
 
@@ -415,13 +457,7 @@ bool MasjidFinder::onKeyEvent(const KeyEvent& e) {
 
 bool MasjidFinder::onMouseWheel(const WheelEvent& e) {
     if (dialogOpen_ || items.empty()) return false;
-    float lines = e.dy;
-    // One notch moves a row; the list's range limit keeps the ends in place.
-    for (int i = 0; i < 10 && lines != 0; ++i) {
-        const float step = std::clamp(lines, -1.0f, 1.0f);
-        if (!list->move(0, -step * MasjidListItem::kHeight)) break;
-        lines -= step;
-    }
-    list->bounceBack();
+    // One notch moves a row; the ends stay in place.
+    list->scrollRows(-std::clamp(e.dy, -10.0f, 10.0f), MasjidListItem::kHeight);
     return true;
 }

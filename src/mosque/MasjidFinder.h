@@ -80,6 +80,9 @@ public:
     void updateLocation(float dt);
     void startGetNearMasjid();
     void GetNearMasjidCallback(ve::HttpClient* client, ve::HttpResponse* response);
+    // The name of the place of the fix for the band, from the reverse-geocoding setting
+    // the home screen uses too (the bundled place tables unless it names a web service).
+    void startGetPlaceName();
     // Reads the answer into the list; false (nothing changed) when it is no search answer.
     bool generateListItem(std::string json);
     static bool compById(MasjidItem* a, MasjidItem* b);
@@ -113,4 +116,7 @@ private:
     bool searched_ = false;       // an answer has been read
     bool positionKnown_ = false;  // a fix has come
     int lastFailure_ = kDone;     // how the last look-up ended
+    std::string placeName_;       // of the fix; empty until (unless) the look-up names it
+    bool nameAsked_ = false;      // the name of this fix has been asked for
+    std::string pendingToast_;    // a failure's toast waiting for the map hint to close
 };

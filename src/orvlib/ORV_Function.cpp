@@ -156,6 +156,10 @@ void ORV_Function::saveToGallery(std::string file, std::string folder, std::stri
     Message("save_to_gallery").text("file", file).text("folder", folder).text("namePrefix", namePrefix).send(delegate);
 }
 
+void ORV_Function::chooseSoundFile(std::string title, std::string filterName, StandardDelegate* delegate) {
+    Message("choose_sound_file").text("title", title).text("filter", filterName).send(delegate);
+}
+
 void ORV_Function::openGalleryFolder(std::string folder) { Message("open_gallery_folder").text("folder", folder).send(); }
 
 void ORV_Function::saveLocationData() { Message("call_save_location_data").send(); }

@@ -43,6 +43,9 @@ public:
     static void analyticsSendScreenName(std::string name);
     static void analyticsSendEvent(std::string category, std::string act, std::string label, long value);
     static void saveToGallery(std::string file, std::string folder, std::string namePrefix, StandardDelegate* delegate);
+    // The desktop's file chooser for a sound file: the delegate hears 1 "sound_file" with
+    // the path, or 0 "cancelled" / "no_chooser".
+    static void chooseSoundFile(std::string title, std::string filterName, StandardDelegate* delegate);
     // Opens the gallery's folder (or a folder inside it) in the desktop's file manager.
     static void openGalleryFolder(std::string folder);
     static void saveLocationData();

@@ -418,6 +418,20 @@ bool ORV_ListView::move(float dx, float dy) {
     return true;
 }
 
+bool ORV_ListView::scrollRows(float rows, float rowHeight) {
+    bool moved = false;
+    const float sign = rows < 0 ? -1.0f : 1.0f;
+    for (float left = std::fabs(rows) * rowHeight; left > 0.5f;) {
+        float step = std::min(left, rowHeight);
+        while (step >= 1 && !move(0, sign * step)) step /= 2;  // the last part of the way to an end
+        if (step < 1) break;
+        moved = true;
+        left -= step;
+    }
+    bounceBack();
+    return moved;
+}
+
 bool ORV_ListView::scrollAlong(float amount) { return isHorizontal ? move(-amount, 0) : move(0, amount); }
 
 void ORV_ListView::refreshLastPosition() { restackAfter(0); }

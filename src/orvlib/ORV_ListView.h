@@ -56,6 +56,10 @@ public:
     virtual void setDelegate(ORV_ListViewDelegate* d) { delegate = d; }
     virtual void setDataSource(ORV_ListViewDataSource* d) { dataSource = d; }
     virtual void setJumpDelegate(ORV_ListViewJumpDelegate* d) { jumpDelegate = d; }
+    // Scrolls by `rows` rows of `rowHeight` (positive: towards later rows), for the wheel
+    // and the keys: row by row up to an end (the last part of a row there too), then
+    // settles within the ends. False when it could not move at all.
+    bool scrollRows(float rows, float rowHeight);
     // Glides until the row of the index is the first in view (docs/lists.md gives
     // the stopping rule near the end of the list). Touches are ignored meanwhile.
     virtual void scrollToIndex(int index);

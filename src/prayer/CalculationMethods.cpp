@@ -10,12 +10,14 @@
 
 const std::vector<CalculationMethodRow>& calculationMethodRows() {
     static const std::vector<CalculationMethodRow> rows = {
-        {PrayerTimes::IthnaAshari, "Ithna Ashari", "Ithna Ashari", nullptr},
-        {PrayerTimes::Karachi, "University of Islamic Sciences, Karachi", "Islamic Sciences", nullptr},
-        {PrayerTimes::ISNA, "Islamic Society of North America (ISNA)", "ISNA", nullptr},
-        {PrayerTimes::MWL, "Muslim World League (MWL)", "MWL", nullptr},
-        {PrayerTimes::UmmAlQura, "Umm al-Qura, Makkah", "Umm al-Qura", nullptr},
-        {PrayerTimes::Egyptian, "Egyptian General Authority of Survey", "Egyptian", nullptr},
+        {PrayerTimes::IthnaAshari, "Ithna Ashari", "Ithna Ashari", "method_ithna", nullptr},
+        {PrayerTimes::Karachi, "University of Islamic Sciences, Karachi", "Islamic Sciences", "method_karachi",
+         "method_karachi_short"},
+        {PrayerTimes::ISNA, "Islamic Society of North America (ISNA)", "ISNA", "method_isna", nullptr},
+        {PrayerTimes::MWL, "Muslim World League (MWL)", "MWL", "method_mwl", nullptr},
+        {PrayerTimes::UmmAlQura, "Umm al-Qura, Makkah", "Umm al-Qura", "method_ummalqura", nullptr},
+        {PrayerTimes::Egyptian, "Egyptian General Authority of Survey", "Egyptian", "method_egyptian",
+         "method_egyptian_short"},
         {PrayerTimes::Kemenag, "Ministry of Religious Affairs, Indonesia (Kemenag RI)", "Kemenag RI", "method_kemenag"},
         {PrayerTimes::JAKIM, "Department of Islamic Development Malaysia (JAKIM)", "JAKIM", "method_jakim"},
         {PrayerTimes::MUIS, "Islamic Religious Council of Singapore (MUIS)", "MUIS", "method_muis"},
@@ -38,6 +40,12 @@ std::string calculationMethodName(const CalculationMethodRow& row) {
     if (!row.nameKey) return row.longName;
     std::string localized = GlobalVariables::getString(row.nameKey);
     return localized.empty() ? row.longName : localized;
+}
+
+std::string calculationMethodShortName(const CalculationMethodRow& row) {
+    if (!row.shortKey) return row.shortName;
+    std::string localized = GlobalVariables::getString(row.shortKey);
+    return localized.empty() ? row.shortName : localized;
 }
 
 int authorityMethod(const std::string& countryCode) {

@@ -1,7 +1,7 @@
 #pragma once
 // The calculation methods the settings list offers, in its order: the six classic
-// rows (stored values 0..5, their fixed names), then the authorities of Indonesia,
-// Malaysia and Singapore (stored values 7..9, named in the interface's language).
+// rows (stored values 0..5), then the authorities of Indonesia, Malaysia and Singapore
+// (stored values 7..9); all named in the interface's language.
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@ struct CalculationMethodRow {
     const char* longName;   // the list's text (English for the authorities)
     const char* shortName;  // the settings button's title
     const char* nameKey;    // string key of the localized long name, or null for a fixed text
+    const char* shortKey = nullptr;  // string key of the localized title, or null where it reads alike
 };
 
 const std::vector<CalculationMethodRow>& calculationMethodRows();
@@ -22,6 +23,8 @@ const CalculationMethodRow& calculationMethodRow(int stored);
 int calculationMethodIndex(int stored);
 // The long name in the current interface language.
 std::string calculationMethodName(const CalculationMethodRow& row);
+// The settings button's title in the current interface language.
+std::string calculationMethodShortName(const CalculationMethodRow& row);
 
 // The method of a country's authority (ISO 3166 alpha-2 code): Indonesia Kemenag,
 // Malaysia and Brunei JAKIM, Singapore MUIS, Saudi Arabia and the Gulf states Umm

@@ -29,12 +29,12 @@ const std::vector<const char*>* provincesOf(const char* countryId) {
     return nullptr;
 }
 
-// Cities of one province file ("name,latitude,longitude" lines), all in one zone.
+// Cities of one province file ("name,latitude,longitude,population" lines), all in one zone.
 void readProvinceFile(ve::Array<CityEntity>& cities, const char* countryId, const std::string& file,
                       const std::string& zone) {
     ve::log("getCities %s", file.c_str());
     for (const auto& row : place_files::readPlaces(file, 3)) {
-        cities.push(ve::make<CityEntity>(countryId, row[0], row[1], row[2], zone).get());
+        cities.push(ve::make<CityEntity>(countryId, row[0], row[1], row[2], zone, place_files::count(row, 3)).get());
     }
 }
 

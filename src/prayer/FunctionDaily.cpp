@@ -216,7 +216,7 @@ ve::RefPtr<ve::Array<CityEntity>> FunctionDaily::getCitiesByCountry(const std::s
         return cities;
     }
     for (const auto& row : place_files::readPlaces("cities/" + countryId + ".dat", 5)) {
-        cities->push(ve::make<CityEntity>(row[3], row[0], row[1], row[2], row[4]).get());
+        cities->push(ve::make<CityEntity>(row[3], row[0], row[1], row[2], row[4], place_files::count(row, 5)).get());
     }
     return cities;
 }

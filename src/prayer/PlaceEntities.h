@@ -22,15 +22,17 @@ public:
 class CityEntity : public ve::Ref {
 public:
     CityEntity(std::string countryCode_, std::string name_, std::string latitude_, std::string longitude_,
-               std::string timeZoneId_)
+               std::string timeZoneId_, long population_ = 0)
         : countryCode(std::move(countryCode_)),
           name(std::move(name_)),
           latitude(std::move(latitude_)),
           longitude(std::move(longitude_)),
-          timeZoneId(std::move(timeZoneId_)) {}
+          timeZoneId(std::move(timeZoneId_)),
+          population(population_) {}
     std::string countryCode;
     std::string name;
     std::string latitude;   // decimal degrees as written in the file
     std::string longitude;
     std::string timeZoneId; // such as "Asia/Jakarta"
+    long population;        // GeoNames' count; 0 when unknown (places under 1,000 people)
 };

@@ -48,6 +48,13 @@ std::vector<std::vector<std::string>> readPlaces(const std::string& file, std::s
     return rows;
 }
 
+long count(const std::vector<std::string>& row, std::size_t at) {
+    if (at >= row.size() || row[at].empty()) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(row[at].c_str(), &end, 10);
+    return end && *end == '\0' && n > 0 ? n : 0;
+}
+
 bool isPlaceCode(const std::string& code) {
     if (code.empty() || code.size() > 8) return false;
     for (char c : code) {

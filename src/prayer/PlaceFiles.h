@@ -15,6 +15,10 @@ std::vector<std::vector<std::string>> readTable(const std::string& file);
 // (and how many more). An empty or unreadable table says so in one line.
 std::vector<std::vector<std::string>> readPlaces(const std::string& file, std::size_t minFields);
 
+// The whole number in field `at` of a row (a place's population); 0 when the row has
+// no such field or it is not a count.
+long count(const std::vector<std::string>& row, std::size_t at);
+
 // True for a code that may name a file: 1 to 8 ASCII letters or digits.
 bool isPlaceCode(const std::string& code);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/GlobalVariables.h"
 #include "core/Theme.h"
 #include "quran/QuranVariable.h"
 
@@ -10,6 +11,7 @@ namespace {
 constexpr float kHeaderGap = 10;     // below the juz marker
 constexpr float kBismillahGap = 20;  // above and below the bismillah
 constexpr float kTextGap = 10;       // between the transliteration and the translation
+constexpr ve::Color3B kPageInk{60, 110, 70};  // the page number beside the fold corner
 
 }  // namespace
 
@@ -44,6 +46,12 @@ AyatAndTranslationView::AyatAndTranslationView() {
     pageMarker->setAnchorPoint({0, 1});
     pageMarker->setVisible(false);
     addChild(pageMarker.get(), 100);
+    pageLabel = ve::Label::create("", qv->labelFontPath, 18);
+    pageLabel->setAnchorPoint({0, 1});
+    pageLabel->setPosition({pageMarker->getContentSize().width + 4, -4});
+    pageLabel->setColor(kPageInk);
+    pageLabel->setVisible(false);
+    addChild(pageLabel.get(), 100);
 
     ayatView = AyatView::create();
     addChild(ayatView.get(), 1);
@@ -68,7 +76,16 @@ void AyatAndTranslationView::setAyatAndTranslation(NewAyat* a, const std::string
     if (qv->showTransliteration && transliterationLabel->getString() != transliteration)
         transliterationLabel->setString(transliteration);
     if (qv->showTranslation && translationLabel->getString() != translation) translationLabel->setString(translation);
-    pageMarker->setVisible(a && a->isPageStart);
+    showPageMarker();
+}
+
+void AyatAndTranslationView::showPageMarker() {
+    const bool shown = ayah && ayah->isPageStart;
+    pageMarker->setVisible(shown);
+    pageLabel->setVisible(shown);
+    if (!shown) return;
+    const std::string text = GlobalVariables::getString("mushaf_page_short") + std::to_string(ayah->page);
+    if (pageLabel->getString() != text) pageLabel->setString(text);
 }
 
 bool AyatAndTranslationView::juzShown() const { return ayah && ayah->isFirstInJuz; }
@@ -92,7 +109,7 @@ void AyatAndTranslationView::invalidate() {
         transliterationLabel->setString(ayah->transliteration);
     refreshPosition();
     refreshBackground(index);
-    pageMarker->setVisible(ayah->isPageStart);
+    showPageMarker();
 }
 
 void AyatAndTranslationView::refreshPosition() {

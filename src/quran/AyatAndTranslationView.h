@@ -41,6 +41,7 @@ public:
     ve::RefPtr<ve::Sprite> bismillah;     // "bismillah.png"
     ve::RefPtr<ve::Scale9Sprite> background;  // "ayyah_netral.png"
     ve::RefPtr<ve::Sprite> pageMarker;    // "foldpage.png"
+    ve::RefPtr<ve::Label> pageLabel;      // the page's number beside the fold ("p. 50")
     ve::RefPtr<AyatView> ayatView;
     NewAyat* ayah = nullptr;
     ve::RefPtr<ve::Label> translationLabel;
@@ -51,5 +52,7 @@ private:
     bool juzShown() const;
     bool headerShown() const;
     bool bismillahShown() const;
+    // The fold corner and the page number where a mushaf page begins.
+    void showPageMarker();
     int headerSurah_ = 0;  // the surah whose name the header shows
 };

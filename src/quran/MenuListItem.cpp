@@ -4,6 +4,8 @@
 
 #include "core/GlobalVariables.h"
 #include "core/Theme.h"
+#include "orvlib/ORV_Function.h"
+#include "quran/MushafNavigation.h"
 #include "quran/MenuQuranDelegate.h"
 #include "quran/QuranVariable.h"
 
@@ -207,8 +209,28 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
         snippetNode->addChild(info);
         return;
     }
-    referenceLabel->setString(std::to_string(hit.surah) + ":" + std::to_string(hit.ayah));
-    titleLabel->setString(name + " " + std::to_string(hit.surah) + ":" + std::to_string(hit.ayah));
+    const std::string reference = std::to_string(hit.surah) + ":" + std::to_string(hit.ayah);
+    if (hit.kind == QuranSearchHit::kPage || hit.kind == QuranSearchHit::kJuz) {
+        // A page or a juz: its number, where it begins, and (a juz) its pages.
+        const bool page = hit.kind == QuranSearchHit::kPage;
+        const std::string number = std::to_string(hit.place);
+        referenceLabel->setString(page ? GlobalVariables::getString("mushaf_page_short") + number : "Juz " + number);
+        titleLabel->setString((page ? GlobalVariables::getString("mushaf_page") + " " : "Juz ") + number + " · " + name + " " +
+                              reference);
+        if (!page) {
+            std::string info = GlobalVariables::getString("mushaf_pages");
+            info = ORV_Function::replace(info, "{a}", std::to_string(mushaf::juzFirstPage(hit.place)));
+            info = ORV_Function::replace(info, "{b}", std::to_string(mushaf::juzLastPage(hit.place)));
+            ve::Label* l = ve::Label::create(info, qv->labelFontPath, 22);
+            l->setAnchorPoint({0, 0.5f});
+            l->setColor(Theme::colour(ColourRole::Body));
+            snippetNode->addChild(l);
+            return;
+        }
+    } else {
+        referenceLabel->setString(reference);
+        titleLabel->setString(name + " " + reference);
+    }
     // One line of the text from a little before its first match, matches highlighted,
     // cut at the row's right edge.
     constexpr float kRight = 614 - 108 - 12;

@@ -80,8 +80,7 @@ void MenuQuranDelegate::listItemClickedWithPoint(ORV_ListView* list, ORV_ListVie
     };
     if (auto* hitItem = dynamic_cast<SearchHitItem*>(item)) {
         silence();
-        const bool surah = hitItem->hit.kind == QuranSearchHit::kSurah;
-        scene->openAt(hitItem->hit.surah, surah ? 1 : hitItem->hit.ayah, !surah);
+        scene->openAt(hitItem->hit.surah, hitItem->hit.openingAyah(), hitItem->hit.selectsAyah());
         return;
     }
     auto* row = dynamic_cast<MenuListItem*>(item);

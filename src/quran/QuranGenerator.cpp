@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/services/file_utils.h"
 #include "orvlib/ORV_FileUtils.h"
+#include "quran/MushafNavigation.h"
 #include "quran/MushafPages.h"
 #include "quran/QuranTables.h"
 #include "quran/QuranVariable.h"
@@ -90,10 +91,7 @@ std::string QuranGenerator::getChapsFolder() const {
 bool QuranGenerator::isWaqaf(int code) const { return quran_tables::isWaqafCode(code); }
 
 int QuranGenerator::getSurahPageIndex(int surah, int ayah) const {
-    // The last page whose first ayah is at or before the given one (pages strictly increase).
-    const AyahRef* begin = std::begin(kMushafPageStarts);
-    const AyahRef* after = std::upper_bound(begin, std::end(kMushafPageStarts), AyahRef{surah, ayah});
-    return after == begin ? 0 : static_cast<int>(after - begin) - 1;
+    return mushaf::pageOf({surah, ayah}) - 1;
 }
 
 std::string QuranGenerator::translationFileForSurah(int surah) {

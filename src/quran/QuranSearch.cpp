@@ -5,6 +5,7 @@
 
 #include "core/Function.h"
 #include "engine/services/file_utils.h"
+#include "quran/MushafNavigation.h"
 #include "quran/QuranGenerator.h"
 #include "quran/QuranVariable.h"
 
@@ -275,7 +276,22 @@ std::vector<QuranSearchHit> QuranSearch::search(const std::string& rawQuery, std
     const std::string query = trimmed(rawQuery);
     if (query.empty()) return hits;
     QuranVariable* qv = QuranVariable::getInstance();
+    auto translationAt = [&](int s, int n) {
+        const bool loaded = static_cast<std::size_t>(s) <= translations_.size() &&
+                            static_cast<std::size_t>(n) <= translations_[s - 1].size();
+        return loaded ? translations_[s - 1][n - 1] : std::string();
+    };
 
+    if (std::optional<mushaf::Place> place = mushaf::parsePlace(query)) {
+        if (mushaf::isValid(*place)) {
+            const AyahRef at = mushaf::startOf(*place);
+            QuranSearchHit hit{place->kind == mushaf::Place::kPage ? QuranSearchHit::kPage : QuranSearchHit::kJuz,
+                               at.surah, at.ayah, true, {}, {}, place->number};
+            hit.text = translationAt(at.surah, at.ayah);
+            hits.push_back(std::move(hit));
+        }
+        return hits;
+    }
     if (allDigits(query)) {
         const int n = query.size() <= 3 ? std::stoi(query) : 0;
         if (n >= 1 && n <= 114) hits.push_back({QuranSearchHit::kSurah, n, 0, true, {}, {}});
@@ -289,9 +305,7 @@ std::vector<QuranSearchHit> QuranSearch::search(const std::string& rawQuery, std
             SurahEntity* surah = qv->getSurah(s);
             if (surah && n >= 1 && n <= surah->ayahCount) {
                 QuranSearchHit hit{QuranSearchHit::kAyah, s, n, true, {}, {}};
-                if (static_cast<std::size_t>(s) <= translations_.size() &&
-                    static_cast<std::size_t>(n) <= translations_[s - 1].size())
-                    hit.text = translations_[s - 1][n - 1];
+                hit.text = translationAt(s, n);
                 hits.push_back(std::move(hit));
             }
             return hits;

@@ -4,6 +4,7 @@
 //     "ikhlash", "al-kahfi"), matched from the start of a word of the name in either
 //     naming scheme: the matching surahs;
 //   - a reference "S:A" ("2:255"): that ayah;
+//   - a page or a juz ("page 50", "halaman 50", "juz 30"): where it begins;
 //   - otherwise words, each of which must begin a word of the ayah's active translation or
 //     of its transliteration (case- and accent-insensitive, apostrophes and hyphens
 //     ignored, the transliteration compared in spelling()). When the query names a surah,
@@ -16,7 +17,7 @@
 #include <vector>
 
 struct QuranSearchHit {
-    enum Kind { kSurah = 0, kAyah = 1, kText = 2 };
+    enum Kind { kSurah = 0, kAyah = 1, kText = 2, kPage = 3, kJuz = 4 };
     Kind kind = kSurah;
     int surah = 0;
     int ayah = 0;           // 0 for a surah hit
@@ -24,6 +25,11 @@ struct QuranSearchHit {
     std::string text;       // the ayah's text the hit shows (translation or transliteration)
     // Byte ranges [first, second) of `text` that matched a query word, in order.
     std::vector<std::pair<std::size_t, std::size_t>> spans;
+    int place = 0;          // the page or the juz of a page or juz hit (surah:ayah is where it begins)
+
+    // Where choosing the hit opens the reader, and whether that ayah is selected.
+    int openingAyah() const { return kind == kSurah ? 1 : ayah; }
+    bool selectsAyah() const { return kind == kAyah || kind == kText; }
 };
 
 class QuranSearch {

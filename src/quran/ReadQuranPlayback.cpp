@@ -10,18 +10,18 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "orvlib/ORV_Function.h"
+#include "quran/AyatAndTranslationView.h"
 #include "quran/MenuQuranDelegate.h"
 #include "quran/QuranGenerator.h"
 #include "quran/QuranVariable.h"
 #include "quran/ReadQuranScene.h"
+#include "quran/RecitationSequence.h"
 
 using namespace ve;
 
 namespace {
 
 const Vec2 kStatusShown(0, 777), kStatusHidden(0, -100);
-
-bool isFirstWithoutBismillah(const NewAyat* a) { return a && a->ayah == 1 && (a->surah == 1 || a->surah == 9); }
 
 }  // namespace
 
@@ -74,109 +74,188 @@ void ReadQuranScene::doPlay() {
     ui::Button* play = button("Button_Play");
     if (!play || ayahs.empty() || !Downloader::getInstance()->checkReciterFileAvailable(qv->reciterIndex, ayahPointers()))
         return;
-    const int tag = play->getTag() == 0 ? 1 : 0;
-    if (tag == 1) {
+    if (play->getTag() == 0) {
         setButtonPicture(play, "button_pause.png", 1);
-        log(" ===== #### SELECTED = %d #####", selectedIndex);
         if (selectedIndex < 0 || selectedIndex >= static_cast<int>(ayahs.size())) selectedIndex = 0;
-        audioIndex = qv->repeatMode == 1 ? selectedIndex : selectedIndex - 1;
-        log("AUDIO AYYAH = %d     SELECTED = %d", audioIndex, selectedIndex);
-        bismillahPlayed = false;
-        bismillahPending = !isFirstWithoutBismillah(ayahs[selectedIndex].get());
+        const NewAyat* from = ayahs[selectedIndex].get();
+        startRecital(recitation::first({from->surah, from->ayah}, recitationOptions()));
         schedule(&ReadQuranScene::audioManager);
         ORV_Function::analyticsSendScreenName("event_play");
     } else {
         setButtonPicture(play, "button_play.png", 0);
         AudioEngine::getInstance().stopBackgroundMusic();
         unschedule(&ReadQuranScene::audioManager);
+        recitalActive_ = false;
     }
 }
 
-void ReadQuranScene::audioManager(float) {
-    QuranVariable* qv = QuranVariable::getInstance();
-    AudioEngine& audio = AudioEngine::getInstance();
+RecitationOptions ReadQuranScene::recitationOptions() const {
+    RecitationOptions o = recitation_;
+    o.repeatMode = QuranVariable::getInstance()->repeatMode;
+    return o;
+}
+
+std::string ReadQuranScene::recitalFile(const Recital& r) const {
+    const int reciter = QuranVariable::getInstance()->reciterIndex;
     Downloader* d = Downloader::getInstance();
-    if (audio.isBackgroundMusicPlaying()) return;
-    if (ayahs.empty()) {
-        unschedule(&ReadQuranScene::audioManager);
-        return;
+    return r.bismillah ? d->getReciterFileName(reciter, 1, 1) : d->getReciterFileName(reciter, r.ayah.surah, r.ayah.ayah);
+}
+
+void ReadQuranScene::startRecital(const Recital& r) {
+    recital_ = r;
+    recitalActive_ = true;
+    recitalShown_ = false;
+    queued_.reset();
+    pauseLeft_ = -1;
+    awaitingSurah_ = !surahRecitationReady(r.ayah.surah);
+    if (awaitingSurah_) return;  // its files come first
+    startRecitation(recitalFile(r));
+    musicStarts_ = AudioEngine::getInstance().backgroundMusicStarts();
+    queueFollowing();
+    showRecital();
+}
+
+// The recital that follows is opened now and starts the moment this one ends, unless a
+// pause lies between them or its surah's files are not on the device yet.
+void ReadQuranScene::queueFollowing() {
+    const RecitationOptions o = recitationOptions();
+    const std::optional<Recital> next = recitation::following(recital_, o);
+    if (!next) return;
+    if (next->ayah.surah != recital_.ayah.surah && !surahRecitationReady(next->ayah.surah)) return;
+    if (o.pauseSeconds > 0 && !recital_.bismillah) return;
+    if (AudioEngine::getInstance().queueBackgroundMusic(recitalFile(*next))) queued_ = next;
+}
+
+bool ReadQuranScene::surahRecitationReady(int surah) {
+    QuranVariable* qv = QuranVariable::getInstance();
+    Downloader* d = Downloader::getInstance();
+    if (d->checkReciterFileAvailable(qv->reciterIndex, surah)) return true;
+    // Continuous recitation: the next surah's files come first, with the progress shown.
+    if (!qv->downloadInProgress) {
+        qv->downloadInProgress = true;
+        showDownloadingStatus();
+        d->startDownloadReciter(qv->reciterIndex, surah);
     }
-    if (bismillahPending) {
-        bismillahPending = false;
-        bismillahPlayed = true;
-        startRecitation(d->getReciterFileName(qv->reciterIndex, 1, 1));
-        return;
-    }
-    const int last = static_cast<int>(ayahs.size()) - 1;
-    if (qv->repeatMode != 1) {
-        audioIndex += 1;
-        if (audioIndex > last) {
-            if (qv->repeatMode == 2) {
-                unschedule(&ReadQuranScene::audioManager);
-                setButtonPicture(button("Button_Play"), "button_play.png", 0);
-                if (menuList) menuList->resetListView();
-                return;
-            }
-            if (isFirstWithoutBismillah(ayahs.front().get())) {
-                audioIndex = 0;
-            } else {
-                audioIndex = -1;
-                bismillahPending = true;
-                return;
-            }
-        } else if (!bismillahPlayed) {
-            const NewAyat* a = ayahs[audioIndex].get();
-            if (a->ayah == 1 && a->surah != 1 && a->surah != 9) {
-                bismillahPending = true;
-                audioIndex -= 1;
-                return;
-            }
+    return false;
+}
+
+// The list shows the recited ayah, selected and in view. A recital of another surah
+// has the list made anew first (the recitation goes on meanwhile).
+void ReadQuranScene::showRecital() {
+    QuranVariable* qv = QuranVariable::getInstance();
+    const AyahRef a = recital_.ayah;
+    if (ayahs.empty() || ayahs.front()->surah != a.surah) {
+        if (!isScheduled(&ReadQuranScene::threadGenerateContent)) {
+            qv->currentSurah = a.surah;
+            qv->currentAyah = a.ayah;
+            regenerate();
         }
+        return;
     }
-    // Next or Prev pressed before any start in repeat-one mode: the ayah in range.
-    audioIndex = std::clamp(audioIndex, 0, last);
-    selectedIndex = audioIndex;
-    readingList->jumpToIndex(audioIndex);
-    const NewAyat* a = ayahs[audioIndex].get();
-    startRecitation(d->getReciterFileName(qv->reciterIndex, a->surah, a->ayah));
+    const int index = std::clamp(a.ayah - 1, 0, static_cast<int>(ayahs.size()) - 1);
+    audioIndex = index;
+    const bool inView = recitedRowInView(index);
+    selectedIndex = index;
+    selectedAyah = ayahs[index].get();
+    if (!inView) {
+        readingList->jumpToIndex(index);
+    } else {
+        // In view already: the rows take the mark where it moved, the list stays put.
+        for (ORV_ListViewItem* item : *readingList->items)
+            if (auto* row = dynamic_cast<AyatAndTranslationView*>(item); row && row->selected != (row->index == index)) {
+                row->selected = row->index == index;
+                row->refreshBackground(row->index);
+            }
+    }
     if (menuList) menuList->resetListView();
+    recitalShown_ = true;
 }
 
-void ReadQuranScene::doAudioForward() {
-    QuranVariable* qv = QuranVariable::getInstance();
+bool ReadQuranScene::recitedRowInView(int index) const {
+    if (!readingList || !readingList->items) return false;
+    const Rect& view = readingList->viewRect;
+    for (ORV_ListViewItem* item : *readingList->items)
+        if (static_cast<int>(item->index) == index && item->isVisible()) {
+            const float top = item->getPosition().y, bottom = top - item->getHeight();
+            return top <= view.origin.y + view.size.height + 0.5f && bottom >= view.origin.y - 0.5f;
+        }
+    return false;
+}
+
+void ReadQuranScene::audioManager(float dt) {
     AudioEngine& audio = AudioEngine::getInstance();
-    if (audio.isBackgroundMusicPlaying()) {
-        audio.stopBackgroundMusic();
+    if (!recitalActive_) {
         unschedule(&ReadQuranScene::audioManager);
-    }
-    if (qv->repeatMode != 1 && audioIndex >= static_cast<int>(ayahs.size()) - 1) {
-        unschedule(&ReadQuranScene::audioManager);
-        setButtonPicture(button("Button_Play"), "button_play.png", 0);
         return;
     }
+    if (adoptQueued()) {
+        recitalShown_ = false;
+        queueFollowing();
+        showRecital();
+        return;
+    }
+    if (isScheduled(&ReadQuranScene::threadGenerateContent)) return;
+    if (!recitalShown_) showRecital();  // the list of its surah has just been made
+    if (awaitingSurah_) {
+        // Waiting for the surah's files.
+        if (Downloader::getInstance()->checkReciterFileAvailable(QuranVariable::getInstance()->reciterIndex,
+                                                                 recital_.ayah.surah))
+            startRecital(recital_);
+        return;
+    }
+    if (audio.isBackgroundMusicPlaying()) return;
+    const RecitationOptions o = recitationOptions();
+    const std::optional<Recital> next = recitation::following(recital_, o);
+    if (!next) {
+        endReaderPlayback();
+        if (menuList) menuList->resetListView();
+        return;
+    }
+    if (pauseLeft_ < 0) pauseLeft_ = recital_.bismillah ? 0 : static_cast<float>(o.pauseSeconds);
+    pauseLeft_ -= dt;
+    if (pauseLeft_ > 0) return;  // the pause between ayahs
+    startRecital(*next);
+}
+
+bool ReadQuranScene::adoptQueued() {
+    AudioEngine& audio = AudioEngine::getInstance();
+    if (!queued_ || audio.backgroundMusicStarts() == musicStarts_) return false;
+    // The queued file followed without a gap: it is the recital now.
+    musicStarts_ = audio.backgroundMusicStarts();
+    recital_ = *queued_;
+    queued_.reset();
+    return true;
+}
+
+void ReadQuranScene::skipRecital(bool forward) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    adoptQueued();
+    const RecitationOptions o = recitationOptions();
+    std::optional<Recital> to;
+    if (!recitalActive_) {
+        // Before any playback: Next starts at the first ayah, Prev ends.
+        if (forward && !ayahs.empty()) to = recitation::first({ayahs.front()->surah, 1}, o);
+    } else {
+        to = forward ? recitation::skipForward(recital_, o) : recitation::skipBackward(recital_, o);
+    }
+    audio.stopBackgroundMusic();
+    if (!to) {
+        endReaderPlayback();
+        return;
+    }
+    startRecital(*to);
     schedule(&ReadQuranScene::audioManager);
 }
 
-void ReadQuranScene::doAudioBackward() {
-    QuranVariable* qv = QuranVariable::getInstance();
-    AudioEngine& audio = AudioEngine::getInstance();
-    if (audio.isBackgroundMusicPlaying()) {
-        audio.stopBackgroundMusic();
-        unschedule(&ReadQuranScene::audioManager);
-    }
-    if (qv->repeatMode != 1) {
-        if (audioIndex < 1) {
-            unschedule(&ReadQuranScene::audioManager);
-            setButtonPicture(button("Button_Play"), "button_play.png", 0);
-            return;
-        }
-        audioIndex -= 2;
-    }
-    schedule(&ReadQuranScene::audioManager);
-}
+void ReadQuranScene::doAudioForward() { skipRecital(true); }
+void ReadQuranScene::doAudioBackward() { skipRecital(false); }
 
 void ReadQuranScene::endReaderPlayback() {
     unschedule(&ReadQuranScene::audioManager);
+    recitalActive_ = false;
+    awaitingSurah_ = false;
+    queued_.reset();
+    AudioEngine::getInstance().clearQueuedBackgroundMusic();
     ui::Button* play = button("Button_Play");
     if (play && play->getTag() == 1) setButtonPicture(play, "button_play.png", 0);
 }

@@ -31,6 +31,7 @@
 #include "quran/MenuListItem.h"
 #include "quran/MenuQuranDelegate.h"
 #include "quran/QuranGenerator.h"
+#include "quran/MushafNavigation.h"
 #include "quran/QuranSearch.h"
 #include "quran/QuranVariable.h"
 
@@ -99,6 +100,19 @@ ReadQuranScene::ReadQuranScene() {
                         [this](ui::Widget* w, ui::TouchEventType t) { buttonEventListener(w, t); });
     }
 
+    addMemoriseButton();
+    // The menu footer shows the khatam record; a tap on it chooses the plan.
+    if (ui::Widget* footer = widget("Panel_MenuFooter")) {
+        footer->setTouchEnabled(true);
+        footer->addTouchEventListener([this](ui::Widget*, ui::TouchEventType t) {
+            if (t == ui::TouchEventType::Ended && lastAnimation == 0) showKhatamChoices();
+        });
+    }
+    if (ui::Text* footer = text("Label_MenuFooter")) {
+        footer->setFontName(qv->labelFontPath);
+        footer->setFontSize(17);
+        footer->setTextHorizontalAlignment(TextHAlignment::Center);
+    }
     menuDelegate = std::make_unique<MenuQuranDelegate>(this);
     menuList = ORV_ListView::create();
     menuList->viewRect = kMenuRect;
@@ -201,6 +215,9 @@ ReadQuranScene::~ReadQuranScene() {
 void ReadQuranScene::onEnter() {
     Layer::onEnter();
     Director::instance().keyboardDispatcher().addDelegate(this);
+    schedule(&ReadQuranScene::trackReading, kReadingTick);
+    recitation_ = recitation::load(QuranVariable::getInstance()->repeatMode);
+    refreshMemoriseButton();
     log("ON ENTER");
     showAnimation(0);
 }
@@ -229,7 +246,7 @@ void ReadQuranScene::showOnOff(const std::string& buttonName, bool on) {
     if (!b) return;
     b->loadTextureNormal(on ? "btn_green.png" : "btn_grey.png");
     b->setTitleText(GlobalVariables::getString(on ? "switch_on" : "switch_off"));
-    b->setTitleColor(on ? colors::white : GlobalVariables::getInstance()->textColor);
+    b->setTitleColor(on ? colors::white : Theme::colour(ColourRole::Ink));
 }
 
 void ReadQuranScene::showGlyphSet() {
@@ -238,7 +255,7 @@ void ReadQuranScene::showGlyphSet() {
         ui::Button* b = button(name);
         if (!b) continue;
         b->loadTextureNormal(style == set ? "btn_green.png" : "btn_grey.png");
-        b->setTitleColor(style == set ? colors::white : GlobalVariables::getInstance()->textColor);
+        b->setTitleColor(style == set ? colors::white : Theme::colour(ColourRole::Ink));
     }
 }
 
@@ -253,7 +270,7 @@ void ReadQuranScene::refreshSettingTexts() {
     set("Label_SettingTitle", GlobalVariables::getString("setting"));
     set("Label_GlyphSet", GlobalVariables::getString("arabic_letters"));
     set("Label_ShareTitle", GlobalVariables::getString("share_ayah"));
-    set("Label_MenuFooter", GlobalVariables::getString("quran_footer"));
+    refreshKhatamFooter();
     set("Label_TranslationName", translationLabel(qv->translationId));
     set("Label_ReadFooter", translationLabel(qv->translationId));
     set("Label_TransStyle", transliterationStyleName(qv->transliterationStyle));
@@ -273,7 +290,10 @@ void ReadQuranScene::refreshSurahInfo() {
     if (ui::Text* t = text("Label_Surah_Place")) {
         std::string juz = "Juz " + std::to_string(s->juzNumbers.empty() ? 1 : s->juzNumbers.front());
         if (s->juzNumbers.size() > 1) juz += "–" + std::to_string(s->juzNumbers.back());
-        t->setString(QuranVariable::ayahCountText(s->ayahCount) + " · " + juz);
+        // The mushaf page of the reading position follows the scrolling (firstItemIndex).
+        stripPage_ = mushaf::pageOf({qv->currentSurah, qv->currentAyah});
+        t->setString(QuranVariable::ayahCountText(s->ayahCount) + " · " + juz + " · " +
+                     GlobalVariables::getString("mushaf_page") + " " + std::to_string(stripPage_));
     }
     refreshBookmarkButton();
 }
@@ -378,6 +398,11 @@ void ReadQuranScene::threadGenerateContent(float dt) {
     readingList->jumpToIndex(std::max(0, startAyah - 1));
     unschedule(&ReadQuranScene::threadGenerateContent);
     showAudioChange();
+    // Recitation going on into this surah keeps its controls; reading is counted again
+    // (a surah change stops every step).
+    if (recitalActive_) setButtonPicture(button("Button_Play"), "button_pause.png", 1);
+    refreshMemoriseButton();
+    if (!isScheduled(&ReadQuranScene::trackReading)) schedule(&ReadQuranScene::trackReading, kReadingTick);
     Downloader::getInstance()->delegate = this;
     readingList->invalidate();
     titleSurah = -1;
@@ -422,8 +447,7 @@ void ReadQuranScene::changeSurah(int surah) {
     QuranVariable* qv = QuranVariable::getInstance();
     if (isScheduled(&ReadQuranScene::audioManager)) {
         AudioEngine::getInstance().stopBackgroundMusic();
-        unschedule(&ReadQuranScene::audioManager);
-        setButtonPicture(button("Button_Play"), "button_play.png", 0);
+        endReaderPlayback();
     }
     qv->currentSurah = surah;
     qv->currentAyah = 1;
@@ -556,6 +580,7 @@ void ReadQuranScene::firstItemIndex(ORV_ListView*, int i) {
     }
     qv->currentAyah = a->ayah;
     qv->currentSurah = a->surah;
+    if (a->page != stripPage_) refreshSurahInfo();
 }
 
 void ReadQuranScene::listItemClickedWithPoint(ORV_ListView* list, ORV_ListViewItem* item, Point) {
@@ -765,7 +790,7 @@ void ReadQuranScene::searchChanged(bool entered) {
     if (entered && hits.size() == 1 && hits.front().kind != QuranSearchHit::kText) {
         // Enter on a single surah or a reference opens it.
         const QuranSearchHit hit = hits.front();
-        openAt(hit.surah, hit.kind == QuranSearchHit::kSurah ? 1 : hit.ayah, hit.kind != QuranSearchHit::kSurah);
+        openAt(hit.surah, hit.openingAyah(), hit.selectsAyah());
         return;
     }
     menuDelegate->showHits(std::move(hits), searching);
@@ -838,6 +863,7 @@ void ReadQuranScene::dialogListViewClosed(DialogListView*) {
 void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
     QuranVariable* qv = QuranVariable::getInstance();
     QuranGenerator* gen = QuranGenerator::getInstance();
+    if (khatamChosen(index) || memoriseChosen(index)) return;
     if (dialogMode == kBookmarkListDialog) {
         auto list = qv->loadBookmark();
         if (index < 0 || index >= static_cast<int>(list->count())) return;
@@ -880,6 +906,10 @@ void ReadQuranScene::dialogListViewItemChoosed(DialogListView*, int index) {
 void ReadQuranScene::dialogClosed(int dialogId, int b) {
     // Told before the dialog is forgotten: the layout takes touches once this frame ends.
     scheduleOnce([this](float) { updateListTouch(); }, "dialog_closed", 0);
+    if (dialogId == kKhatamResetDialog) {
+        khatamResetAnswered(b);
+        return;
+    }
     if (dialogId != kTranslationDialog || b != 1) return;
     showAudioAndNav();
     QuranVariable::getInstance()->downloadInProgress = true;
@@ -952,6 +982,7 @@ void ReadQuranScene::back() {
         qv->saveLastRead(qv->currentSurah, qv->currentAyah);
         closeSheets();
         if (menuList) menuList->resetListView();
+        refreshKhatamFooter();
         showAnimation(2);
         return;
     }

@@ -9,7 +9,9 @@
 // value); the settings, share and audio panels over the reading panel only change
 // panelState. Everything runs on the engine's main thread: the generation and the two
 // playback steps are per-frame callbacks, the downloader reports through its delegate.
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "orvlib/ORV_ListView.h"
 #include "quran/AyahModel.h"
 #include "quran/Downloader.h"
+#include "quran/RecitationSequence.h"
 
 namespace ve {
 class LayerColor;
@@ -145,9 +148,58 @@ public:
     void playMenuPressed();
     void showMenuPlaybackStatus();
     void playPressed();
+    // Reader playback follows a RecitationSequence: each recital's file plays, the one
+    // after it is queued to follow without a gap (unless a pause lies between).
+    RecitationOptions recitationOptions() const;
+    void startRecital(const Recital& r);
+    void queueFollowing();
+    void showRecital();
+    bool recitedRowInView(int index) const;  // the row of the index is wholly in view
+    void skipRecital(bool forward);
+    bool adoptQueued();  // true when the queued recital has begun (it is recital_ now)
+    std::string recitalFile(const Recital& r) const;
+    // The surah's recitation is on the device; if not, its download starts (once).
+    bool surahRecitationReady(int surah);
+    Recital recital_;                 // what plays now, while recitalActive_
+    bool recitalActive_ = false;
+    std::optional<Recital> queued_;   // queued to follow recital_
+    unsigned musicStarts_ = 0;        // the audio engine's count when recital_ started
+    float pauseLeft_ = -1;            // seconds of the pause still to wait; -1 before it began
+    bool awaitingSurah_ = false;      // continuous: the next surah's files are downloading
+    bool recitalShown_ = false;       // the list shows recital_ marked
+    RecitationOptions recitation_;    // the stored options but the repeat mode
+
     // Ending reader playback and ending menu playback (used by the menu).
     void endReaderPlayback();
     void endMenuPlayback();
+
+    // ---- the reading record (ReadQuranKhatam.cpp)
+    static constexpr float kReadSeconds = 1.5f;   // in view this long, an ayah counts as read
+    static constexpr float kShownPart = 0.5f;     // of the row (or of the view) that must show
+    static constexpr float kReadingTick = 0.25f;  // how often the rows in view are looked at
+    static constexpr int kKhatamDialog = 10, kKhatamDateDialog = 11, kKhatamResetDialog = 12;
+    static constexpr int kKhatamResetEntry = 4;
+    // Counts the ayahs that stayed in view (a fling passes them by).
+    void trackReading(float dt);
+    // The menu footer: the progress, the streak and today's portion.
+    void refreshKhatamFooter();
+    std::string khatamProgressText();
+    std::string khatamTodayText();
+    // The plan choice (a tap on the footer), the end dates, and the reset's answer.
+    void showKhatamChoices();
+    void showKhatamDates();
+    bool khatamChosen(int index);  // false when the list dialog was not the khatam's
+    void khatamResetAnswered(int button);
+
+    // ---- memorisation controls (ReadQuranMemorise.cpp)
+    static constexpr int kMemoriseDialog = 20, kAyahRepeatDialog = 21, kRangeFromDialog = 22, kRangeToDialog = 23,
+                         kRangeRepeatDialog = 24, kPauseDialog = 25;
+    // "Button_Memorise" in the audio bar: its title tells the repetition ("3×", "∞", "2–5").
+    void addMemoriseButton();
+    void refreshMemoriseButton();
+    void showMemoriseChoices();
+    void showMemoriseList(int mode, const std::string& title, const std::vector<std::string>& labels, int initial);
+    bool memoriseChosen(int index);  // false when the list dialog was not one of these
 
     // ---- sharing
     void shareTwitter();
@@ -225,5 +277,7 @@ private:
     void startRecitation(const std::string& path);
     void setProgress(const std::string& barName, float fraction);
     bool listDialogOpen_ = false;
+    int stripPage_ = 0;  // the mushaf page the surah strip shows
+    std::map<NewAyat*, float> shownFor_;  // seconds each row in view has been shown
     bool detachingSearch_ = false;
 };

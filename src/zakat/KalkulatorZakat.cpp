@@ -149,8 +149,71 @@ KalkulatorZakat::~KalkulatorZakat() {
 
 void KalkulatorZakat::onEnter() {
     Layer::onEnter();
+    Director::instance().keyboardDispatcher().addDelegate(this);
     log("ON ENTER");
     startGetHargaEmas();
+}
+
+void KalkulatorZakat::onExit() {
+    Director::instance().keyboardDispatcher().removeDelegate(this);
+    Layer::onExit();
+}
+
+bool KalkulatorZakat::onKeyEvent(const KeyEvent& e) {
+    if (!e.down() || e.withCommandKey() || !onDetailPanel || busy || listDialog_ || !list) return false;
+    const int rows = static_cast<int>(currentEntries().size());
+    const float page = std::max(1.0f, std::floor(list->viewRect.size.height / ZakatItem::kHeight) - 1);
+    switch (e.code) {
+        case key::Up: list->scrollRows(-1, ZakatItem::kHeight); return true;
+        case key::Down: list->scrollRows(1, ZakatItem::kHeight); return true;
+        case key::PageUp: list->scrollRows(-page, ZakatItem::kHeight); return true;
+        case key::PageDown: list->scrollRows(page, ZakatItem::kHeight); return true;
+        case key::Home: list->scrollRows(static_cast<float>(-rows), ZakatItem::kHeight); return true;
+        case key::End: list->scrollRows(static_cast<float>(rows), ZakatItem::kHeight); return true;
+        case key::Tab: editNextTypedRow(e.shift ? -1 : 1); return true;
+        default: return false;
+    }
+}
+
+bool KalkulatorZakat::onMouseWheel(const WheelEvent& e) {
+    if (!onDetailPanel || busy || listDialog_ || !list || e.dy == 0) return false;
+    list->scrollRows(-std::clamp(e.dy, -10.0f, 10.0f), ZakatItem::kHeight);
+    return true;
+}
+
+void KalkulatorZakat::editNextTypedRow(int step) {
+    const auto& entries = currentEntries();
+    const int n = static_cast<int>(entries.size());
+    int at = -1;
+    for (int i = 0; activeItem && i < n; ++i)
+        if (entries[static_cast<size_t>(i)] == activeItem->entity) at = i;
+    // Round the list, past the computed rows; with no row edited, from the first (last).
+    int target = -1;
+    for (int k = 0, i = at; k < n && target < 0; ++k) {
+        i = i < 0 ? (step > 0 ? 0 : n - 1) : ((i + step) % n + n) % n;
+        if (entries[static_cast<size_t>(i)]->editable) target = i;
+    }
+    if (target < 0) return;
+    commitActive();
+    calculateAllValue();
+    // The row wholly in view: the list jumps to it when it is not.
+    auto rowInView = [this](int index) -> ZakatItem* {
+        for (ORV_ListViewItem* row : *list->items) {
+            if (row->index != index) continue;
+            const float top = row->getPositionY(), bottom = top - row->getHeight();
+            if (top <= list->viewRect.maxY() + 1 && bottom >= list->viewRect.minY() - 1) return dynamic_cast<ZakatItem*>(row);
+        }
+        return nullptr;
+    };
+    ZakatItem* item = rowInView(target);
+    if (!item) {
+        list->jumpToIndex(target);
+        item = rowInView(target);
+        if (!item)
+            for (ORV_ListViewItem* row : *list->items)
+                if (row->index == target) item = dynamic_cast<ZakatItem*>(row);
+    }
+    if (item) listItemClicked(list, item);
 }
 
 void KalkulatorZakat::populateCurrency() {
@@ -308,6 +371,11 @@ void KalkulatorZakat::showFetchStatus(int reason) {
     status->setEnabled(failed);
 }
 
+void KalkulatorZakat::say(const char* key) {
+    DialogUtils::getInstance()->showToast(this, 3, GlobalVariables::getInstance()->fontName,
+                                          GlobalVariables::getString(key), 30);
+}
+
 void KalkulatorZakat::cancelAuto(int reason) {
     showFetchStatus(reason);
     if (reason == kGoldFailed || reason == kRateFailed) {
@@ -444,8 +512,16 @@ void KalkulatorZakat::commitActive() {
     ZakatItem* item = activeItem;
     if (!item) return;
     activeItem = nullptr;
-    if (item->entity && item->entity->editable)
-        item->entity->value = zakat::leadingNumber(item->valueField->getInputText());
+    if (item->entity && item->entity->editable) {
+        const std::string typed = item->valueField->getInputText();
+        const bool share = section == zakat::kBusiness && businessEntries.size() > 2 && item->entity == businessEntries[2];
+        switch (zakat::checkAmount(typed, share)) {
+            case zakat::AmountCheck::Fits: item->entity->value = zakat::leadingNumber(typed); break;
+            // Refused with a message: the row keeps its earlier amount.
+            case zakat::AmountCheck::TooLong: say("zakat_amount_too_long"); break;
+            case zakat::AmountCheck::ShareAbove100: say("zakat_share_range"); break;
+        }
+    }
     item->valueField->detachWithIME();
     item->refreshValue();
 }
@@ -465,6 +541,10 @@ bool KalkulatorZakat::onTextFieldInsertText(TextFieldTTF* field, const char* tex
     const std::string inserted(text, static_cast<size_t>(length));
     switch (zakat::judgeInsertion(inserted)) {
         case zakat::Insertion::Accept: return false;
+        case zakat::Insertion::Refuse:
+            // Amounts are never negative: a minus sign is answered, not dropped silently.
+            if (inserted.find('-') != std::string::npos) say("zakat_no_negative");
+            return true;
         case zakat::Insertion::EndInput: {
             // Text that came with the line end (a paste) is kept when it would have
             // been accepted alone.

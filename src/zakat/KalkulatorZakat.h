@@ -35,7 +35,8 @@ class KalkulatorZakat : public ve::Layer,
                         public ve::TextFieldDelegate,
                         public ORV_ListViewDelegate,
                         public ORV_ListViewDataSource,
-                        public DialogListViewDelegate {
+                        public DialogListViewDelegate,
+                        public ve::KeyboardDelegate {
 public:
     static constexpr int kSceneTag = 7240;
     static constexpr int kLayerTag = 1;
@@ -50,7 +51,14 @@ public:
     const char* typeName() const override { return "KalkulatorZakat"; }
 
     void onEnter() override;
+    void onExit() override;
     void keyBackClicked() override;
+    // On the calculation panel: the wheel, Up / Down (a row), Page Up / Down (a screen) and
+    // Home / End scroll the list; Tab / Shift+Tab edit the next / previous typed row.
+    bool onKeyEvent(const ve::KeyEvent& e) override;
+    bool onMouseWheel(const ve::WheelEvent& e) override;
+    // Edits the typed row `step` typed rows after (before) the one being edited, brought into view.
+    void editNextTypedRow(int step);
 
     // ---- the fetch: the gold price, then the rate of the chosen currency
     void startGetHargaEmas();
@@ -58,6 +66,8 @@ public:
     void getKursCallback(ve::HttpClient* client, ve::HttpResponse* response);
     void cancelAuto(int reason);
     void showFetchStatus(int reason);
+    // A short message (a toast) of the string table key.
+    void say(const char* key);
 
     // ---- currencies
     void populateCurrency();

@@ -35,6 +35,8 @@ ZakatItem::ZakatItem(ZakatEntity* e, KalkulatorZakat* s) : scene(s) {
     valueField->setColorSpaceHolder(Color3B{120, 120, 120});
     valueField->setPosition(265, 21);
     valueField->setDelegate(s);
+    // While typing, the list's keys still scroll it (Tab moves between rows anyway).
+    valueField->passKeys({key::Up, key::Down, key::PageUp, key::PageDown, key::Home, key::End});
     box->addChild(valueField);
     setItem(e);
 }

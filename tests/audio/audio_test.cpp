@@ -175,6 +175,28 @@ TEST_F(NullAudio, MusicPlaysOnceForItsRealDuration) {
     EXPECT_NEAR(total, 3.5, 0.06);
 }
 
+TEST_F(NullAudio, QueuedMusicFollowsTheInstantThePlayingOneEnds) {
+    audio().playBackgroundMusic("tone_500ms.wav");
+    const unsigned starts = audio().backgroundMusicStarts();
+    ASSERT_TRUE(audio().queueBackgroundMusic("tone_2500ms.ogg"));
+    EXPECT_FALSE(audio().queueBackgroundMusic("not_audio.mp3")) << "a file that cannot be played is not queued";
+    ASSERT_TRUE(audio().queueBackgroundMusic("vbr_lame_1s.mp3"));  // the last queued is the one
+    audio().update(0.49);
+    EXPECT_EQ(audio().backgroundMusicStarts(), starts);
+    audio().update(0.02);  // 10 ms past the end of the first
+    EXPECT_EQ(audio().backgroundMusicStarts(), starts + 1);
+    EXPECT_EQ(null().musicPath(), kFixtures + "vbr_lame_1s.mp3");
+    EXPECT_NEAR(null().musicPosition(), 0.01, 1e-9) << "no part of the frame is lost";
+    EXPECT_NEAR(playToEnd(), 0.99, 0.05);
+    // Playing or stopping drops what is queued.
+    audio().playBackgroundMusic("tone_500ms.wav");
+    audio().queueBackgroundMusic("tone_2500ms.ogg");
+    audio().stopBackgroundMusic();
+    audio().playBackgroundMusic("tone_500ms.wav");
+    EXPECT_NEAR(playToEnd(), 0.5, 0.02);
+    EXPECT_EQ(null().musicPath(), kFixtures + "tone_500ms.wav");
+}
+
 TEST_F(NullAudio, PauseHoldsThePlaceAndStopKeepsTheData) {
     audio().playBackgroundMusic("tone_2500ms.ogg");
     audio().update(1.0);

@@ -2,6 +2,7 @@
 // holiday list, the correction, the month buttons, swipes and keys, the way home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/render/bitmap_label.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "home/MainScene.h"
@@ -408,6 +410,25 @@ TEST_F(CalendarTest, MabimsMonthsAndTheMoonBeforeTheComingStart) {
     EXPECT_EQ(moonRows().size(), 5u) << "the start of Shawwal is still to come";
     pressPrev();
     EXPECT_TRUE(moonRows().empty()) << "Ramadan's start is past";
+}
+
+// The weekday row names Sunday to Saturday in the interface's language.
+TEST_F(CalendarTest, TheWeekdayInitialsAreInTheInterfacesLanguage) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        store().setInteger("language", language);
+        open("2026-03-05T10:00:00");
+        std::vector<std::pair<float, std::string>> row;
+        for (ve::Node* n : cal()->dateBg->getChildren())
+            if (auto* l = dynamic_cast<ve::LabelBMFont*>(n); l && l->getPositionY() == 237)
+                row.emplace_back(l->getPositionX(), l->getString());
+        std::sort(row.begin(), row.end());
+        std::vector<std::string> initials;
+        for (const auto& [x, text] : row) initials.push_back(text);
+        const std::vector<std::string> indonesian = {"A", "I", "Ts", "A", "K", "J", "S"};
+        const std::vector<std::string> english = {"S", "M", "T", "W", "T", "F", "S"};
+        EXPECT_EQ(initials, language == 0 ? indonesian : english);
+    }
 }
 
 // With two holidays the Moon's block runs below the list's bottom: the wheel brings it up

@@ -40,7 +40,7 @@ TEST_F(DialogBoxTest, IsAtLeastThreeButtonsWideAndOtherwiseAsWideAsItsTexts) {
     EXPECT_FLOAT_EQ(wide->messageLabel->getContentSize().width, 600);
     EXPECT_GT(wide->messageLabel->lineCount(), 1u);
     EXPECT_FLOAT_EQ(wide->panel->getContentSize().width, 660);
-    Dialog* middle = show(true, false, false, false, "Leave the application now and keep the prayer alarms?", "Exit");
+    Dialog* middle = show(true, false, false, false, "Leave now and keep the prayer alarms?", "Exit");
     const float text = std::max(middle->titleLabel->getContentSize().width, middle->messageLabel->getContentSize().width);
     ASSERT_GT(text, 402);
     ASSERT_LT(text, 600);

@@ -164,6 +164,17 @@ TEST_F(ListDialogTest, TheHeadingNamesWhatIsChosenAndTheRowsStartBelowIt) {
     EXPECT_EQ(d->listView->centerPoint, Point(307, 512));  // the line stays in the middle
     EXPECT_EQ(centred(d), 5);
     EXPECT_EQ(d->searchField, nullptr);
+    // The top row in view is whole: the rows' area ends on a row's top edge, under the heading.
+    for (bool searchable : {false, true}) {
+        SCOPED_TRACE(searchable);
+        DialogListView* other = DialogListView::create(4, "Calculation Method", searchable);
+        const float top = other->listView->viewRect.maxY();
+        const float heading = other->getChildByName("listDialogHeading")->getPositionY();
+        EXPECT_LE(top, heading);
+        EXPECT_GT(top, heading - DialogListViewItem::kRowHeight);
+        const float rowsAboveLine = (top - (512 + DialogListViewItem::kRowHeight / 2)) / DialogListViewItem::kRowHeight;
+        EXPECT_FLOAT_EQ(rowsAboveLine, std::round(rowsAboveLine));
+    }
 }
 
 TEST_F(ListDialogTest, ClicksKeysAndTheWheelMoveTheLineAndChoose) {
@@ -297,12 +308,46 @@ TEST_F(ListDialogTest, ASearchMatchingNothingChoosesNothing) {
     d->searchField->setString("qqq");
     frames(1);
     EXPECT_EQ(d->selectedIndex, -1);
+    ASSERT_NE(d->noMatchRow, nullptr);
+    EXPECT_TRUE(d->noMatchRow->isVisibleInTree()) << "the line says so";
+    EXPECT_EQ(d->noMatchRow->label->getString(), GlobalVariables::getString("nomatch"));
+    EXPECT_LT(d->yesButton->getOpacity(), 128) << "✓ is dimmed";
     director().queueKey(key::Enter);
     frames(1);
     EXPECT_EQ(d->getParent(), screen);
     tap(middleOf(d->yesButton));
     frames(kSlide);
+    EXPECT_EQ(d->getParent(), screen) << "✓ does nothing";
+    EXPECT_EQ(chooser.log, (std::vector<std::string>{"showed 4"}));
+    tap(middleOf(d->noButton));
+    frames(kSlide);
     EXPECT_EQ(chooser.log, (std::vector<std::string>{"showed 4", "closed 4"}));
+}
+
+// Hits rank as people mean a search: the text itself, then the rows starting with it, then
+// those with a word starting with it, then the rest; alike hits by weight, heaviest first.
+TEST_F(ListDialogTest, SearchHitsRankTheTextItselfThenStartsThenWordsThenTheRest) {
+    auto* rows = Array<DialogListViewEntity>::create();
+    const std::vector<std::pair<const char*, long>> places = {
+        {"Londesborough", 0}, {"London", 7556900}, {"London Colney", 0}, {"Londonderry County Borough", 87153},
+        {"New London", 27000}, {"Blondon", 50}};
+    for (const auto& [name, people] : places) {
+        rows->push(DialogListViewEntity::create(0, name));
+        rows->at(rows->count() - 1)->weight = people;
+    }
+    DialogUtils::getInstance()->showDialogListView(screen, 4, rows, 5, &chooser, "City", true);
+    DialogListView* d = DialogUtils::getInstance()->listDialog;
+    frames(kSlide);
+    struct Case { const char* typed; std::vector<int> shown; };
+    for (const Case& c : {Case{"lond", {1, 3, 0, 2, 4, 5}}, Case{"LONDON", {1, 3, 2, 4, 5}}, Case{"don", {1, 3, 4, 5, 2}},
+                          Case{"colney", {2}}, Case{"", {0, 1, 2, 3, 4, 5}}}) {
+        SCOPED_TRACE(c.typed);
+        d->searchField->setString(c.typed);
+        frames(1);
+        EXPECT_EQ(d->shownRows(), c.shown);
+        if (*c.typed) EXPECT_EQ(d->selectedIndex, c.shown.front()) << "the best hit on the line";
+    }
+    EXPECT_EQ(d->selectedIndex, 2) << "an emptied search keeps the row on the line";
 }
 
 TEST_F(ListDialogTest, TheLayoutHasTheBandOverTheListAndTheTabsAtTheEdges) {

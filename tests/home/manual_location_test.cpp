@@ -76,13 +76,10 @@ TEST_F(ManualLocation, CountriesWithProvinceLists) {
         pick("countryButton", c.country);
         MainScene* h = home();
         const std::string id = h->selectedCountry->id;
-        // The first province and its first city at once.
+        // The first province is offered; the city is asked for, the place not yet changed.
         auto provinces = CitiesFunction::getProvince(id.c_str());
         EXPECT_EQ(textOf("provinceButton"), provinces->at(0)->name);
-        auto first = CitiesFunction::getCities(id.c_str(), 0);
-        EXPECT_EQ(textOf("cityButton"), first->at(0)->name);
-        EXPECT_EQ(settings()->locationName, first->at(0)->name);
-        EXPECT_EQ(settings()->countryId, id);
+        EXPECT_EQ(textOf("cityButton"), "Pilih kota");
         EXPECT_EQ(textOf("provinceLabel"), "Provinsi");
 
         tap("provinceButton");
@@ -93,7 +90,7 @@ TEST_F(ManualLocation, CountriesWithProvinceLists) {
         choose(provinceRow);
         auto cities = CitiesFunction::getCities(id.c_str(), provinceRow);
         ASSERT_FALSE(cities->empty());
-        EXPECT_EQ(textOf("cityButton"), cities->at(0)->name);
+        EXPECT_EQ(textOf("cityButton"), "Pilih kota");
 
         tap("cityButton");
         settle();
@@ -136,13 +133,13 @@ TEST_F(ManualLocation, OtherCountriesGoByInitialLetter) {
     auto all = FunctionDaily::getCitiesByCountry("JP");
     EXPECT_EQ(textOf("provinceLabel"), "Huruf Awal");
     EXPECT_EQ(textOf("provinceButton"), "-");
-    EXPECT_EQ(textOf("cityButton"), all->at(0)->name) << "the first city of the country's file";
-    EXPECT_EQ(settings()->locationName, all->at(0)->name);
-    EXPECT_EQ(settings()->timeZone, 9);
+    EXPECT_EQ(textOf("cityButton"), "Pilih kota");
 
     tap("cityButton");
     settle();
-    EXPECT_EQ(listDialog(), nullptr) << "no city list before a letter is chosen";
+    EXPECT_EQ(listRows().size(), all->count()) << "before a letter is chosen, every city of the country";
+    back();
+    settle();
 
     tap("provinceButton");
     settle();
@@ -165,13 +162,125 @@ TEST_F(ManualLocation, OtherCountriesGoByInitialLetter) {
     EXPECT_EQ(settings()->provinceId, 'T' - 'A');
     EXPECT_EQ(settings()->cityId, tokyo);
 
-    // No Japanese place begins with L: the country's first city.
+    // No Japanese place begins with L: the city list offers them all; Tokyo stays the place.
     tap("provinceButton");
     settle();
     EXPECT_EQ(listDialog()->selectedIndex, 'T' - 'A');
     choose(rowOf("L"));
     EXPECT_EQ(textOf("provinceButton"), "L");
-    EXPECT_EQ(textOf("cityButton"), all->at(0)->name);
+    EXPECT_EQ(textOf("cityButton"), "Pilih kota");
+    EXPECT_EQ(settings()->locationName, "Tokyo");
+    tap("cityButton");
+    settle();
+    EXPECT_EQ(listRows().size(), all->count());
+}
+
+// Only a chosen city moves the place: a country, a province or a letter chosen and then
+// left keeps the old place, its times and what is stored.
+TEST_F(ManualLocation, ChoosingOnlyACountryKeepsThePlace) {
+    store().setBool("isAutoMode", false);
+    openManualPanel();
+    pick("provinceButton", "DKI Jakarta");
+    pick("cityButton", "Kota Administrasi Jakarta Pusat");
+    const std::string fajr = textOf("subuhClockText");
+    for (const char* country : {"Indonesia", "United Kingdom"}) {
+        SCOPED_TRACE(country);
+        openManualPanel();
+        pick("countryButton", country);
+        if (std::string(country) == "Indonesia") pick("provinceButton", "Aceh");
+        else {
+            tap("provinceButton");
+            settle();
+            choose(rowOf("L"));
+        }
+        EXPECT_EQ(textOf("cityButton"), "Pilih kota");
+        EXPECT_EQ(settings()->locationName, "Kota Administrasi Jakarta Pusat");
+        EXPECT_EQ(textOf("labelLocation"), "Kota Administrasi Jakarta Pusat");
+        EXPECT_EQ(textOf("subuhClockText"), fajr);
+        back();  // the location settings
+        settle();
+        back();  // the settings
+        settle();
+        back();  // the schedule
+        settle();
+        EXPECT_EQ(home()->menuMode, 0);
+        EXPECT_EQ(textOf("subuhClockText"), fajr);
+        EXPECT_EQ(store().getString("country_id"), "ID");
+        EXPECT_EQ(store().getInteger("province_id", -1), 5);
+        EXPECT_EQ(store().getString("location_name"), "Kota Administrasi Jakarta Pusat");
+    }
+}
+
+// Typing in the city list ranks the hits: the name itself, names starting with the
+// letters by population, names with a word starting with them, then the rest. The row on
+// the line is the best hit, and Enter chooses it.
+TEST_F(ManualLocation, TheCitySearchPutsTheCityMeantOnTheLine) {
+    struct Case { const char* country; const char* narrow; const char* typed; const char* chosen; };
+    const std::vector<Case> cases = {
+        {"United Kingdom", "L", "lond", "London"},           // not Londesborough, the first by name
+        {"United Kingdom", "L", "London", "London"},         // the name itself before London Colney
+        {"United Kingdom", "L", "derry", "Londonderry County Borough"},  // the only one containing it
+        {"United States", "N", "new y", "New York City"},
+        {"Japan", "T", "to", "Tokyo"},
+        {"Indonesia", "Jawa Timur", "surab", "Surabaya"},
+        {"Indonesia", "Jawa Barat", "bandung", "Bandung"},   // the town itself before Kota/Kabupaten Bandung
+        {"Indonesia", "DKI Jakarta", "pusat", "Kota Administrasi Jakarta Pusat"},  // a word's start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.country) + " / " + c.typed);
+        openManualPanel();
+        pick("countryButton", c.country);
+        tap("provinceButton");
+        settle();
+        choose(rowOf(c.narrow));
+        tap("cityButton");
+        settle();
+        ASSERT_NE(listDialog(), nullptr);
+        ve::Director::instance().queueText(c.typed);
+        frames(2);
+        key(ve::key::Enter);
+        settle();
+        EXPECT_EQ(listDialog(), nullptr);
+        EXPECT_EQ(settings()->locationName, c.chosen);
+        EXPECT_EQ(textOf("cityButton"), c.chosen);
+    }
+}
+
+// A search that matches nothing says so on the line in the interface's language and
+// cannot be accepted; backing out keeps the place.
+TEST_F(ManualLocation, ACitySearchThatMatchesNothingChoosesNothing) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        store().setInteger("language", language);
+        openManualPanel();
+        pick("countryButton", "United Kingdom");
+        tap("cityButton");
+        settle();
+        DialogListView* list = listDialog();
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->noMatchRow, nullptr);
+        EXPECT_FALSE(list->noMatchRow->isVisible());
+        const std::string before = settings()->locationName;
+        ve::Director::instance().queueText("xq");
+        frames(2);
+        EXPECT_TRUE(list->shownRows().empty());
+        EXPECT_TRUE(list->noMatchRow->isVisibleInTree());
+        EXPECT_EQ(list->noMatchRow->label->getString(),
+                  language == 0 ? "Tidak ada kota yang cocok" : "No city matches");
+        EXPECT_FALSE(list->canChoose());
+        key(ve::key::Enter);
+        tapSprite(list->yesButton);
+        settle();
+        EXPECT_EQ(listDialog(), list) << "neither Enter nor ✓ chooses";
+        ve::Director::instance().queueDeleteBackward();
+        frames(2);
+        EXPECT_TRUE(list->canChoose()) << "a shorter search matches again";
+        EXPECT_FALSE(list->noMatchRow->isVisible());
+        back();
+        settle();
+        EXPECT_EQ(listDialog(), nullptr);
+        EXPECT_EQ(settings()->locationName, before);
+    }
 }
 
 TEST_F(ManualLocation, AHalfHourZoneKeepsItsWholeHours) {

@@ -35,7 +35,7 @@ TEST_F(MethodNotice, SaysOnceWhatTheAuthorityGivesAndYesSwitchesToIt) {
     const std::string message = d->messageLabel->getString();
     EXPECT_NE(message.find("Kementerian Agama RI"), std::string::npos) << message;
     EXPECT_NE(message.find("Maghrib hari ini pukul 18:18"), std::string::npos) << message;
-    EXPECT_NE(message.find("menampilkan 18:15 dengan metode Egyptian"), std::string::npos) << message;
+    EXPECT_NE(message.find("menampilkan 18:15 dengan metode Mesir"), std::string::npos) << message << " (the method named in the interface's language)";
     EXPECT_EQ(before.substr(24, 5), "18:15") << "its times did not change before the answer";
     tapSprite(d->yesButton);
     settle();

@@ -263,9 +263,9 @@ ve::Rect boxInDump(const std::string& dump, const std::string& name) {
 }  // namespace
 
 TEST_F(Schedule, TheLongestPlaceNamesFitTheirBoxes) {
-    const std::vector<std::string> names = {"Kabupaten Administrasi Kepulauan Seribu", longestPlaceName("indonesia", 2),
-                                            longestPlaceName("malaysia", 2), longestPlaceName("brunei", 2),
-                                            longestPlaceName("cities", 4)};
+    const std::vector<std::string> names = {"Kabupaten Administrasi Kepulauan Seribu", longestPlaceName("indonesia", 3),
+                                            longestPlaceName("malaysia", 3), longestPlaceName("brunei", 3),
+                                            longestPlaceName("cities", 5)};
     ASSERT_GE(names.back().size(), 60u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

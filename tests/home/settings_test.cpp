@@ -2,6 +2,10 @@
 // store after leaving the panel, the language switch, the notification switches.
 #include "home/home_fixture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "alarms/AlarmTexts.h"
 #include "core/Theme.h"
 #include "engine/ui/check_box.h"
@@ -43,12 +47,12 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
         int field;        // the setting after the choice
         const char* title;
     };
-    const std::vector<std::string> methods = {"Ithna Ashari",
-                                              "University of Islamic Sciences, Karachi",
-                                              "Islamic Society of North America (ISNA)",
-                                              "Muslim World League (MWL)",
+    const std::vector<std::string> methods = {"Ithna Ashari (Syiah Imamiyah)",
+                                              "Universitas Ilmu-Ilmu Islam, Karachi",
+                                              "Masyarakat Islam Amerika Utara (ISNA)",
+                                              "Liga Muslim Dunia (MWL)",
                                               "Umm al-Qura, Makkah",
-                                              "Egyptian General Authority of Survey",
+                                              "Otoritas Umum Survei Mesir",
                                               "Kementerian Agama RI",
                                               "JAKIM, Malaysia",
                                               "MUIS, Singapura"};
@@ -60,10 +64,10 @@ TEST_F(Settings, EveryListHasItsRowsItsInitialRowAndItsEffect) {
         {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 5, 5, 6, 7, "Kemenag RI"},
         {"kalkulasiButton", MainScene::kMethodList, methods, "calculationMethod", 9, 8, 7, 8, "JAKIM"},
         {"lintangButton", MainScene::kHighLatitudeList, rules, "highLatitudeRule", 1, 0, 2, 3, "Menurut sudut"},
-        {"metAsarButton", MainScene::kJuristicList, {"Shafii (standard)", "Hanafi"}, "juristicMethod", 0, 0, 1, 1,
+        {"metAsarButton", MainScene::kJuristicList, {"Syafi'i (standar)", "Hanafi"}, "juristicMethod", 0, 0, 1, 1,
          "Hanafi"},
-        {"metAsarButton", MainScene::kJuristicList, {"Shafii (standard)", "Hanafi"}, "juristicMethod", 1, 1, 0, 0,
-         "Shafii"},
+        {"metAsarButton", MainScene::kJuristicList, {"Syafi'i (standar)", "Hanafi"}, "juristicMethod", 1, 1, 0, 0,
+         "Syafi'i"},
         {"koreksiButton", MainScene::kCorrectionList, numbered(-10, 10, 1, "hari"), "hijriCorrection", 0, 10, 12, 2,
          "2 hari"},
         {"koreksiButton", MainScene::kCorrectionList, numbered(-10, 10, 1, "hari"), "hijriCorrection", -3, 7, 0, -10,
@@ -114,6 +118,8 @@ TEST_F(Settings, TheSoundListOffersTheSoundsOfThisComputer) {
     ASSERT_NE(listDialog(), nullptr);
     std::vector<std::string> names;
     for (const auto& c : choices) names.push_back(c.name);
+    names.push_back("Pilih berkas suara…");  // then the rows that open the file chooser
+    names.push_back("Subuh: pilih berkas suara…");
     EXPECT_EQ(listRows(), names);
     EXPECT_EQ(listDialog()->selectedIndex, 0);
     choose(static_cast<int>(choices.size()) - 1);
@@ -171,7 +177,7 @@ TEST_F(Settings, StoredValuesOutsideTheListsOpenOnTheNearestRow) {
     store().setInteger("calculationMethod", 13);
     start("2026-03-05T10:00:00");
     openSettings();
-    EXPECT_EQ(textOf("kalkulasiButton"), "Egyptian") << "the calculator's own reading of an unknown method";
+    EXPECT_EQ(textOf("kalkulasiButton"), "Mesir") << "the calculator's own reading of an unknown method";
     EXPECT_EQ(textOf("suaraAzanButton"), velmira::alarms::alarmSoundChoices(0).front().name)
         << "a sound this computer lacks shows the first choice";
     tap("koreksiButton");
@@ -225,6 +231,7 @@ TEST_F(Settings, AnUncheckedPrayerStaysUncheckedOnTheNextVisit) {
     tap("isyaCB");
     tap("isyaCB");
     EXPECT_EQ(settings()->notifyIsha, 1);
+    EXPECT_EQ(textOf("notifShalatButton"), "4 dari 5 aktif") << "the settings row says the state";
     back();
     settle();
     back();
@@ -235,6 +242,11 @@ TEST_F(Settings, AnUncheckedPrayerStaysUncheckedOnTheNextVisit) {
     openSettings();
     EXPECT_FALSE(dynamic_cast<ve::ui::CheckBox*>(widget("asharCB"))->isSelected());
     EXPECT_TRUE(dynamic_cast<ve::ui::CheckBox*>(widget("subuhCB"))->isSelected());
+    EXPECT_EQ(textOf("notifShalatButton"), "4 dari 5 aktif");
+    tap("notifShalatButton");
+    settle();
+    for (const char* box : {"subuhCB", "dzuhurCB", "magribCB", "isyaCB"}) tap(box);
+    EXPECT_EQ(textOf("notifShalatButton"), "Nonaktif");
 }
 
 TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
@@ -249,7 +261,9 @@ TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
         {"Label_27", "Doa Harian", "Daily Prayers"},
         {"buttonAuto", "Otomatis", "Automatic"},
         {"countryLabel", "Negara", "Country"},
-        {"notifShalatButton", "Sentuh untuk mengubah", "Tap to change"},
+        {"notifShalatButton", "5 dari 5 aktif", "5 of 5 on"},
+        {"kalkulasiButton", "Kemenag RI", "Kemenag RI"},
+        {"metAsarButton", "Syafi'i", "Shafii"},
         {"koreksiButton", "0 hari", "0 days"},
         {"lintangButton", "Tengah malam", "Middle of the night"},
         {"penyesuaianButton", "Tidak ada", "None"},
@@ -262,7 +276,7 @@ TEST_F(Settings, EnglishRelabelsEverythingAtOnceAndIndonesianComesBack) {
     for (const Label& l : labels) EXPECT_EQ(textOf(l.widget), l.ina) << l.widget;
     tap("bahasaButton");
     settle();
-    EXPECT_EQ(listRows(), (std::vector<std::string>{"Indonesia", "English"}));
+    EXPECT_EQ(listRows(), (std::vector<std::string>{"Bahasa Indonesia", "English"})) << "each in its own language";
     EXPECT_EQ(listDialog()->selectedIndex, 0);
     choose(1);
     for (const Label& l : labels) EXPECT_EQ(textOf(l.widget), l.en) << l.widget;
@@ -310,7 +324,7 @@ TEST_F(Settings, TitlesOfTheSettingsFollowTheStore) {
     EXPECT_EQ(textOf("koreksiButton"), "-2 hari");
     EXPECT_EQ(textOf("notifAwalButton"), "15 menit sebelumnya");
     EXPECT_EQ(textOf("suaraAzanButton"), velmira::alarms::alarmSoundChoices(0).front().name);
-    EXPECT_EQ(textOf("bahasaButton"), "Indonesia");
+    EXPECT_EQ(textOf("bahasaButton"), "Bahasa Indonesia");
     EXPECT_EQ(textOf("lokasiButton"), "Bandung");
     EXPECT_EQ(textOf("jadwalTitle"), "Pengaturan");
     EXPECT_EQ(textOf("jadwalTitle2"), "");
@@ -383,6 +397,101 @@ TEST_F(Settings, TheThemeRowKeepsTheLookChosen) {
     EXPECT_EQ(store().getInteger("theme", -1), 1);
     EXPECT_FALSE(Theme::isDark());
     EXPECT_EQ(textOf("temaButton"), "Terang");
+}
+
+namespace {
+// A one-second WAV file (8 kHz, 8-bit mono silence) the audio engine can read.
+void writeWav(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + 8000);
+    out << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(8000), u32(8000), u16(1), u16(8);
+    out << "data";
+    u32(8000);
+    out << std::string(8000, '\x80');
+}
+}  // namespace
+
+// "Choose a sound file…" opens the desktop's file chooser through the host; a file the
+// audio engine can read is kept, for the adhan or for Fajr alone, and the alarm service
+// plays it at the prayer; an unreadable file, a cancel and a desktop without a chooser
+// change nothing and say why.
+TEST_F(Settings, ASoundFileChosenOnTheDesktopIsKeptAndPlayedAtThePrayer) {
+    const std::string dir = testing::TempDir() + "velmira-sounds/";
+    std::filesystem::create_directories(dir);
+    const std::string adhan = dir + "adzan makkah.wav", fajr = dir + "adzan subuh.wav", broken = dir + "broken.mp3";
+    writeWav(adhan);
+    writeWav(fajr);
+    std::ofstream(broken) << "not a sound";
+    start("2026-03-05T10:00:00");
+    openSettings();
+    auto openSounds = [&] {
+        tap("suaraAzanButton");
+        settle();
+        ASSERT_NE(listDialog(), nullptr);
+    };
+    auto chooseRow = [&](const std::string& label) {
+        auto rows = listRows();
+        auto at = std::find(rows.begin(), rows.end(), label);
+        ASSERT_NE(at, rows.end()) << label;
+        host().clear();
+        choose(static_cast<int>(at - rows.begin()));
+    };
+    auto asked = [&] {
+        for (const auto& m : host().messages())
+            if (m.find("\"choose_sound_file\"") != std::string::npos) return m;
+        return std::string();
+    };
+
+    openSounds();
+    chooseRow("Pilih berkas suara…");
+    EXPECT_NE(asked().find("\"title\":\"Pilih berkas suara…\""), std::string::npos) << asked();
+    host::RecordingHost::respondStandard(1, "sound_file", adhan);
+    frames(2);
+    EXPECT_EQ(settings()->adhanSoundFile, adhan);
+    EXPECT_EQ(settings()->adhanSound, velmira::alarms::UserFile);
+    EXPECT_EQ(store().getString("adhanSoundFile"), adhan) << "kept at once";
+    EXPECT_NE(textOf("suaraAzanButton").find("adzan makkah.wav"), std::string::npos) << textOf("suaraAzanButton");
+
+    openSounds();
+    chooseRow("Subuh: pilih berkas suara…");
+    host::RecordingHost::respondStandard(1, "sound_file", broken);
+    frames(2);
+    EXPECT_TRUE(settings()->fajrSoundFile.empty()) << "a file that cannot be played is not kept";
+    EXPECT_EQ(toasts().back(), "Berkas ini tidak dapat diputar: broken.mp3");
+    openSounds();
+    chooseRow("Subuh: pilih berkas suara…");
+    host::RecordingHost::respondStandard(1, "sound_file", fajr);
+    frames(2);
+    EXPECT_EQ(settings()->fajrSoundFile, fajr);
+
+    // The alarm service's sound at each prayer, from what the settings keep.
+    velmira::alarms::AlarmSettings alarm;
+    alarm.sound = settings()->adhanSound;
+    alarm.soundFile = settings()->adhanSoundFile;
+    alarm.fajrSoundFile = settings()->fajrSoundFile;
+    EXPECT_EQ(velmira::alarms::alarmSoundFor(alarm, velmira::alarms::Fajr), fajr);
+    EXPECT_EQ(velmira::alarms::alarmSoundFor(alarm, velmira::alarms::Dhuhr), adhan);
+
+    // Fajr back to the others' sound; a cancel changes nothing; no chooser says the setting.
+    openSounds();
+    chooseRow("Subuh: suara yang sama");
+    EXPECT_TRUE(settings()->fajrSoundFile.empty());
+    openSounds();
+    chooseRow("Pilih berkas suara…");
+    host::RecordingHost::respondStandard(0, "cancelled", "portal");
+    frames(2);
+    EXPECT_EQ(settings()->adhanSoundFile, adhan);
+    openSounds();
+    chooseRow("Pilih berkas suara…");
+    host::RecordingHost::respondStandard(0, "no_chooser", "");
+    frames(2);
+    EXPECT_NE(toasts().back().find("alarm.sound_file"), std::string::npos) << toasts().back();
+    EXPECT_EQ(settings()->adhanSoundFile, adhan);
+    std::filesystem::remove_all(dir);
 }
 
 // The fasting alarms' rows under the five prayers: the imsak alarm, the sahur reminder's

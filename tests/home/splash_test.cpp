@@ -71,6 +71,32 @@ TEST_F(Splash, StaysTwoAndAHalfSecondsThenOpensTheHomeScreen) {
     EXPECT_EQ(ve::TextureCache::instance().textureForKey("muslimfont.png"), nullptr);
 }
 
+// On the desktop nobody has to wait: a key or a click hands over once the sheet has
+// loaded (a slow load still keeps the splash).
+TEST_F(Splash, AKeyOrAClickEndsTheWaitAtOnce) {
+    for (int how : {0, 1}) {
+        SCOPED_TRACE(how == 0 ? "a key" : "a click");
+        ve::RefPtr<SplashScene> s(runSplash());  // kept to read its time after the hand-over
+        ASSERT_TRUE(testing_support::pumpUntil([&] {
+            frames(1);
+            return s->texturesLoaded;
+        }));
+        s->texturesToLoad.push_back("logo1.png");  // one more picture on its way
+        s->texturesLoaded = false;
+        if (how == 0) key(ve::key::Enter);
+        else tapAt({307, 512});
+        frames(2);
+        EXPECT_EQ(home(), nullptr) << "not before the pictures are there";
+        s->loadTextures(nullptr);
+        ASSERT_TRUE(testing_support::pumpUntil([&] {
+            frames(1);
+            return home() != nullptr;
+        }));
+        EXPECT_LT(s->elapsed, 2.0f);
+        ve::Director::instance().reset();
+    }
+}
+
 TEST_F(Splash, ASlowLoadKeepsTheSplashUntilItCompletes) {
     SplashScene* s = runSplash();
     ASSERT_TRUE(testing_support::pumpUntil([&] {

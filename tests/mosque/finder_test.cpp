@@ -8,6 +8,7 @@
 #include "host/web_pages.h"
 #include "mosque_fixture.h"
 #include "home/MainScene.h"
+#include "prayer/EmbeddedLookups.h"
 
 using namespace mosque_test;
 using testing_support::Route;
@@ -105,6 +106,37 @@ TEST_F(Finder, TheMapHintIsShownOnTheFirstFiveVisitsOnly) {
             EXPECT_EQ(finder()->getChildren().empty(), false);
         }
     }
+}
+
+// The first visit offline: the failure's toast waits until the map hint (and its OK
+// button) has closed, and the band names the place of the fix with its coordinates small.
+TEST_F(Finder, OfflineTheToastWaitsForTheMapHintAndTheBandNamesThePlace) {
+    embedded_lookups::registerHandlers();  // the bundled place tables name the fix
+    store().setInteger("mapMsgCount", 0);
+    answerPlaces(Route(500, "no network"));
+    MasjidFinder* f = open();
+    ASSERT_TRUE(DialogUtils::getInstance()->dialogShowing);
+    waitIdle();
+    EXPECT_EQ(f->searchState, MasjidFinder::kNetworkFailed);
+    EXPECT_TRUE(toasts().empty()) << "nothing over the hint";
+    Dialog* hint = DialogUtils::getInstance()->dialog;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GE(hint->messageLabel->getFontSize(), 24) << "the hint's text legible";
+    EXPECT_GT(hint->messageLabel->lineCount(), 1u) << "and filling its box";
+    f->keyBackClicked();
+    frames(45);  // the hint slides away
+    EXPECT_EQ(toasts(), std::vector<std::string>{GlobalVariables::getString("make_sure")});
+
+    const auto nearest = embedded_lookups::nearestPlace(fixLatitude(), fixLongitude());
+    ASSERT_TRUE(nearest);
+    auto* position = static_cast<ve::ui::Text*>(widget("Label_Position"));
+    // The name is asked for once the search has ended, so it never holds the search up.
+    EXPECT_TRUE(testing_support::pumpUntil([&] {
+        frames(1);
+        return position->getString() == nearest->place.name;
+    }));
+    EXPECT_EQ(static_cast<ve::ui::Text*>(widget("Label_Position"))->getString(), nearest->place.name);
+    EXPECT_EQ(static_cast<ve::ui::Text*>(widget("Label_Coordinates"))->getString(), "-6.17503, 106.82691");
 }
 
 TEST_F(Finder, TheHostsFailureAndTheTimeoutEndTheLookUpWithAutoFail) {

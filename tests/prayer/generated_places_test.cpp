@@ -43,6 +43,9 @@ protected:
         double v = std::strtod(text.c_str(), &end);
         return !text.empty() && *end == '\0' && v >= -limit && v <= limit;
     }
+    static bool isCount(const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    }
     static std::map<std::string, float> zones() {
         std::map<std::string, float> out;
         for (const auto& r : rows("timezones.dat")) {
@@ -55,8 +58,8 @@ protected:
     static ProvinceFile province(int n) {
         ProvinceFile f;
         for (auto& r : rows("indonesia/" + std::to_string(n) + ".dat")) {
-            EXPECT_EQ(r.size(), 3u) << n;
-            if (r.size() != 3) continue;
+            EXPECT_EQ(r.size(), 4u) << n;
+            if (r.size() != 4) continue;
             bool kota = r[0].rfind("Kota ", 0) == 0, kabupaten = r[0].rfind("Kabupaten ", 0) == 0;
             if (kota && f.kabupaten.empty() && f.places.empty()) f.kota.push_back(std::move(r));
             else if (kabupaten && f.places.empty()) f.kabupaten.push_back(std::move(r));
@@ -120,8 +123,9 @@ TEST_F(GeneratedPlaces, EveryProvinceFileHoldsPlacesWithRealCoordinates) {
             auto lines = rows(file);
             EXPECT_FALSE(lines.empty()) << file;
             for (const auto& r : lines) {
-                ASSERT_EQ(r.size(), 3u) << file;
+                ASSERT_EQ(r.size(), 4u) << file;
                 EXPECT_FALSE(r[0].empty()) << file;
+                EXPECT_TRUE(isCount(r[3])) << file << ": " << r[0];
                 EXPECT_TRUE(isCoordinate(r[1], 90) && isCoordinate(r[2], 180)) << file << ": " << r[0];
             }
         }
@@ -227,7 +231,8 @@ TEST_F(GeneratedPlaces, CityFilesNameTheirCountryAndAKnownZone) {
         if (c.size() != 2 || c[0] == "ID" || c[0] == "MY" || c[0] == "SG" || c[0] == "BN") continue;
         for (const auto& r : rows("cities/" + c[0] + ".dat")) {
             ++total;
-            ASSERT_EQ(r.size(), 5u) << c[0];
+            ASSERT_EQ(r.size(), 6u) << c[0];
+            EXPECT_TRUE(isCount(r[5])) << c[0] << ": " << r[0];
             EXPECT_TRUE(isCoordinate(r[1], 90) && isCoordinate(r[2], 180)) << c[0] << ": " << r[0];
             EXPECT_EQ(r[3], c[0]) << r[0];
             EXPECT_TRUE(table.count(r[4])) << r[0] << " names zone " << r[4];
@@ -243,6 +248,22 @@ TEST_F(GeneratedPlaces, CityFilesNameTheirCountryAndAKnownZone) {
         EXPECT_NEAR(std::strtod(city->latitude.c_str(), nullptr), 21.42, 0.1);
     }
     EXPECT_TRUE(mecca);
+}
+
+// The city search ranks hits by population: the tables carry GeoNames' counts.
+TEST_F(GeneratedPlaces, CitiesCarryTheirPopulation) {
+    auto population = [](const ve::Array<CityEntity>& cities, const std::string& name) -> long {
+        for (const CityEntity* c : cities)
+            if (c->name == name) return c->population;
+        return -1;
+    };
+    auto gb = FunctionDaily::getCitiesByCountry("GB");
+    EXPECT_GT(population(*gb, "London"), 5000000);
+    EXPECT_GT(population(*gb, "London"), population(*gb, "Londonderry County Borough"));
+    EXPECT_EQ(population(*gb, "Londesborough"), 0) << "a village under 1,000 people";
+    auto eastJava = CitiesFunction::getCities("ID", 10);
+    EXPECT_GT(population(*eastJava, "Kota Surabaya"), 2000000) << "a kota counts the town of its name";
+    EXPECT_GT(population(*eastJava, "Surabaya"), population(*eastJava, "Kota Malang"));
 }
 
 }  // namespace

@@ -5,11 +5,6 @@
 namespace reader_test {
 namespace {
 
-std::vector<std::string> files(std::initializer_list<std::pair<int, int>> ayahs) {
-    std::vector<std::string> out;
-    for (auto [s, a] : ayahs) out.push_back(ReaderTest::fileName(s, a));
-    return out;
-}
 std::vector<std::string> range(int surah, int from, int to) {
     std::vector<std::string> out;
     for (int a = from; a <= to; ++a) out.push_back(ReaderTest::fileName(surah, a));

@@ -47,22 +47,28 @@ namespace reader_test {
 
 constexpr float kFrame = 1.0f / 60;
 
-// The null backend that also writes down the file of every start of the music.
+// The null backend that also writes down the file of every start of the music (a play
+// or a queued file following), and the simulated instant of each start and end.
 class RecordingAudio : public ve::audio::NullBackend {
 public:
-    explicit RecordingAudio(std::vector<std::string>* played) : played_(played) {}
-    bool loadMusic(const std::string& path) override {
-        loaded_ = path;
-        return NullBackend::loadMusic(path);
+    explicit RecordingAudio(std::vector<std::string>* played, std::vector<std::pair<double, double>>* spans = nullptr)
+        : played_(played), spans_(spans) {}
+    void update(double dt) override {
+        now_ += dt;
+        NullBackend::update(dt);
     }
-    bool playMusic(bool loop) override {
-        const bool ok = NullBackend::playMusic(loop);
-        if (ok) played_->push_back(std::filesystem::path(loaded_).filename().string());
-        return ok;
+
+protected:
+    void musicStarted(const std::string& path) override {
+        played_->push_back(std::filesystem::path(path).filename().string());
+        // A queued file starts inside the frame, at the instant the one before ended.
+        if (spans_) spans_->push_back({now_ - musicPosition(), now_ - musicPosition() + musicDuration()});
     }
+
 private:
     std::vector<std::string>* played_;
-    std::string loaded_;
+    std::vector<std::pair<double, double>>* spans_;
+    double now_ = 0;
 };
 
 class ReaderTest : public ::testing::Test {
@@ -71,6 +77,12 @@ public:
         char name[32];
         std::snprintf(name, sizeof name, "%03d%03d.mp3", surah, ayah);
         return name;
+    }
+    // The recitation files of the ayahs, in order.
+    static std::vector<std::string> files(std::initializer_list<std::pair<int, int>> ayahs) {
+        std::vector<std::string> out;
+        for (auto [s, a] : ayahs) out.push_back(fileName(s, a));
+        return out;
     }
 
 protected:
@@ -105,7 +117,7 @@ protected:
                 return files_.callStaticMethod(c.className, c.method, c.signature, c.args).value_or(ve::HostValue());
             });
         AppSettings::define();
-        ve::AudioEngine::getInstance().useBackend(std::make_unique<RecordingAudio>(&played));
+        ve::AudioEngine::getInstance().useBackend(std::make_unique<RecordingAudio>(&played, &spans));
         store().setBool("firstRun", false);
         store().setInteger("language", 1);  // English, unless a test says otherwise
         QuranVariable::getInstance()->loadAllSetting();
@@ -252,6 +264,7 @@ protected:
         copyRecitation(folder, 1, 1);
     }
     std::vector<std::string> played;
+    std::vector<std::pair<double, double>> spans;  // simulated start and end of each file played
 
 private:
     void copyRecitation(const std::string& folder, int surah, int ayah) {

@@ -123,7 +123,7 @@ TEST_F(ReaderTest, TheReaderFollowsTheInterfaceLanguageUntilTheReaderChooses) {
     open(112);
     EXPECT_EQ(r->ayahs[0]->translation, "Say, \"He is Allah, [who is] One,");
     EXPECT_EQ(textOf("Label_24"), "112. Al-Ikhlas");
-    EXPECT_EQ(textOf("Label_Surah_Place"), "4 ayahs · Juz 30");
+    EXPECT_EQ(textOf("Label_Surah_Place"), "4 ayahs · Juz 30 · Page 604");
     globals->language = 0;
     globals->refreshLanguage();
     r = start();
@@ -134,7 +134,7 @@ TEST_F(ReaderTest, TheReaderFollowsTheInterfaceLanguageUntilTheReaderChooses) {
     EXPECT_EQ(qv()->transliterationStyle, kKemenagTransliteration);
     EXPECT_EQ(r->ayahs[0]->translation, "Katakanlah (Muhammad), “Dialah Allah, Yang Maha Esa.");
     EXPECT_EQ(textOf("Label_24"), "112. Al-Ikhlāṣ");
-    EXPECT_EQ(textOf("Label_Surah_Place"), "4 Ayat · Juz 30");
+    EXPECT_EQ(textOf("Label_Surah_Place"), "4 Ayat · Juz 30 · Halaman 604");
     EXPECT_EQ(textOf("Label_ReadFooter"), "Indonesia");
     // Chosen in Indonesian: English keeps it.
     qv()->transliterationStyle = kKemenagTransliteration;

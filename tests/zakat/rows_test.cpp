@@ -81,6 +81,33 @@ TEST_F(ZakatRowsTest, InputFilterAndTheRoundedEditingValue) {
     EXPECT_DOUBLE_EQ(value(2), 1235);
 }
 
+// Amounts beyond exact arithmetic, a share above 100 % and a minus sign get a message and
+// leave the row as it was.
+TEST_F(ZakatRowsTest, RefusedAmountsAreSaidAndKeepTheRowsValue) {
+    KalkulatorZakat* z = openDetail();
+    z->currentEntries()[0]->value = 500;
+    row(0)->refreshValue();
+    tapRow(0);
+    type("12345678901234567");
+    type("\r");
+    EXPECT_DOUBLE_EQ(value(0), 500);
+    EXPECT_EQ(toasts(), std::vector<std::string>{GlobalVariables::getString("zakat_amount_too_long")});
+    EXPECT_EQ(row(0)->valueField->getInputText(), "500.00") << "no digit shown that was not typed";
+
+    z->selectSection(zakat::kBusiness);
+    frames(2);
+    tapRow(2);
+    type("150");
+    type("\r");
+    EXPECT_DOUBLE_EQ(value(2), 0);
+    EXPECT_NE(std::find(toasts().begin(), toasts().end(), GlobalVariables::getString("zakat_share_range")), toasts().end());
+
+    tapRow(1);
+    type("-");
+    EXPECT_EQ(row(1)->valueField->getInputText(), "");
+    EXPECT_NE(std::find(toasts().begin(), toasts().end(), GlobalVariables::getString("zakat_no_negative")), toasts().end());
+}
+
 TEST_F(ZakatRowsTest, SectionsTabsAndAnEditKeptAcrossThem) {
     KalkulatorZakat* z = openDetail();
     EXPECT_EQ(z->list->items->count() > 0, true);
@@ -139,6 +166,69 @@ TEST_F(ZakatRowsTest, ARowScrolledAwayWhileEditedKeepsItsValue) {
     ASSERT_NE(row(0), nullptr) << "another section starts at its first row";
     EXPECT_EQ(z->list->items->first(), row(0));
     EXPECT_EQ(row(0)->caption->getString(), GlobalVariables::getString("business_r"));
+}
+
+// A mouse user reaches every row: the wheel and the keys scroll the list, and Tab /
+// Shift+Tab go from typed row to typed row past the computed ones, bringing each into view.
+TEST_F(ZakatRowsTest, TheWheelAndTheKeysReachEveryRow) {
+    KalkulatorZakat* z = openDetail();
+    auto key = [this](int code, bool shift = false) {
+        ve::KeyEvent e;
+        e.code = code;
+        e.shift = shift;
+        ve::Director::instance().queueKey(e);
+        frames(30);  // the list settles
+    };
+    auto wholly = [&](int index) {
+        ZakatItem* r = row(index);
+        const ve::Rect view = z->list->viewRect;
+        return r && r->getPositionY() <= view.maxY() + 1 && r->getPositionY() - r->getHeight() >= view.minY() - 1;
+    };
+    auto first = [&] {  // the top row wholly in view
+        for (ORV_ListViewItem* r : *z->list->items)
+            if (wholly(r->index)) return r->index;
+        return -1;
+    };
+    const int last = static_cast<int>(z->currentEntries().size()) - 1;  // "Zakat due"
+    ASSERT_FALSE(wholly(last)) << "below the fold at first";
+    ve::Director::instance().queueWheel({300, 400}, -2);  // two notches towards the later rows
+    frames(30);
+    EXPECT_EQ(first(), 2);
+    key(ve::key::Up);
+    EXPECT_EQ(first(), 1);
+    key(ve::key::Down);
+    EXPECT_EQ(first(), 2);
+    key(ve::key::End);
+    EXPECT_TRUE(wholly(last));
+    EXPECT_TRUE(wholly(last - 1)) << "the total and the debts above it";
+    key(ve::key::Home);
+    EXPECT_EQ(first(), 0);
+    EXPECT_TRUE(wholly(0));
+    key(ve::key::PageDown);
+    EXPECT_EQ(first(), 3);
+    key(ve::key::PageUp);
+    EXPECT_EQ(first(), 0);
+    ve::Director::instance().queueWheel({300, 400}, 5);  // past the start: it stays there
+    frames(30);
+    EXPECT_TRUE(wholly(0));
+
+    // Tab: the typed rows in order, the computed ones (5, 7, 8) passed, round to the first.
+    tapRow(0);
+    type("12");
+    for (int expected : {1, 2, 3, 4, 6, 0}) {
+        key(ve::key::Tab);
+        ASSERT_NE(z->activeItem, nullptr);
+        EXPECT_EQ(z->activeItem->index, expected);
+        EXPECT_TRUE(z->activeItem->valueField->isAttached());
+        EXPECT_TRUE(wholly(expected)) << expected;
+    }
+    EXPECT_DOUBLE_EQ(value(0), 12) << "the typed amount is kept when Tab leaves the row";
+    key(ve::key::Tab, true);
+    EXPECT_EQ(z->activeItem->index, 6) << "Shift+Tab goes back, round to the last typed row";
+    EXPECT_TRUE(wholly(6));
+    type("3");
+    key(ve::key::Up);  // the keys still scroll while a row is typed in
+    EXPECT_TRUE(z->activeItem == nullptr || z->activeItem->valueField->isAttached());
 }
 
 TEST_F(ZakatRowsTest, BackStoresTheChosenCurrencyForTheNextVisit) {

@@ -23,6 +23,13 @@ public:
     // True while music sounds: not before play, not while paused, not after its end.
     virtual bool isMusicPlaying() const = 0;
     virtual void setMusicVolume(float volume) = 0;  // 0..1
+    // Loads the file that follows the playing music: when that ends (not looping), the
+    // backend starts this one at once, without waiting for a frame. False when it cannot
+    // be played. Playing, stopping or loading music drops what is queued.
+    virtual bool queueMusic(const std::string& path) = 0;
+    virtual void clearQueuedMusic() = 0;
+    // How many times music has started: each play, and each queued file that followed.
+    virtual unsigned musicStarts() const = 0;
 
     virtual bool loadEffect(const std::string& path) = 0;
     // Plays a loaded (or loads and plays) effect; returns its id, 0 when it cannot.

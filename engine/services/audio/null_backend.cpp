@@ -9,6 +9,7 @@ namespace ve::audio {
 
 bool NullBackend::loadMusic(const std::string& path) {
     unloadMusic();
+    queuedPath_.clear();
     auto d = durationOfFile(path);
     if (!d) return false;
     musicPath_ = path;
@@ -27,14 +28,26 @@ void NullBackend::unloadMusic() {
 
 bool NullBackend::playMusic(bool loop) {
     if (!musicLoaded_) return false;
+    queuedPath_.clear();
     loop_ = loop;
     position_ = 0;
+    ++starts_;
+    musicStarted(musicPath_);
     // A file without samples ends as soon as it starts.
     state_ = musicDuration_ > 0 ? State::Playing : State::Stopped;
     return true;
 }
 
+bool NullBackend::queueMusic(const std::string& path) {
+    auto d = durationOfFile(path);
+    if (!d) return false;
+    queuedPath_ = path;
+    queuedDuration_ = *d;
+    return true;
+}
+
 void NullBackend::stopMusic() {
+    queuedPath_.clear();
     state_ = State::Stopped;
     position_ = 0;
 }
@@ -75,6 +88,19 @@ void NullBackend::update(double dt) {
         if (position_ >= musicDuration_) {
             if (loop_) {
                 position_ = std::fmod(position_, musicDuration_);
+            } else if (!queuedPath_.empty()) {
+                // The queued file goes on from the very instant this one ended.
+                const double over = position_ - musicDuration_;
+                musicPath_ = std::move(queuedPath_);
+                queuedPath_.clear();
+                musicDuration_ = queuedDuration_;
+                position_ = over;
+                ++starts_;
+                musicStarted(musicPath_);
+                if (position_ >= musicDuration_) {  // shorter than the rest of the frame
+                    state_ = State::Stopped;
+                    position_ = 0;
+                }
             } else {
                 state_ = State::Stopped;
                 position_ = 0;

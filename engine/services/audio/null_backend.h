@@ -22,6 +22,9 @@ public:
     void resumeMusic() override;
     bool isMusicPlaying() const override { return state_ == State::Playing; }
     void setMusicVolume(float volume) override { musicVolume_ = volume; }
+    bool queueMusic(const std::string& path) override;
+    void clearQueuedMusic() override { queuedPath_.clear(); }
+    unsigned musicStarts() const override { return starts_; }
 
     bool loadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop, float volume) override;
@@ -36,10 +39,11 @@ public:
     double musicPosition() const { return position_; }
     bool isMusicPaused() const { return state_ == State::Paused; }
     float musicVolume() const { return musicVolume_; }
+    const std::string& queuedMusicPath() const { return queuedPath_; }
     int playingEffectCount() const { return static_cast<int>(effects_.size()); }
     bool isEffectLoaded(const std::string& path) const { return loadedEffects_.count(path) != 0; }
 
-private:
+protected:
     enum class State { Stopped, Playing, Paused };
     struct PlayingEffect {
         unsigned id;
@@ -47,8 +51,14 @@ private:
         double duration;
         bool loop;
     };
+    // A start of the music (a play, or the queued file following); tests hear of each.
+    virtual void musicStarted(const std::string& path) { (void)path; }
+
     std::string musicPath_;
     double musicDuration_ = 0;
+    std::string queuedPath_;  // empty when nothing is queued
+    double queuedDuration_ = 0;
+    unsigned starts_ = 0;
     bool musicLoaded_ = false;
     bool loop_ = false;
     State state_ = State::Stopped;

@@ -99,6 +99,8 @@ bool SdlMixerBackend::loadMusic(const std::string& path) {
 }
 
 void SdlMixerBackend::unloadMusic() {
+    clearQueuedMusic();
+    started_ = false;
     if (!music_) return;
     mixer()->HaltMusic();
     mixer()->FreeMusic(music_);
@@ -108,14 +110,46 @@ void SdlMixerBackend::unloadMusic() {
 bool SdlMixerBackend::playMusic(bool loop) {
     if (!music_) return false;
     // 1: once through (SDL_mixer reads 0 the same way); -1: for ever.
+    clearQueuedMusic();
     if (mixer()->PlayMusic(music_, loop ? -1 : 1) != 0) {
         logWarning("Audio: cannot start the music (%s)", SDL_GetError());
         return false;
     }
+    started_ = true;
+    ++starts_;
     return true;
 }
 
-void SdlMixerBackend::stopMusic() { mixer()->HaltMusic(); }
+bool SdlMixerBackend::queueMusic(const std::string& path) {
+    clearQueuedMusic();
+    queued_ = mixer()->LoadMUS(path.c_str());
+    if (!queued_) logWarning("Audio: cannot play %s (%s)", path.c_str(), SDL_GetError());
+    return queued_ != nullptr;
+}
+
+void SdlMixerBackend::clearQueuedMusic() {
+    if (queued_) mixer()->FreeMusic(queued_);
+    queued_ = nullptr;
+}
+
+void SdlMixerBackend::update(double) {
+    if (!queued_ || !started_ || mixer()->PlayingMusic()) return;
+    mixer()->FreeMusic(music_);
+    music_ = queued_;
+    queued_ = nullptr;
+    if (mixer()->PlayMusic(music_, 1) != 0) {
+        logWarning("Audio: cannot start the music (%s)", SDL_GetError());
+        started_ = false;
+        return;
+    }
+    ++starts_;
+}
+
+void SdlMixerBackend::stopMusic() {
+    clearQueuedMusic();
+    started_ = false;
+    mixer()->HaltMusic();
+}
 void SdlMixerBackend::pauseMusic() { mixer()->PauseMusic(); }
 void SdlMixerBackend::resumeMusic() { mixer()->ResumeMusic(); }
 bool SdlMixerBackend::isMusicPlaying() const { return mixer()->PlayingMusic() && !mixer()->PausedMusic(); }

@@ -27,6 +27,12 @@ public:
     void resumeMusic() override;
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
+    bool queueMusic(const std::string& path) override;
+    void clearQueuedMusic() override;
+    unsigned musicStarts() const override { return starts_; }
+    // Starts the queued music once the playing one has ended (the mixer may not be
+    // called from its own thread, so the frame does it: a frame's wait at most).
+    void update(double dt) override;
 
     bool loadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop, float volume) override;
@@ -39,6 +45,9 @@ public:
 private:
     SdlMixerBackend() = default;
     _Mix_Music* music_ = nullptr;
+    _Mix_Music* queued_ = nullptr;  // opened ahead, to follow music_
+    bool started_ = false;          // music_ was played and not stopped since
+    unsigned starts_ = 0;
     std::map<std::string, Mix_Chunk*> chunks_;
     unsigned nextId_ = 1;
 };

@@ -25,6 +25,7 @@ for lang in id_ID en_US; do
   run "$lang" 2026-03-05T10:00:00 method-keys.script 1000
   run "$lang" 2026-03-05T10:00:00 city-search.script 1000
   run "$lang" 2026-03-05T10:00:00 city-london.script 1000
+  run "$lang" 2026-03-05T10:00:00 sound-list.script 1000
   run "$lang" 2026-03-05T18:40:00 - isha
   run "$lang" 2026-03-20T10:00:00 - holiday
   run "$lang" 2026-03-19T10:00:00 - holiday-1

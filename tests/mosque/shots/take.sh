@@ -48,6 +48,7 @@ for lang in id_ID en_US; do
   run "$lang" list.script list jakarta
   run "$lang" empty.script empty none
   run "$lang" failure.script offline offline
+  run "$lang" hint-offline.script offline first-offline
   run "$lang" list.script scripts scripts
   run "$lang" list.script mixed mixed
 done

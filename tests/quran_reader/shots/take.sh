@@ -23,7 +23,8 @@ run() {  # language, script
   rm -rf "$data"
 }
 for lang in id_ID en_US; do
-  for script in menu fatihah baqarah settings glyphs share share-back bookmarks search spellings download translation-fail; do
+  for script in menu fatihah baqarah settings glyphs share share-back bookmarks search spellings pages khatam memorise \
+    download translation-fail; do
     run "$lang" "$script.script"
   done
 done

@@ -55,6 +55,7 @@ for lang in id_ID en_US; do
   data="$(mktemp -d)"
   run "$lang" "$data" "$trees/missing" "$trees/missing" failed.script nothing-stored
   run "$lang" "$data" "$trees/example" "$trees/example" sections.script example
+  run "$lang" "$data" "$trees/example" "$trees/example" wheel.script example
   rm -rf "$data"
 done
 echo "Screenshots in $out"
