@@ -11,7 +11,6 @@ namespace {
 constexpr float kHeaderGap = 10;     // below the juz marker
 constexpr float kBismillahGap = 20;  // above and below the bismillah
 constexpr float kTextGap = 10;       // between the transliteration and the translation
-constexpr ve::Color3B kPageInk{60, 110, 70};  // the page number beside the fold corner
 
 }  // namespace
 
@@ -49,7 +48,7 @@ AyatAndTranslationView::AyatAndTranslationView() {
     pageLabel = ve::Label::create("", qv->labelFontPath, 18);
     pageLabel->setAnchorPoint({0, 1});
     pageLabel->setPosition({pageMarker->getContentSize().width + 4, -4});
-    pageLabel->setColor(kPageInk);
+    pageLabel->setColor(Theme::colour(ColourRole::Accent));  // the page number beside the fold corner
     pageLabel->setVisible(false);
     addChild(pageLabel.get(), 100);
 
