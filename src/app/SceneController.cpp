@@ -76,6 +76,7 @@ void SceneController::showKalkulatorScene() {
 namespace {
 // The menu shows the collection `contentKind` names.
 void showCollectionMenu(int kind) {
+    Theme::enterScreen(true);
     GlobalVariables::getInstance()->contentKind = kind;
     ve::Director::instance().replaceScene(KD_SceneMenu::scene());
 }
@@ -83,16 +84,18 @@ void showCollectionMenu(int kind) {
 
 void SceneController::showDoaScene() {
     last_ = &SceneController::showDoaScene;
-    Theme::enterScreen(false);
-    showCollectionMenu(0); }
+    showCollectionMenu(0);
+}
+
 void SceneController::showHadithScene() {
     last_ = &SceneController::showHadithScene;
-    Theme::enterScreen(false);
-    showCollectionMenu(1); }
+    showCollectionMenu(1);
+}
+
 void SceneController::showAsmaScene() {
     last_ = &SceneController::showAsmaScene;
-    Theme::enterScreen(false);
-    showCollectionMenu(2); }
+    showCollectionMenu(2);
+}
 
 void SceneController::showAgain() {
     if (last_) (this->*last_)();

@@ -5,6 +5,7 @@
 
 #include "collections/CollectionContent.h"
 #include "core/DialogUtils.h"
+#include "core/Theme.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/render/label.h"
@@ -83,7 +84,7 @@ void KD_ListItem::buildContent() {
             if (block->kind == ListMenuEntityType::Text) {
                 Label* text = Label::create(block->source, block->font, static_cast<float>(block->fontSize),
                                             Size(W - 60, 0), TextHAlignment::Center);
-                text->setColor(Color3B(255, 255, 255));
+                text->setColor(Theme::colour(ColourRole::OnBand));
                 const float h = text->getContentSize().height + 60;
                 Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrameName("rounded.png");
                 if (!bg) continue;
@@ -99,10 +100,11 @@ void KD_ListItem::buildContent() {
                 if (block->source.empty()) continue;
                 Label* text = Label::create(block->source, block->font, static_cast<float>(block->fontSize),
                                             Size(W - 60, 0), TextHAlignment::Center);
-                text->setColor(Color3B(12, 96, 26));
+                text->setColor(Theme::colour(ColourRole::Accent));
                 const float h = text->getContentSize().height + 24;
                 Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrameName("ayyah_netral.png");
                 if (!bg) continue;
+                bg->setColor(Theme::colour(ColourRole::BlockTint));
                 y += 14;  // closes the gap left after the Arabic block
                 bg->setPreferredSize(Size(W - 20, h));
                 bg->setAnchorPoint({0.5f, 1});
@@ -138,6 +140,7 @@ void KD_ListItem::buildContent() {
                 const float h = view->getHeight();
                 Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrameName("ayyah_netral.png");
                 if (!bg) continue;
+                bg->setColor(Theme::colour(ColourRole::BlockTint));
                 bg->setPreferredSize(Size(W - 20, h));
                 bg->setAnchorPoint({0.5f, 1});
                 bg->setPosition(W / 2, y);
@@ -172,7 +175,7 @@ KD_DoaDetail2::KD_DoaDetail2() {
     const std::vector<const char*> sheets = kind == 2 ? std::vector<const char*>{"TextureAsma.plist"}
                                                       : std::vector<const char*>{"ReadQuranImage.plist", "glyphspacker.plist"};
     for (const char* sheet : sheets) frames.addSpriteFramesWithFile(sheet);
-    if (!frames.hasSpriteFrame("ayyah_netral.png")) frames.addSpriteFramesWithFile("RizAvedoz0.plist");
+    if (!frames.hasSpriteFrame("ayyah_netral.png")) frames.addSpriteFramesWithFile(Theme::sheet("RizAvedoz0.plist"));
 
     layoutGroup_ = ui::TouchGroup::create();
     addChild(layoutGroup_);

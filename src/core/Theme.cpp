@@ -17,7 +17,7 @@ constexpr const char* kChoiceKey = "theme";
 constexpr const char* kDesktopKey = "desktopColorScheme";
 // The sheets drawn in both looks (tools/art draws the dark one with resources/art/palette-dark.art).
 constexpr const char* kThemedSheets[] = {"DavazuRiruve0.plist", "QuranReaderImage.plist", "TasbihCounter.plist",
-                                         "KalenderHijriah.plist"};
+                                         "KalenderHijriah.plist", "RizAvedoz0.plist"};
 
 Palette makePalette(bool dark) {
     Palette p;
@@ -43,6 +43,7 @@ Palette makePalette(bool dark) {
     set(R::OnBand, {255, 255, 255}, {255, 255, 255});
     set(R::PictureTint, {255, 255, 255}, {84, 96, 84});
     set(R::RowTint, {244, 255, 229}, {255, 255, 255});
+    set(R::BlockTint, {255, 255, 255}, {30, 36, 31});
     set(R::Holiday, {190, 20, 20}, {255, 120, 110});
     set(R::Highlight, {240, 206, 118}, {96, 78, 30});
     set(R::OnHighlight, {12, 96, 26}, {255, 232, 170});
@@ -123,7 +124,7 @@ const std::vector<TextOnSurface>& Theme::textPairs() {
         {R::InkSoft, R::Paper},      {R::Body, R::Paper},         {R::Body, R::PaperOdd},
         {R::Body, R::PaperMarked},   {R::Body, R::PaperChosen},   {R::Body, R::RowOdd},
         {R::Body, R::RowEven},       {R::ArabicInk, R::PaperOdd}, {R::ArabicInk, R::PaperMarked},
-        {R::ArabicInk, R::PaperChosen}, {R::ArabicInk, R::PictureTint}, {R::Accent, R::Page},        {R::Accent, R::Paper},
+        {R::ArabicInk, R::PaperChosen}, {R::ArabicInk, R::PictureTint}, {R::ArabicInk, R::BlockTint}, {R::Accent, R::BlockTint}, {R::Accent, R::Page},        {R::Accent, R::Paper},
         {R::Accent, R::RowOdd},      {R::ArabicInk, R::Paper},    {R::ArabicInk, R::RowOdd},
         {R::ArabicInk, R::RowEven},  {R::OnBand, R::Band},        {R::OnHighlight, R::Highlight}, {R::OnHighlight, R::RowOdd}, {R::OnHighlight, R::RowEven},
         {R::Holiday, R::RowOdd},     {R::Holiday, R::Page},       {R::Accent, R::RowEven},

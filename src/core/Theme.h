@@ -38,6 +38,7 @@ enum class ColourRole {
     OnBand,
     PictureTint,     // laid over the reader's light pictures (the surah's title frame)
     RowTint,         // laid over the calendar's list rows
+    BlockTint,       // laid over the paper behind a collection's Arabic and transliteration
     Holiday,         // a holiday's date
     Highlight,       // the found or current item
     OnHighlight,
