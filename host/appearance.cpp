@@ -9,6 +9,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
+#include "host/bus_connection.h"
 
 namespace host {
 
@@ -90,15 +91,7 @@ struct DesktopAppearance::Worker {
         g_main_context_push_thread_default(ctx);
         GMainLoop* mainLoop = g_main_loop_new(ctx, FALSE);
         GError* error = nullptr;
-        GDBusConnection* bus = nullptr;
-        if (gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error)) {
-            bus = g_dbus_connection_new_for_address_sync(
-                address,
-                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, &error);
-            g_free(address);
-        }
+        GDBusConnection* bus = openBusConnection(G_BUS_TYPE_SESSION, &error);
         int scheme = 0;
         guint subscription = 0;
         if (!bus) {

@@ -159,6 +159,13 @@ protected:
         }
         return seen.size() >= count;
     }
+    // Follows the portal's bus until `appearance` stops or goes; false without a daemon.
+    bool follow(const FakePortal& portal, host::DesktopAppearance& appearance) {
+        if (!portal.ready()) return false;
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", portal.address().c_str(), 1);
+        appearance.start(record());
+        return true;
+    }
     host::DesktopAppearance::Listener record() {
         return [this](int scheme) { seen.push_back(scheme); };
     }
@@ -169,10 +176,8 @@ protected:
 
 TEST_F(AppearanceTest, FollowsTheRecordedChangesOfTheAppearanceKeyOnly) {
     FakePortal portal(1, true);
-    if (!portal.ready()) GTEST_SKIP() << "no dbus-daemon to run a portal on";
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", portal.address().c_str(), 1);
     host::DesktopAppearance appearance;
-    appearance.start(record());
+    if (!follow(portal, appearance)) GTEST_SKIP() << "no dbus-daemon to run a portal on";
     ASSERT_TRUE(await(1));
     EXPECT_EQ(seen, std::vector<int>({1}));
     // A GNOME session switching to light: its own key first, then the portal's.
@@ -195,10 +200,8 @@ TEST_F(AppearanceTest, FollowsTheRecordedChangesOfTheAppearanceKeyOnly) {
 
 TEST_F(AppearanceTest, AnOlderPortalAnswersThroughRead) {
     FakePortal portal(1, false);
-    if (!portal.ready()) GTEST_SKIP() << "no dbus-daemon to run a portal on";
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", portal.address().c_str(), 1);
     host::DesktopAppearance appearance;
-    appearance.start(record());
+    if (!follow(portal, appearance)) GTEST_SKIP() << "no dbus-daemon to run a portal on";
     ASSERT_TRUE(await(1));
     EXPECT_EQ(seen, std::vector<int>({1}));
 }
