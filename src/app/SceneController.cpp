@@ -63,7 +63,7 @@ void SceneController::showGiftCardScene() {
 
 void SceneController::showMasjidScene() {
     last_ = &SceneController::showMasjidScene;
-    Theme::enterScreen(false);
+    Theme::enterScreen(true);
     ve::Director::instance().replaceScene(MasjidFinder::scene());
 }
 

@@ -17,7 +17,8 @@ constexpr const char* kChoiceKey = "theme";
 constexpr const char* kDesktopKey = "desktopColorScheme";
 // The sheets drawn in both looks (tools/art draws the dark one with resources/art/palette-dark.art).
 constexpr const char* kThemedSheets[] = {"DavazuRiruve0.plist", "QuranReaderImage.plist", "TasbihCounter.plist",
-                                         "KalenderHijriah.plist", "RizAvedoz0.plist"};
+                                         "KalenderHijriah.plist", "RizAvedoz0.plist",
+                                         "MasjidFinder0.plist"};
 
 Palette makePalette(bool dark) {
     Palette p;
@@ -36,6 +37,7 @@ Palette makePalette(bool dark) {
     set(R::RowOdd, {255, 255, 255}, {26, 32, 27});
     set(R::RowEven, {225, 234, 208}, {34, 42, 35});
     set(R::RowBookmarks, {240, 244, 230}, {30, 40, 31});
+    set(R::RowGrey, {230, 230, 230}, {34, 40, 36});
     set(R::SquareOdd, {171, 214, 175}, {40, 66, 44});
     set(R::SquareEven, {123, 187, 120}, {50, 84, 55});
     set(R::SquareBookmarks, {12, 96, 26}, {12, 96, 26});
@@ -91,6 +93,7 @@ struct LayoutColour {
 constexpr LayoutColour kLayoutTexts[] = {
     {{29, 51, 0}, R::Ink},       {{21, 141, 33}, R::Accent},   {{12, 96, 26}, R::Accent},
     {{110, 120, 104}, R::InkSoft}, {{77, 77, 77}, R::InkSoft}, {{140, 150, 130}, R::Placeholder},
+    {{51, 51, 51}, R::OnListRow},
 };
 constexpr LayoutColour kLayoutSurfaces[] = {
     {{244, 248, 236}, R::Page},     {{225, 234, 208}, R::RowEven},   {{255, 255, 255}, R::RowOdd},
@@ -127,7 +130,8 @@ const std::vector<TextOnSurface>& Theme::textPairs() {
         {R::ArabicInk, R::PaperChosen}, {R::ArabicInk, R::PictureTint}, {R::ArabicInk, R::BlockTint}, {R::Accent, R::BlockTint}, {R::Accent, R::Page},        {R::Accent, R::Paper},
         {R::Accent, R::RowOdd},      {R::ArabicInk, R::Paper},    {R::ArabicInk, R::RowOdd},
         {R::ArabicInk, R::RowEven},  {R::OnBand, R::Band},        {R::OnHighlight, R::Highlight}, {R::OnHighlight, R::RowOdd}, {R::OnHighlight, R::RowEven},
-        {R::Holiday, R::RowOdd},     {R::Holiday, R::Page},       {R::Accent, R::RowEven},
+        {R::Holiday, R::RowOdd},     {R::Ink, R::RowGrey},        {R::Body, R::RowGrey},
+        {R::InkSoft, R::RowGrey},     {R::Holiday, R::Page},       {R::Accent, R::RowEven},
         {R::OnHeading, R::Heading},  {R::OnListRow, R::ListRow},  {R::OnListRow, R::ListRowChosen},  {R::OnField, R::Field},
         {R::Placeholder, R::Field},  {R::OnBox, R::Box},
     };

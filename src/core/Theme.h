@@ -31,6 +31,7 @@ enum class ColourRole {
     RowOdd,          // list rows, alternating
     RowEven,
     RowBookmarks,    // the reader's bookmarks row
+    RowGrey,         // the mosque finder's alternate rows and distance boxes
     SquareOdd,       // the number square of a row, alternating
     SquareEven,
     SquareBookmarks,

@@ -69,7 +69,7 @@ MasjidFinder* MasjidFinder::create() { return makeAutoreleased<MasjidFinder>(); 
 
 MasjidFinder::MasjidFinder() {
     GlobalVariables* settings = GlobalVariables::getInstance();
-    SpriteFrameCache::instance().addSpriteFramesWithFile("MasjidFinder0.plist");
+    SpriteFrameCache::instance().addSpriteFramesWithFile(Theme::sheet("MasjidFinder0.plist"));
 
     layoutGroup = ui::TouchGroup::create();
     addChild(layoutGroup);
