@@ -69,7 +69,7 @@ void SceneController::showMasjidScene() {
 
 void SceneController::showKalkulatorScene() {
     last_ = &SceneController::showKalkulatorScene;
-    Theme::enterScreen(false);
+    Theme::enterScreen(true);
     ve::Director::instance().replaceScene(KalkulatorZakat::scene());
 }
 

@@ -18,7 +18,7 @@ constexpr const char* kDesktopKey = "desktopColorScheme";
 // The sheets drawn in both looks (tools/art draws the dark one with resources/art/palette-dark.art).
 constexpr const char* kThemedSheets[] = {"DavazuRiruve0.plist", "QuranReaderImage.plist", "TasbihCounter.plist",
                                          "KalenderHijriah.plist", "RizAvedoz0.plist",
-                                         "MasjidFinder0.plist"};
+                                         "MasjidFinder0.plist", "Kalkulator0.plist"};
 
 Palette makePalette(bool dark) {
     Palette p;

@@ -144,7 +144,7 @@ std::map<std::string, std::pair<ve::Size, std::optional<ve::Rect>>> framesOf(con
 }  // namespace
 
 TEST(Frames, TheDarkSheetsHoldTheSameFramesInOtherColours) {
-    for (const char* sheet : {"DavazuRiruve0", "QuranReaderImage", "TasbihCounter", "KalenderHijriah", "RizAvedoz0", "MasjidFinder0"}) {
+    for (const char* sheet : {"DavazuRiruve0", "QuranReaderImage", "TasbihCounter", "KalenderHijriah", "RizAvedoz0", "MasjidFinder0", "Kalkulator0"}) {
         auto light = framesOf(std::string(sheet) + ".plist");
         auto dark = framesOf(std::string(sheet) + "-dark.plist");
         ASSERT_FALSE(light.empty()) << sheet;

@@ -57,7 +57,7 @@ TEST_F(ThemeTest, AChangeIsReportedOnceAndScreensNotDrawnDarkStayLight) {
     EXPECT_FALSE(Theme::apply()) << "nothing changed since";
     EXPECT_EQ(Theme::sheet("DavazuRiruve0.plist"), "DavazuRiruve0-dark.plist");
     EXPECT_EQ(Theme::sheetPicture("QuranReaderImage.plist"), "QuranReaderImage-dark.png");
-    EXPECT_EQ(Theme::sheet("Kalkulator0.plist"), "Kalkulator0.plist") << "drawn in one look only";
+    EXPECT_EQ(Theme::sheet("gc_thumb.plist"), "gc_thumb.plist") << "drawn in one look only";
 
     Theme::enterScreen(false);
     EXPECT_FALSE(Theme::isDark());
