@@ -316,4 +316,11 @@ bool HijriCalendar::awaitsIsbat(int year, int month, int today) const {
     return monthStart(year, month) > today;
 }
 
+std::string hijriYearText(int year) {
+    std::string text = GlobalVariables::getString("hijri_year");
+    const std::size_t at = text.find("{year}");
+    if (at == std::string::npos) return std::to_string(year);
+    return text.replace(at, 6, std::to_string(year));
+}
+
 }  // namespace velmira
