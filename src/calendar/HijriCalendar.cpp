@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calendar/HijriCriteria.h"
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/services/file_utils.h"
@@ -317,10 +318,7 @@ bool HijriCalendar::awaitsIsbat(int year, int month, int today) const {
 }
 
 std::string hijriYearText(int year) {
-    std::string text = GlobalVariables::getString("hijri_year");
-    const std::size_t at = text.find("{year}");
-    if (at == std::string::npos) return std::to_string(year);
-    return text.replace(at, 6, std::to_string(year));
+    return Function::fillPlaceholder(GlobalVariables::getString("hijri_year"), "year", std::to_string(year));
 }
 
 }  // namespace velmira
