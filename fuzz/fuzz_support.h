@@ -21,8 +21,11 @@ inline void quiet() {
     (void)done;
 }
 
+// In memory (/dev/shm) where the system has it: millions of inputs are written there.
 inline const std::string& scratchDir() {
     static const std::string dir = [] {
+        char shm[] = "/dev/shm/velmira-fuzz-XXXXXX";
+        if (const char* made = ::mkdtemp(shm)) return std::string(made) + "/";
         char name[] = "/tmp/velmira-fuzz-XXXXXX";
         const char* made = ::mkdtemp(name);
         return std::string(made ? made : "/tmp") + "/";

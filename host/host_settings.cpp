@@ -9,7 +9,11 @@ namespace host {
 
 void defineLocationSettings() {
     ve::Config::instance().define({
-        {"location.position", "", "A fixed position \"latitude,longitude\" in degrees; empty: find it"},
+        {"location.position", "", "A fixed position \"latitude,longitude\" in degrees; empty: find it", false,
+         ve::SettingSpec::Kind::Text, 0, 0, {},
+         [](const std::string& v) -> std::string {
+             return v.empty() || parsePosition(v) ? "" : "not \"latitude,longitude\" within -90 to 90, -180 to 180";
+         }},
         {"location.system_service", "true", "Ask the system location service (GeoClue) for the position", false, ve::SettingSpec::Kind::Boolean},
         {"location.service_timeout", "10", "Seconds allowed to the system location service", false, ve::SettingSpec::Kind::Number, 0, 600},
         {"location.answer_delay", "0.5", "Seconds before the position answer is written, as on a device", false, ve::SettingSpec::Kind::Number, 0, 60},

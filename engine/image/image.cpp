@@ -10,6 +10,8 @@
 // jpeglib.h needs the size types declared first.
 #include <jpeglib.h>
 
+#include "engine/base/output_file.h"
+
 namespace ve {
 
 Image::Image(int width, int height)
@@ -147,19 +149,17 @@ std::vector<uint8_t> Image::encodePng() const {
     return out;
 }
 
-bool Image::savePng(const std::string& path, std::string* error) const {
+bool Image::savePng(const std::string& path, std::string* error, std::string* note) const {
     auto bytes = encodePng();
     if (bytes.empty()) {
         if (error) *error = "cannot encode an empty picture as PNG";
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        if (error) *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    // The file a user names: a link is followed, a device written into, never replaced.
+    const OutputResult written = writeOutputFile(path, bytes.data(), bytes.size());
+    if (!written.ok && error) *error = written.error;
+    if (written.ok && note) *note = written.note;
+    return written.ok;
 }
 
 bool Image::saveJpeg(const std::string& path, int quality, std::string* error) const {

@@ -25,7 +25,9 @@ public:
     bool loadFile(const std::string& path, std::string* error = nullptr);
     bool loadMemory(const uint8_t* data, size_t size, std::string* error = nullptr);
 
-    bool savePng(const std::string& path, std::string* error = nullptr) const;
+    // Written as a file the user named (engine/base/output_file.h); `note` gets a remark
+    // on a write that succeeded (a device written straight into).
+    bool savePng(const std::string& path, std::string* error = nullptr, std::string* note = nullptr) const;
     std::vector<uint8_t> encodePng() const;
     bool saveJpeg(const std::string& path, int quality = 90, std::string* error = nullptr) const;
 

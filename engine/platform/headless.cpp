@@ -107,7 +107,12 @@ int runHeadless(Application& app, const RunOptions& o) {
     }
     d.reset();
     d.setRenderer(nullptr);
-    UserDefault::instance().flush();
+    // Settings that could not be saved fail the run: a script's changes are lost.
+    if (!UserDefault::instance().flush() || UserDefault::instance().writeFailure() != UserDefault::WriteFailure::None) {
+        const std::string why = UserDefault::instance().writeFailureMessage();
+        std::fprintf(stderr, "velmira: %s\n", why.empty() ? "the settings could not be saved" : why.c_str());
+        if (status == 0) status = 4;
+    }
     return status;
 }
 

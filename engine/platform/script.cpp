@@ -1,10 +1,12 @@
 #include "engine/platform/script.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/output_file.h"
 #include "engine/platform/scene_dump.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
@@ -250,11 +252,12 @@ bool ScriptRunner::screenshot(const std::string& path, std::string* error) {
     Image img = Director::instance().screenshot();
     std::filesystem::path p(path);
     if (p.has_parent_path()) FileUtils::instance().createDirectories(p.parent_path().string());
-    std::string why;
-    if (img.empty() || !img.savePng(path, &why)) {
+    std::string why, note;
+    if (img.empty() || !img.savePng(path, &why, &note)) {
         if (error) *error = "cannot write screenshot '" + path + "'" + (why.empty() ? "" : ": " + why);
         return false;
     }
+    if (!note.empty()) std::fprintf(stderr, "velmira: %s\n", note.c_str());
     return true;
 }
 
@@ -262,10 +265,12 @@ bool ScriptRunner::dump(const std::string& path, std::string* error) {
     std::string json = dumpSceneJson(Director::instance().getRunningScene());
     std::filesystem::path p(path);
     if (p.has_parent_path()) FileUtils::instance().createDirectories(p.parent_path().string());
-    if (!FileUtils::instance().writeFile(path, json)) {
-        if (error) *error = "cannot write scene dump '" + path + "'";
+    const OutputResult written = writeOutputFile(path, json);
+    if (!written.ok) {
+        if (error) *error = "cannot write the scene dump: " + written.error;
         return false;
     }
+    if (!written.note.empty()) std::fprintf(stderr, "velmira: %s\n", written.note.c_str());
     return true;
 }
 

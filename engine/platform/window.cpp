@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +141,24 @@ struct Window {
 
 }  // namespace
 
+namespace {
+std::atomic<SDL_Window*> openWindow{nullptr};
+std::atomic<bool> frontWanted{false};  // asked before the window was open: done when it opens
+
+void raiseIfWanted() {
+    SDL_Window* w = openWindow.load();
+    if (!w || !frontWanted.exchange(false)) return;
+    log("Window: brought to the front at another start's request");
+    SDL_RestoreWindow(w);
+    SDL_RaiseWindow(w);
+}
+}  // namespace
+
+void bringWindowToFront() {
+    frontWanted = true;
+    main_thread::post(raiseIfWanted);
+}
+
 int runWindow(Application& app, const RunOptions& o) {
     std::string error;
     if (!applyRunEnvironment(o, &error)) {
@@ -159,6 +178,10 @@ int runWindow(Application& app, const RunOptions& o) {
     }
     Window win;
     if (status == 0 && !win.open(o)) status = 1;
+    if (status == 0) {
+        openWindow = win.window;
+        raiseIfWanted();
+    }
     {
         Renderer* renderer = win.renderer.get();  // null unless the window opened
         int outW = 1, outH = 1, winW = 1, winH = 1;
@@ -316,6 +339,7 @@ int runWindow(Application& app, const RunOptions& o) {
                 SDL_Delay(static_cast<Uint32>(rest * 1000 * 0.9));
             }
         }
+        openWindow = nullptr;
         if (status == 0) app.applicationWillTerminate();
         main_thread::setWakeHook(nullptr);
         d.reset();

@@ -14,5 +14,8 @@
 namespace ve {
 
 int runWindow(Application& app, const RunOptions& options);
+// Brings the open window to the front (restored when minimised) at the next frame; any
+// thread. Nothing when no window is open.
+void bringWindowToFront();
 
 }  // namespace ve

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "engine/base/number_text.h"
 #include "engine/base/log.h"
+#include "engine/base/utf8_check.h"
 
 namespace ve {
 
@@ -70,6 +72,17 @@ std::string printable(const std::string& text, std::size_t limit) {
 }
 
 std::string Config::unfit(const SettingSpec& spec, const std::string& value) const {
+    for (unsigned char c : value)
+        if (c < 0x20 || c == 0x7f) return "holds control characters";
+    if (!isValidUtf8(value)) return "is not UTF-8 text";
+    if (spec.check) {
+        if (std::string why = unfitKind(spec, value); !why.empty()) return why;
+        return spec.check(value);
+    }
+    return unfitKind(spec, value);
+}
+
+std::string Config::unfitKind(const SettingSpec& spec, const std::string& value) const {
     switch (spec.kind) {
         case SettingSpec::Kind::Text: return {};
         case SettingSpec::Kind::Number: {
@@ -169,9 +182,32 @@ void Config::forEachUnfit(const std::string& name, F&& report) const {
     if (auto f = file_.find(name); f != file_.end()) check(Source::File, f->second);
 }
 
+std::vector<std::string> Config::fileMarks() const {
+    std::vector<std::pair<int, std::string>> marks;  // in the file's order
+    auto mark = [&](int line, std::string text) { marks.emplace_back(line, std::move(text)); };
+    for (const auto& [name, line] : fileLines_) {
+        auto spec = specs_.find(name);
+        const std::string at = printable(loadedFile_) + ":" + std::to_string(line);
+        if (spec == specs_.end()) {
+            std::string shown = printable(name, 60);
+            if (name.size() > 60) shown += " (" + std::to_string(name.size()) + " characters)";
+            mark(line, at + " names no setting: " + shown + "; not used");
+        } else if (spec->second.secret && fileShared_) {
+            mark(line, at + " holds the secret " + name +
+                          " but other users can read the file; it is not used (make the file private: chmod 600 " +
+                          printable(loadedFile_) + ")");
+        }
+    }
+    std::sort(marks.begin(), marks.end());
+    std::vector<std::string> out;
+    for (auto& m : marks) out.push_back(std::move(m.second));
+    return out;
+}
+
 std::vector<std::string> Config::problems() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> out = fileProblems_;
+    for (auto& m : fileMarks()) out.push_back(std::move(m));
     for (const auto& name : order_) {
         const SettingSpec& spec = specs_.at(name);
         forEachUnfit(name, [&](Source source, const std::string& value, const std::string& why) {
@@ -246,6 +282,7 @@ bool Config::loadFile(const std::string& path) {
     if (!in.is_open()) {
         std::lock_guard<std::mutex> lock(mutex_);
         file_.clear();
+        fileLines_.clear();
         fileShared_ = false;
         loadedFile_.clear();
         fileProblems_ = std::move(problems);
@@ -269,16 +306,11 @@ bool Config::loadFile(const std::string& path) {
         std::string name = trimmed(t.substr(0, eq));
         std::string value = unquoted(trimmed(t.substr(eq + 1)));
         bool secret;
-        bool known;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto s = specs_.find(name);
-            known = s != specs_.end();
-            secret = known && s->second.secret;
+            secret = s != specs_.end() && s->second.secret;
         }
-        if (!known)
-            log("Config: %s:%d names no known setting (%s); kept", printable(path).c_str(), number,
-                printable(name).c_str());
         if (secret && othersCanRead) reportSharedSecret(path, name);
         if (auto first = firstLine.find(name); first != firstLine.end()) {
             // Which of the two was meant cannot be known: neither is used.
@@ -295,6 +327,9 @@ bool Config::loadFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     fileProblems_ = std::move(problems);
     file_ = std::move(values);
+    fileLines_.clear();
+    for (const auto& [name, line] : firstLine)
+        if (file_.count(name)) fileLines_[name] = line;
     fileShared_ = othersCanRead;
     loadedFile_ = path;
     return sound;
@@ -321,6 +356,7 @@ std::string Config::describe() const {
         });
     }
     for (const auto& p : fileProblems_) out << "! " << p << "\n";
+    for (const auto& p : fileMarks()) out << "! " << p << "\n";
     return out.str();
 }
 
@@ -356,6 +392,8 @@ void Config::resetForTesting() {
     std::lock_guard<std::mutex> lock(mutex_);
     program_.clear();
     file_.clear();
+    fileLines_.clear();
+    fileProblems_.clear();
     fileShared_ = false;
     loadedFile_.clear();
 }

@@ -11,6 +11,7 @@
 //   4. the default.
 // Secret values never appear in the log or in describe(); a secret kept in a
 // configuration file that other users can read is not used (the log says why).
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,9 @@ struct SettingSpec {
     Kind kind = Kind::Text;
     double min = 0, max = 0;           // Number: the range
     std::vector<std::string> choices;  // Choice: the values offered
+    // A further check of a given value (a position, a file that must exist): why it is
+    // not used, or empty when it fits. None: the kind alone decides.
+    std::function<std::string(const std::string&)> check;
 };
 
 // A text fit for a message: control bytes as \xNN, cut at `limit` bytes with "...".
@@ -72,7 +76,8 @@ public:
     // value that is not used says why.
     std::string describe() const;
     // What is wrong with the settings as given: one line per problem (a value of the
-    // wrong type or range, a name given twice in the file, a file that cannot be read).
+    // wrong type or range or with control characters, a name given twice in the file or
+    // naming no setting, a secret in a file others can read, a file that cannot be read).
     std::vector<std::string> problems() const;
     // Logs each problem once, as a warning (at start).
     void reportProblems() const;
@@ -90,6 +95,7 @@ private:
     std::optional<std::string> lookup(const std::string& name, Source* source) const;
     // Why the value given for a setting is not used; empty when it fits its kind.
     std::string unfit(const SettingSpec& spec, const std::string& value) const;
+    std::string unfitKind(const SettingSpec& spec, const std::string& value) const;
     std::string where(const std::string& name, Source source) const;
     // Calls report(source, value, why) for each value given for the setting (set, in the
     // environment, in the file) that does not fit it.
@@ -103,6 +109,10 @@ private:
     std::map<std::string, std::string> file_;
     bool fileShared_ = false;  // the loaded file is readable by other users
     std::vector<std::string> fileProblems_;  // a file that cannot be read, names given twice
+    std::map<std::string, int> fileLines_;    // each name of the file and its line
+    // The marks of the file itself that depend on what is defined: names of no setting,
+    // secrets others can read.
+    std::vector<std::string> fileMarks() const;
     std::string loadedFile_;
 };
 

@@ -109,12 +109,45 @@ bool UserDefault::setAside(const std::string& why) {
     return true;
 }
 
+namespace {
+std::function<void(const UserDefault&)>& writeFailureHandler() {
+    static std::function<void(const UserDefault&)> handler;
+    return handler;
+}
+}  // namespace
+
+void UserDefault::setWriteFailureHandler(std::function<void(const UserDefault&)> handler) {
+    writeFailureHandler() = std::move(handler);
+    // A store that failed before anyone listened (a read-only one, at its opening).
+    UserDefault& store = instance();
+    if (writeFailureHandler() && store.writeFailure() != WriteFailure::None) writeFailureHandler()(store);
+}
+
+std::string UserDefault::folder() const { return std::filesystem::path(path_).parent_path().string(); }
+
+std::string UserDefault::writeFailureMessage() const {
+    switch (failure_) {
+        case WriteFailure::None: return {};
+        case WriteFailure::ReadOnly: return "Settings cannot be saved: the folder " + folder() + " is read-only";
+        case WriteFailure::Full: return "Settings cannot be saved: the disk of the folder " + folder() + " is full";
+        case WriteFailure::Other: break;
+    }
+    return "Settings cannot be saved in the folder " + folder() + ": " + failureReason_;
+}
+
 // Said once for the life of the store, not once per key: a read-only file or folder
-// refuses every write alike.
+// refuses every write alike. Where the user looks: a warning on the terminal, and the
+// handler (the window's notice).
 void UserDefault::cannotWrite(const char* why) {
-    if (writeFailed_) return;
-    writeFailed_ = true;
-    log("UserDefault: the store %s cannot be written (%s); settings will not be kept", path_.c_str(), why);
+    if (failure_ != WriteFailure::None || mode_ == Mode::ReadOnly) return;
+    const int code = db_ ? (sqlite3_extended_errcode(db_) & 0xff) : SQLITE_ERROR;
+    const bool folderReadOnly = ::access(folder().c_str(), W_OK) != 0 || (db_ && sqlite3_db_readonly(db_, "main") == 1);
+    failure_ = code == SQLITE_FULL                                 ? WriteFailure::Full
+               : code == SQLITE_READONLY || folderReadOnly         ? WriteFailure::ReadOnly
+                                                                   : WriteFailure::Other;
+    failureReason_ = why;
+    logWarning("%s (the store %s: %s)", writeFailureMessage().c_str(), path_.c_str(), why);
+    if (writeFailureHandler()) writeFailureHandler()(*this);
 }
 
 bool UserDefault::open() {

@@ -6,6 +6,7 @@
 // (SQLite's journal rolls the unfinished transaction back at the next open).
 // A file that is not a sound store is moved aside as "<name>.damaged-<time>",
 // reported in one log line, and a new empty store takes its place.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,19 @@ public:
     // Commits every write since the last flush to disk. False when the commit failed.
     bool flush();
 
+    // Why the settings cannot be saved, once a write has failed (a read-only file or
+    // folder, a full disk, another error), with the folder and SQLite's words.
+    enum class WriteFailure { None, ReadOnly, Full, Other };
+    WriteFailure writeFailure() const { return failure_; }
+    const std::string& writeFailureReason() const { return failureReason_; }
+    std::string folder() const;
+    // "Settings cannot be saved: the folder … is read-only" (or the disk is full, or the
+    // reason): the terminal's warning and a headless run's last word.
+    std::string writeFailureMessage() const;
+    // Runs once for each store whose writes fail, at the first failure (the window shows
+    // a notice from it); the log has its warning in any case.
+    static void setWriteFailureHandler(std::function<void(const UserDefault&)> handler);
+
     const std::string& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
     bool isReadOnly() const { return mode_ == Mode::ReadOnly; }
@@ -58,8 +72,8 @@ private:
     enum class Kind { Integer = 1, Real = 2, Text = 3, Boolean = 4 };
     bool open();
     bool openFile();
-    bool setAside(const std::string& why);
-    static std::optional<double> storedNumber(const std::string& key, const std::string& text);  // false when the file could not be moved
+    bool setAside(const std::string& why);  // false when the file could not be moved
+    static std::optional<double> storedNumber(const std::string& key, const std::string& text);
     void cannotWrite(const char* why);
     void beginIfNeeded();
     sqlite3_stmt* prepare(const char* sql);
@@ -74,7 +88,8 @@ private:
     sqlite3_stmt* putStmt_ = nullptr;
     sqlite3_stmt* delStmt_ = nullptr;
     bool inTransaction_ = false;
-    bool writeFailed_ = false;  // said once
+    WriteFailure failure_ = WriteFailure::None;  // said once
+    std::string failureReason_;
 };
 
 }  // namespace ve

@@ -2,6 +2,7 @@
 
 #include "app/SplashScene.h"
 #include "app/NamedScenes.h"
+#include "app/SettingsNotice.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
 #include "engine/services/native_host.h"
@@ -40,6 +41,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The default addresses of the time-zone and place-name look-ups are answered here.
     embedded_lookups::registerHandlers();
     connectSensorSwitch();
+    velmira::watchSettingsSaving();
 
     ve::Director& director = ve::Director::instance();
     // The design area is 614 × 1024 points, stretched to the whole window.

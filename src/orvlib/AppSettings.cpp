@@ -50,7 +50,8 @@ void AppSettings::define() {
         {"alarm.sound_file.isha", "", "Isha's own audio file; empty: the chosen sound"},
         {"alarm.sound_file.imsak", "", "Imsak's own audio file (the imsak alarm and the sahur reminder); empty: the chosen sound"},
         {"alarm.kaaba_days", "1", "1: the alarm service announces the two days a year the Sun stands over the Kaaba; 0: not"},
-        {"alarm.late_minutes", "5", "Minutes an announcement may come late (after a suspend); older ones are skipped"},
+        {"alarm.late_minutes", "5", "Minutes an announcement may come late (after a suspend); older ones are skipped",
+         false, ve::SettingSpec::Kind::Number, 0, 1440},
         {"link.project_page", "", "The project's page, opened by the exit dialog's rate button; empty: no rate button"},
     });
 }

@@ -10,6 +10,7 @@
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/json_text.h"
+#include "engine/base/output_file.h"
 #include "engine/services/clock.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/user_default.h"
@@ -189,18 +190,14 @@ std::string timesUsage() {
 }  // namespace
 
 bool writeCommandFile(const char* command, const std::string& file, const std::string& content) {
-    // The file goes into a folder that exists: a mistyped path makes no folders.
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        std::fprintf(stderr, "velmira %s: cannot write %s: the folder %s does not exist\n", command, file.c_str(),
-                     folder.c_str());
+    // The file the user named ("-": the standard output): written into or refused, never
+    // replaced by something else; a mistyped path makes no folders (engine/base/output_file.h).
+    const ve::OutputResult written = ve::writeOutputFile(file, content);
+    if (!written.ok) {
+        std::fprintf(stderr, "velmira %s: %s\n", command, written.error.c_str());
         return false;
     }
-    if (!ve::FileUtils::instance().writeFile(file, content)) {
-        std::fprintf(stderr, "velmira %s: cannot write %s\n", command, file.c_str());
-        return false;
-    }
+    if (!written.note.empty()) std::fprintf(stderr, "velmira %s: %s\n", command, written.note.c_str());
     return true;
 }
 
@@ -285,6 +282,7 @@ int runTimesCommand(const std::vector<std::string>& args) {
     const std::string& file = options->get("ics");
     std::string calendar = prayerTimesCalendar(place, day, *days, ve::Clock::instance().nowSeconds());
     if (!writeCommandFile(cmd, file, calendar)) return 1;
+    if (file == "-") return 0;  // the standard output holds the calendar alone
     std::printf("Wrote the prayer times of %d day%s to %s\n", *days, *days == 1 ? "" : "s", file.c_str());
     return 0;
 }

@@ -51,8 +51,9 @@ std::string prayerTimesCalendar(const PrayerPlace& place, const CivilDate& first
 // place and settings. Nothing, with `error` saying why, for a bad option.
 std::optional<PrayerPlace> placeFromOptions(const CommandOptions& options, std::string& error);
 
-// Writes a command's output file into a folder that exists; false, with one line on
-// standard error, when it cannot.
+// Writes a command's output file as every file the user names is written ("-": the
+// standard output; links followed, devices written into, folders and pipes refused);
+// false, with one line on standard error, when it cannot.
 bool writeCommandFile(const char* command, const std::string& file, const std::string& content);
 
 int runTimesCommand(const std::vector<std::string>& args);

@@ -96,7 +96,7 @@ int runTimetableCommand(const std::vector<std::string>& args) {
         // The saved place carries its name; a place given by coordinates has none.
         TimetablePrint print{&table, &*place, options->has("lat") ? "" : settings->locationName, place->dateAt(now)};
         if (!writeTimetablePdf(print, options->get("out"), error)) {
-            std::fprintf(stderr, "velmira times: cannot write %s: %s\n", options->get("out").c_str(), error.c_str());
+            std::fprintf(stderr, "velmira times: %s\n", error.c_str());
             return 1;
         }
     } else {
@@ -110,9 +110,10 @@ int runTimetableCommand(const std::vector<std::string>& args) {
             return 0;
         }
         if (!writeCommandFile(cmd, options->get("out"), content)) return 1;
+        if (options->get("out") == "-") return 0;  // the standard output holds the timetable alone
     }
-    std::printf("Wrote %s (%zu days) to %s\n", timetableTitle(table).c_str(), table.days.size(),
-                options->get("out").c_str());
+    std::printf("Wrote %s (%zu day%s) to %s\n", timetableTitle(table).c_str(), table.days.size(),
+                table.days.size() == 1 ? "" : "s", options->get("out").c_str());
     return 0;
 }
 

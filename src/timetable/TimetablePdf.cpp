@@ -8,6 +8,7 @@
 
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
+#include "engine/base/output_file.h"
 #include "engine/services/time_zone.h"
 #include "prayer/TimetableFormats.h"
 
@@ -225,9 +226,16 @@ void drawPage(cairo_t* cr, const TimetablePrint& print) {
 }  // namespace
 
 bool writeTimetablePdf(const TimetablePrint& print, const std::string& file, std::string& error) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), kWidth, kHeight);
+    // Drawn into memory, then written as every file the user names is (a link followed,
+    // a device written into, a folder or a pipe refused: engine/base/output_file.h).
+    std::string pdf;
+    auto collect = [](void* into, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(into)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(collect, &pdf, kWidth, kHeight);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        error = cairo_status_to_string(cairo_surface_status(surface));
+        error = "cannot write " + file + ": " + cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);
         return false;
     }
@@ -242,10 +250,12 @@ bool writeTimetablePdf(const TimetablePrint& print, const std::string& file, std
     const cairo_status_t finished = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS) {
-        error = cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished);
+        error = "cannot write " + file + ": " + cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished);
         return false;
     }
-    return true;
+    const ve::OutputResult written = ve::writeOutputFile(file, pdf);
+    if (!written.ok) error = written.error;
+    return written.ok;
 }
 
 }  // namespace velmira

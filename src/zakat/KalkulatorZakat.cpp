@@ -371,6 +371,11 @@ void KalkulatorZakat::showFetchStatus(int reason) {
     status->setEnabled(failed);
 }
 
+void KalkulatorZakat::say(const char* key) {
+    DialogUtils::getInstance()->showToast(this, 3, GlobalVariables::getInstance()->fontName,
+                                          GlobalVariables::getString(key), 30);
+}
+
 void KalkulatorZakat::cancelAuto(int reason) {
     showFetchStatus(reason);
     if (reason == kGoldFailed || reason == kRateFailed) {
@@ -507,8 +512,16 @@ void KalkulatorZakat::commitActive() {
     ZakatItem* item = activeItem;
     if (!item) return;
     activeItem = nullptr;
-    if (item->entity && item->entity->editable)
-        item->entity->value = zakat::leadingNumber(item->valueField->getInputText());
+    if (item->entity && item->entity->editable) {
+        const std::string typed = item->valueField->getInputText();
+        const bool share = section == zakat::kBusiness && businessEntries.size() > 2 && item->entity == businessEntries[2];
+        switch (zakat::checkAmount(typed, share)) {
+            case zakat::AmountCheck::Fits: item->entity->value = zakat::leadingNumber(typed); break;
+            // Refused with a message: the row keeps its earlier amount.
+            case zakat::AmountCheck::TooLong: say("zakat_amount_too_long"); break;
+            case zakat::AmountCheck::ShareAbove100: say("zakat_share_range"); break;
+        }
+    }
     item->valueField->detachWithIME();
     item->refreshValue();
 }
@@ -528,6 +541,10 @@ bool KalkulatorZakat::onTextFieldInsertText(TextFieldTTF* field, const char* tex
     const std::string inserted(text, static_cast<size_t>(length));
     switch (zakat::judgeInsertion(inserted)) {
         case zakat::Insertion::Accept: return false;
+        case zakat::Insertion::Refuse:
+            // Amounts are never negative: a minus sign is answered, not dropped silently.
+            if (inserted.find('-') != std::string::npos) say("zakat_no_negative");
+            return true;
         case zakat::Insertion::EndInput: {
             // Text that came with the line end (a paste) is kept when it would have
             // been accepted alone.

@@ -66,6 +66,8 @@ public:
     void getKursCallback(ve::HttpClient* client, ve::HttpResponse* response);
     void cancelAuto(int reason);
     void showFetchStatus(int reason);
+    // A short message (a toast) of the string table key.
+    void say(const char* key);
 
     // ---- currencies
     void populateCurrency();

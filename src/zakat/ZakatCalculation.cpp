@@ -79,6 +79,29 @@ double leadingNumber(const std::string& text) {
     return std::isfinite(v) ? v : 0;
 }
 
+AmountCheck checkAmount(const std::string& text, bool share) {
+    int whole = 0, significant = 0;
+    bool point = false, leading = true;
+    for (char c : text) {
+        if (c == '.') {
+            if (point) break;  // what leadingNumber reads ends here
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') break;
+        if (leading && c == '0') {
+            if (point) ++significant;  // zeros after the point still take a place
+            continue;
+        }
+        leading = false;
+        ++significant;
+        if (!point) ++whole;
+    }
+    if (whole > kMaxWholeDigits || significant > kMaxSignificantDigits) return AmountCheck::TooLong;
+    if (share && leadingNumber(text) > 100) return AmountCheck::ShareAbove100;
+    return AmountCheck::Fits;
+}
+
 std::string editingText(double value) {
     if (value == 0) return "";
     char buffer[64];

@@ -46,6 +46,15 @@ double netAmount(int section, const std::vector<ZakatEntity*>& rows);
 // The number a field's text begins with, read as far as it can continue a decimal
 // number ("12.5.3" is 12.5, "" and "abc" are 0).
 double leadingNumber(const std::string& text);
+// What a row's typed text may be: an amount of at most 13 digits before the point and 15
+// digits in all, the places after the point included (the arithmetic of a section stays exact: twelve months of
+// such an amount and more are still whole in a double, and no digit is shown that was
+// not typed), a share of ownership from 0 to 100 %.
+enum class AmountCheck { Fits, TooLong, ShareAbove100 };
+constexpr int kMaxWholeDigits = 13;
+constexpr int kMaxSignificantDigits = 15;
+AmountCheck checkAmount(const std::string& text, bool share);
+
 // The value as a field shows it for editing: rounded, no separators, "" for 0.
 std::string editingText(double value);
 

@@ -66,7 +66,9 @@ TEST_F(ConfigTest, FileLinesCommentsQuotesAndFaults) {
     std::vector<std::string> problems = config().problems();
     EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
                             [](const std::string& p) { return p.find("c.conf:5") != std::string::npos; }));
-    EXPECT_TRUE(logs.contains("test.unknown"));
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& p) {
+        return p.find("c.conf:6 names no setting: test.unknown; not used") != std::string::npos;
+    }));
     EXPECT_TRUE(config().loadFile(dir.file("absent.conf"))) << "no file is the normal case";
     EXPECT_EQ(config().getInt("test.count", 0), 3) << "the earlier file's values are gone";
 }
@@ -100,7 +102,8 @@ TEST_F(ConfigTest, UnfitValuesAreMarkedReportedAndNotUsed) {
     config().reportProblems();
     EXPECT_EQ(std::count_if(logs.lines().begin(), logs.lines().end(),
                             [](const std::string& l) { return l.rfind("Warning: setting", 0) == 0; }),
-              4);
+              5)
+        << "the four unfit values and the name of no setting";
     for (const std::string& l : logs.lines()) {
         EXPECT_EQ(l.find('\x1b'), std::string::npos) << "control bytes are escaped";
         EXPECT_LT(l.size(), 400u) << "a huge name is cut";

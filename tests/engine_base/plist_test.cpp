@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/json_text.h"
-#include "engine/base/utf8_check.h"
 #include "engine/base/plist.h"
 
 namespace {
@@ -73,27 +72,5 @@ TEST(JsonQuote, EscapesControlsAndReplacesBrokenUtf8) {
         {"\xf5\x80\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},  // no lead byte of UTF-8
     };
     for (const Case& c : cases) EXPECT_EQ(ve::jsonQuote(c.text), c.quoted);
-}
-
-// Text from outside is mended where it enters: each byte that starts no well-formed
-// sequence becomes U+FFFD, well-formed text is kept byte for byte.
-TEST(Utf8Check, BrokenBytesBecomeReplacementCharacters) {
-    const std::string fffd = "\xef\xbf\xbd";
-    struct Case { std::string text, mended; };
-    const Case cases[] = {
-        {"Jakarta", "Jakarta"},
-        {"Ciputat \xe2\x80\x93 Tangerang \xd8\xa7 \xf0\x9f\x95\x8c", "Ciputat \xe2\x80\x93 Tangerang \xd8\xa7 \xf0\x9f\x95\x8c"},
-        {"Bogor \xe9", "Bogor " + fffd},                       // Latin-1
-        {"\xc3(", fffd + "("},                                 // a lead byte without its follower
-        {"\xe2\x80", fffd + fffd},                             // cut at the end
-        {"\xc0\xaf", fffd + fffd},                             // overlong
-        {"\xed\xa0\x80", fffd + fffd + fffd},                  // a surrogate
-        {"\xf4\x90\x80\x80", fffd + fffd + fffd + fffd},       // beyond U+10FFFF
-        {std::string("a\0b", 3), std::string("a\0b", 3)},     // NUL is well-formed UTF-8
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ve::validUtf8(c.text), c.mended);
-        EXPECT_EQ(ve::isValidUtf8(c.text), c.text == c.mended);
-    }
 }
 

@@ -1,6 +1,7 @@
 // The prayer commands run as a user runs them: the program in a child process.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "alarms/AlarmInstance.h"
 #include "engine/services/time_zone.h"
 #include "prayer/PrayerCommands.h"
 #include "support/program_run.h"
@@ -113,6 +115,43 @@ TEST(Commands, BadArgumentsSayWhatIsWrongOnOneLineAndFail) {
     }
 }
 
+// "velmira settings" marks every line of the settings file it cannot use, with the reason.
+TEST(SettingsCommand, MarksEveryUnusableLineWithItsReason) {
+    testing_support::TempDir dir;
+    const std::string file = dir.file("velmira.conf");
+    std::ofstream(file) << "bogus.name = 1\n"
+                           "service.geocode\n"
+                           "service.overpass = abc\x01" "def\n"
+                        << std::string(10000, 'n') << " = 1\n"
+                        << "service.place_search_key = s3cr3t-key\n"
+                           "location.position = 91,200\n"
+                           "alarm.late_minutes = -5\n"
+                           "http.timeout = 0x10\n"
+                           "http.ca_file = " << dir.file("no-such-ca.pem") << "\n";
+    ::chmod(file.c_str(), 0644);
+    ::setenv("VELMIRA_CONFIG", file.c_str(), 1);
+    const Outcome r = velmira("settings");
+    ::unsetenv("VELMIRA_CONFIG");
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct Mark { const char* what; std::string says; };
+    const Mark marks[] = {
+        {"a name of no setting", file + ":1 names no setting: bogus.name; not used"},
+        {"a line without a value", file + ":2 is not \"name = value\""},
+        {"control bytes", "! abc\\x01def from " + file + ": holds control characters"},
+        {"a 10,000-character name", ":4 names no setting: nnnnnnnnnn"},
+        {"its length", "(10000 characters); not used"},
+        {"a secret others can read", ":5 holds the secret service.place_search_key but other users can read the file"},
+        {"the remedy", "chmod 600 " + file},
+        {"a position off the globe", "! 91,200 from " + file + ": not \"latitude,longitude\" within"},
+        {"a negative delay", "! -5 from " + file + ": outside 0 to 1440"},
+        {"a hexadecimal number", "! 0x10 from " + file + ": not a number"},
+        {"a CA file that does not exist", "no-such-ca.pem from " + file + ": no file that can be read"},
+    };
+    for (const Mark& m : marks) EXPECT_NE(r.out.find(m.says), std::string::npos) << m.what << " in\n" << r.out.substr(0, 4000);
+    EXPECT_EQ(r.out.find("s3cr3t-key"), std::string::npos) << "a secret is never shown";
+    EXPECT_EQ(r.out.find(std::string(200, 'n')), std::string::npos) << "a huge name is cut";
+}
+
 TEST(QiblaCommand, PrintsTheDirectionWithTwoDecimals) {
     EXPECT_EQ(velmira("qibla --lat -6.2 --lon 106.8").out, "295.16\n");
     EXPECT_EQ(velmira("qibla --lat 30.0 --lon 31.2").out, "135.87\n");
@@ -126,6 +165,32 @@ TEST(HijriCommand, PrintsTheDateThenTheNextHoliday) {
     EXPECT_EQ(velmira("hijri --date 2024-07-08 --calendar tabular --lang en").out,
               "1 Muharram 1446\nIslamic New Year\n1 Muharram 1446\n0\n")
         << "the stored correction, 0 by default";
+}
+
+// The calendar goes where the user points: "-" is the standard output, a link is
+// followed, a folder or a named pipe is refused with a failing status.
+TEST(TimesCommand, TheCalendarFileIsWrittenIntoOrRefused) {
+    testing_support::TempDir dir;
+    const std::string place = " --days 2 --date 2024-06-20 --lat 51.5 --lon -0.12 --tz 1";
+    Outcome out = velmira("times --ics -" + place);
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << "only the calendar on the standard output";
+    std::filesystem::create_directory(dir.file("folder"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    std::ofstream(dir.file("real.ics")) << "old";
+    std::filesystem::create_symlink("real.ics", dir.file("link.ics"));
+    EXPECT_EQ(velmira("times --ics " + dir.file("link.ics") + place).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.ics")));
+    std::ifstream written(dir.file("real.ics"));
+    std::string first;
+    std::getline(written, first);
+    EXPECT_EQ(first, "BEGIN:VCALENDAR\r");
+    for (const char* bad : {"folder", "pipe"}) {
+        Outcome r = velmira("times --ics " + dir.file(bad) + place);
+        EXPECT_EQ(r.status, 1) << bad;
+        EXPECT_NE(r.err.find(std::string("cannot write ") + dir.file(bad) + ": it is a"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe")));
 }
 
 // 18 February 2026: Ramadan began that day by Umm al-Qura and by Muhammadiyah, the day
@@ -191,6 +256,101 @@ TEST(ProgramEnd, HandsThePrayerTimesOverToTheAlarmService) {
     text << in.rdbuf();
     for (const char* key : {"todayPrayersTime", "tomorrowPrayersTime", "todayPrayersUtc", "tomorrowPrayersUtc"})
         EXPECT_NE(text.str().find(key), std::string::npos) << key << " in " << text.str();
+}
+
+// One application per data folder: while one holds it, a headless run on it says so and
+// fails, and the commands, which only read, still run. The folder is free again after.
+TEST(ProgramStart, ADataFolderInUseRefusesASecondApplicationButNotTheCommands) {
+    testing_support::TempDir data;
+    const std::string run = "--headless --frames 1 --data-dir " + data.path();
+    {
+        auto first = velmira::alarms::InstanceLock::acquire(data.file("velmira.lock"));  // as a running window holds it
+        ASSERT_NE(first, nullptr);
+        Outcome second = velmira(run);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_NE(second.err.find("the data folder " + data.path() + " is in use by another Velmira (process " +
+                                  std::to_string(::getpid()) + ")"),
+                  std::string::npos)
+            << second.err;
+        EXPECT_EQ(velmira("times --lat -6.2 --lon 106.8 --tz 7").status, 0) << "the commands only read";
+    }
+    Outcome after = velmira(run);
+    EXPECT_EQ(after.status, 0) << after.err;
+}
+
+// A second start of the window on a folder in use brings the running window to the
+// front and ends; the first goes on (SDL's off-screen video driver stands in for a desktop).
+TEST(ProgramStart, ASecondWindowOnAFolderInUseBringsTheFirstToTheFront) {
+    testing_support::TempDir data;
+    const std::string env = "SDL_VIDEODRIVER=offscreen VELMIRA_AUDIO_BACKEND=null ";
+    FILE* first = ::popen((env + VELMIRA_PROGRAM " --seconds 2 --data-dir " + data.path() + " 2>&1").c_str(), "r");
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 200 && velmira::alarms::runningService(data.file("velmira.lock")) <= 0; ++i) ::usleep(20000);
+    const long holder = velmira::alarms::runningService(data.file("velmira.lock"));
+    ASSERT_GT(holder, 0) << "the first window holds its folder";
+    const Outcome second = velmira("--data-dir " + data.path());  // XDG_DATA_HOME of its own: a window start
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.err.find("(process " + std::to_string(holder) + "); its window was brought to the front"),
+              std::string::npos)
+        << second.err;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, first)) {}
+    const int status = ::pclose(first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first window ran on to its end";
+    std::ifstream log(data.file("velmira.log"));
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("Window: brought to the front at another start's request"), std::string::npos);
+}
+
+// A small file system of the test's own (mounting one needs the right to); unmounted at the end.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const std::string& at) : at_(at) {
+        mounted_ = std::system(("mount -t tmpfs -o size=256k tmpfs '" + at + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) std::system(("umount '" + at_ + "'").c_str());
+    }
+    bool mounted() const { return mounted_; }
+    bool readOnly() { return std::system(("mount -o remount,ro '" + at_ + "' 2>/dev/null").c_str()) == 0; }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+// Settings that cannot be saved are never a silent success: a headless run on a full
+// disk or a read-only folder says why on the terminal and fails.
+TEST(ProgramEnd, SettingsThatCannotBeSavedFailTheRunAndSayWhy) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directory(dir.file("disk"));
+    SmallFileSystem disk(dir.file("disk"));
+    if (!disk.mounted()) GTEST_SKIP() << "this user cannot mount a small file system: the full and read-only disks are not tried";
+    const std::string data = dir.file("disk/data");
+    const std::string start = "--headless --now 2026-03-05T10:00:00 --tz Asia/Jakarta --data-dir " + data;
+    const std::string run = start + " --frames 2";
+    Outcome first = velmira(run);
+    ASSERT_EQ(first.status, 0) << first.err;
+    {
+        // The disk filled up by another file: the store's next commit finds no room.
+        std::ofstream filler(dir.file("disk/filler"), std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {}
+    }
+    Outcome full = velmira(run);
+    EXPECT_EQ(full.status, 4);
+    EXPECT_NE(full.err.find("Settings cannot be saved: the disk of the folder " + data + " is full"), std::string::npos)
+        << full.err;
+    std::filesystem::remove(dir.file("disk/filler"));
+    ASSERT_TRUE(disk.readOnly());
+    // Past the splash: the window's notice is up over the home screen.
+    Outcome readOnly = velmira(start + " --seconds 4 --dump-at-end " + dir.file("scene.json"));
+    EXPECT_EQ(readOnly.status, 4);
+    const std::string message = "Settings cannot be saved: the folder " + data + " is read-only";
+    EXPECT_NE(readOnly.err.find(message), std::string::npos) << readOnly.err;
+    std::ifstream dump(dir.file("scene.json"));
+    const std::string scene((std::istreambuf_iterator<char>(dump)), {});
+    EXPECT_NE(scene.find(message + "."), std::string::npos) << "the notice in the window";
 }
 
 TEST(PrayerCalendar, SkipsTimesTheSunNeverReaches) {

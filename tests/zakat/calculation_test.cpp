@@ -109,6 +109,30 @@ TEST(ZakatFields, NumbersReadAndShownForEditing) {
     EXPECT_DOUBLE_EQ(zakat::leadingNumber(zakat::editingText(1234.56)), 1235) << "leaving without typing stores 1235";
 }
 
+// What cannot be calculated exactly is refused, never shown with digits that were not typed.
+TEST(ZakatFields, AmountsThatCannotBeExactAndSharesAbove100AreRefused) {
+    using zakat::AmountCheck;
+    const std::string four00(400, '9');
+    struct Case { std::string text; bool share; AmountCheck expected; } cases[] = {
+        {"9999999999999", false, AmountCheck::Fits},          // 13 digits
+        {"99999999999999", false, AmountCheck::TooLong},      // 14 before the point
+        {"1234567890123.45", false, AmountCheck::Fits},       // 15 significant digits
+        {"1234567890123.456", false, AmountCheck::TooLong},   // 16
+        {"0000000000000000007", false, AmountCheck::Fits},    // leading zeros are no digits
+        {"0.000000000000001", false, AmountCheck::Fits},      // 15 places
+        {"0.0000000000000001", false, AmountCheck::TooLong},  // a place too far after the point
+        {four00, false, AmountCheck::TooLong},
+        {"", false, AmountCheck::Fits},
+        {"100", true, AmountCheck::Fits},
+        {"0", true, AmountCheck::Fits},
+        {"100.01", true, AmountCheck::ShareAbove100},
+        {"1000000000000", true, AmountCheck::ShareAbove100},
+        {"1000000000000", false, AmountCheck::Fits},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zakat::checkAmount(c.text, c.share), c.expected) << c.text.substr(0, 40) << (c.share ? " %" : "");
+}
+
 TEST(ZakatFields, InsertionFilterJudgesTheLastCharacter) {
     using zakat::Insertion;
     struct Case { const char* text; Insertion expected; } cases[] = {

@@ -81,6 +81,33 @@ TEST_F(ZakatRowsTest, InputFilterAndTheRoundedEditingValue) {
     EXPECT_DOUBLE_EQ(value(2), 1235);
 }
 
+// Amounts beyond exact arithmetic, a share above 100 % and a minus sign get a message and
+// leave the row as it was.
+TEST_F(ZakatRowsTest, RefusedAmountsAreSaidAndKeepTheRowsValue) {
+    KalkulatorZakat* z = openDetail();
+    z->currentEntries()[0]->value = 500;
+    row(0)->refreshValue();
+    tapRow(0);
+    type("12345678901234567");
+    type("\r");
+    EXPECT_DOUBLE_EQ(value(0), 500);
+    EXPECT_EQ(toasts(), std::vector<std::string>{GlobalVariables::getString("zakat_amount_too_long")});
+    EXPECT_EQ(row(0)->valueField->getInputText(), "500.00") << "no digit shown that was not typed";
+
+    z->selectSection(zakat::kBusiness);
+    frames(2);
+    tapRow(2);
+    type("150");
+    type("\r");
+    EXPECT_DOUBLE_EQ(value(2), 0);
+    EXPECT_NE(std::find(toasts().begin(), toasts().end(), GlobalVariables::getString("zakat_share_range")), toasts().end());
+
+    tapRow(1);
+    type("-");
+    EXPECT_EQ(row(1)->valueField->getInputText(), "");
+    EXPECT_NE(std::find(toasts().begin(), toasts().end(), GlobalVariables::getString("zakat_no_negative")), toasts().end());
+}
+
 TEST_F(ZakatRowsTest, SectionsTabsAndAnEditKeptAcrossThem) {
     KalkulatorZakat* z = openDetail();
     EXPECT_EQ(z->list->items->count() > 0, true);
