@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calendar/HijriCriteria.h"
+#include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/services/file_utils.h"
@@ -314,6 +315,10 @@ bool HijriCalendar::awaitsIsbat(int year, int month, int today) const {
     if (kind_ != HijriCalendarKind::Mabims || territoryPoints(place_.countryCode).empty()) return false;
     if (month != 9 && month != 10 && month != 12) return false;
     return monthStart(year, month) > today;
+}
+
+std::string hijriYearText(int year) {
+    return Function::fillPlaceholder(GlobalVariables::getString("hijri_year"), "year", std::to_string(year));
 }
 
 }  // namespace velmira

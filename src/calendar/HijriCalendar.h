@@ -105,4 +105,7 @@ private:
     std::string cacheKey_;
 };
 
+// A Hijri year as the language writes it: "1448 H" in Indonesian, "1448 AH" in English.
+std::string hijriYearText(int year);
+
 }  // namespace velmira

@@ -167,7 +167,7 @@ void KalenderHijriah::viewCalendarMonthly(int year, int month) {
     if (labelHDate) {
         // A long name is drawn smaller, between the ornaments of its band.
         constexpr float kTitleRoom = 280;
-        labelHDate->setString(name + " " + std::to_string(year) + "H");
+        labelHDate->setString(name + " " + velmira::hijriYearText(year));
         const float width = labelHDate->getContentSize().width;
         labelHDate->setScale(width > kTitleRoom ? kTitleRoom / width : 1);
     }

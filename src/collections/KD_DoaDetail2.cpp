@@ -79,40 +79,34 @@ void KD_ListItem::buildContent() {
     content = RefPtr<ORV_ListViewItem>(ORV_ListViewItem::create());
     content->setName("pageContent");
     float y = -20;  // the title sits above the pager, so the first block starts near the top
+    // A centred text on its backing picture, `padding` taller than the text, moved up by
+    // `joinUp` to close the gap to the block above.
+    auto addTextBlock = [&](const ListMenuEntityType& block, Color3B colour, const char* backing, Color3B tint,
+                            float padding, float joinUp) {
+        Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrameName(backing);
+        if (!bg) return;
+        bg->setColor(tint);
+        Label* text = Label::create(block.source, block.font, static_cast<float>(block.fontSize), Size(W - 60, 0),
+                                    TextHAlignment::Center);
+        text->setColor(colour);
+        const float h = text->getContentSize().height + padding;
+        y += joinUp;
+        bg->setPreferredSize(Size(W - 20, h));
+        bg->setAnchorPoint({0.5f, 1});
+        bg->setPosition(W / 2, y);
+        text->setPosition((W - 20) / 2, h / 2);
+        bg->addChild(text);
+        content->addChild(bg);
+        y -= h + 10;
+    };
     if (entity) {
         for (const auto& block : entity->contents) {
             if (block->kind == ListMenuEntityType::Text) {
-                Label* text = Label::create(block->source, block->font, static_cast<float>(block->fontSize),
-                                            Size(W - 60, 0), TextHAlignment::Center);
-                text->setColor(Theme::colour(ColourRole::OnBand));
-                const float h = text->getContentSize().height + 60;
-                Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrameName("rounded.png");
-                if (!bg) continue;
-                bg->setPreferredSize(Size(W - 20, h));
-                bg->setAnchorPoint({0.5f, 1});
-                bg->setPosition(W / 2, y);
-                text->setPosition((W - 20) / 2, h / 2);
-                bg->addChild(text);
-                content->addChild(bg);
-                y -= h + 10;
+                addTextBlock(*block, Theme::colour(ColourRole::OnBand), "rounded.png", ve::colors::white, 60, 0);
             } else if (block->kind == ListMenuEntityType::Transliteration) {
                 // On the white of the Arabic block above it, joined to it, in the deep green.
-                if (block->source.empty()) continue;
-                Label* text = Label::create(block->source, block->font, static_cast<float>(block->fontSize),
-                                            Size(W - 60, 0), TextHAlignment::Center);
-                text->setColor(Theme::colour(ColourRole::Accent));
-                const float h = text->getContentSize().height + 24;
-                Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrameName("ayyah_netral.png");
-                if (!bg) continue;
-                bg->setColor(Theme::colour(ColourRole::BlockTint));
-                y += 14;  // closes the gap left after the Arabic block
-                bg->setPreferredSize(Size(W - 20, h));
-                bg->setAnchorPoint({0.5f, 1});
-                bg->setPosition(W / 2, y);
-                text->setPosition((W - 20) / 2, h / 2);
-                bg->addChild(text);
-                content->addChild(bg);
-                y -= h + 10;
+                if (!block->source.empty()) addTextBlock(*block, Theme::colour(ColourRole::Accent), "ayyah_netral.png",
+                                                         Theme::colour(ColourRole::BlockTint), 24, 14);
             } else if (block->kind == ListMenuEntityType::Image) {
                 Sprite* picture = Sprite::createWithSpriteFrameName(block->source);
                 Sprite* shown = picture;

@@ -581,7 +581,7 @@ void MainScene::showHijriDate() {
     if (shown.month >= 1 && shown.month <= 12) {
         setText("tanggalLabel", std::to_string(shown.day) + " " +
                                     GlobalVariables::getString(settings->hijriMonthKeys[shown.month - 1]) + "\n" +
-                                    std::to_string(shown.year) + " H");
+                                    velmira::hijriYearText(shown.year));
     }
     int weekday = local.tm_wday;
     if (weekday >= 0 && weekday < static_cast<int>(settings->dayKeys.size()))

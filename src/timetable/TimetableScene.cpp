@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/SceneController.h"
+#include "calendar/HijriCalendar.h"
 #include "calendar/IslamicDate.h"
 #include "core/CommandOptions.h"
 #include "core/DialogUtils.h"
@@ -171,8 +172,8 @@ void TimetableScene::fill() {
     // The buttons name where they lead.
     const TextBox box{150, 0, 13, 1};
     if (table.ramadan) {
-        previous_->setTitleFitted("‹ " + std::to_string(table.year - 1) + " H", 19, box);
-        next_->setTitleFitted(std::to_string(table.year + 1) + " H ›", 19, box);
+        previous_->setTitleFitted("‹ " + hijriYearText(table.year - 1), 19, box);
+        next_->setTitleFitted(hijriYearText(table.year + 1) + " ›", 19, box);
         const CivilDate first = table.days.empty() ? today : table.days.front().date;
         const int m = markedRow >= 0 || table.days.empty() ? today.month : first.month;
         ramadan_->setTitleFitted(GlobalVariables::getString("gmonth" + std::to_string(m)), 19, TextBox{180, 0, 13, 1});

@@ -70,4 +70,26 @@ private:
     std::vector<std::string> savedPaths_;
 };
 
+// A day of alarms at Jakarta (2026-12-24, its five prayers) with a service that records
+// what it announces and plays, in English.
+class JakartaDayTest : public AlarmsTest {
+protected:
+    void SetUp() override {
+        AlarmsTest::SetUp();
+        storePlace(-6.175392f, 106.827153f, "Asia/Jakarta", 7, "Jakarta");
+        sandbox.store().setInteger("language", 1);
+        sandbox.store().flush();
+        settings = readAlarmSettings();
+        dayStart = at("Asia/Jakarta", "2026-12-24T00:00:00");
+        day = alarmEvents(settings, dayStart, dayStart + 86400);
+        ASSERT_EQ(day.size(), 5u);
+    }
+    RecordingNotifier notifier;
+    RecordingSound sound;
+    AlarmService service{notifier, sound};
+    AlarmSettings settings;
+    int64_t dayStart = 0;
+    std::vector<AlarmEvent> day;
+};
+
 }  // namespace alarms_test

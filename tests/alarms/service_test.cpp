@@ -6,18 +6,8 @@
 namespace alarms_test {
 namespace {
 
-class ServiceTest : public AlarmsTest {
+class ServiceTest : public JakartaDayTest {
 protected:
-    void SetUp() override {
-        AlarmsTest::SetUp();
-        storePlace(-6.175392f, 106.827153f, "Asia/Jakarta", 7, "Jakarta");
-        sandbox.store().setInteger("language", 1);
-        sandbox.store().flush();
-        settings = readAlarmSettings();
-        dayStart = at("Asia/Jakarta", "2026-12-24T00:00:00");
-        day = alarmEvents(settings, dayStart, dayStart + 86400);
-        ASSERT_EQ(day.size(), 5u);
-    }
     // Runs the service as its loop would, from wake to wake, up to `until`.
     int64_t runUntil(int64_t from, int64_t until) {
         int64_t t = from;
@@ -34,13 +24,6 @@ protected:
             if (r.event.prayer == p && r.event.isReminder() == reminder) return &r;
         return nullptr;
     }
-
-    RecordingNotifier notifier;
-    RecordingSound sound;
-    AlarmService service{notifier, sound};
-    AlarmSettings settings;
-    int64_t dayStart = 0;
-    std::vector<AlarmEvent> day;
 };
 
 TEST_F(ServiceTest, ADayIsAnnouncedEachPrayerAtItsMinuteWithItsSound) {

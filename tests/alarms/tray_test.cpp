@@ -104,25 +104,7 @@ TEST(TrayIndicator, WithoutABusItStaysQuiet) {
     EXPECT_EQ(tray.descriptor(), -1);
 }
 
-class AlarmTrayTest : public AlarmsTest {
-protected:
-    void SetUp() override {
-        AlarmsTest::SetUp();
-        storePlace(-6.175392f, 106.827153f, "Asia/Jakarta", 7, "Jakarta");
-        sandbox.store().setInteger("language", 1);
-        sandbox.store().flush();
-        settings = readAlarmSettings();
-        dayStart = at("Asia/Jakarta", "2026-12-24T00:00:00");
-        day = alarmEvents(settings, dayStart, dayStart + 86400);
-        ASSERT_EQ(day.size(), 5u);
-    }
-    RecordingNotifier notifier;
-    RecordingSound sound;
-    AlarmService service{notifier, sound};
-    AlarmSettings settings;
-    int64_t dayStart = 0;
-    std::vector<AlarmEvent> day;
-};
+class AlarmTrayTest : public JakartaDayTest {};
 
 TEST_F(AlarmTrayTest, TheTooltipGivesTheNextPrayerAndTheTimeLeftAndTheMenuTodaysFiveTimes) {
     settings.prayers[Dhuhr] = false;  // not announced, still one of today's times

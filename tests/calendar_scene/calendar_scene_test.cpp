@@ -142,7 +142,7 @@ const ve::Color3B kGreen = Theme::light()[ColourRole::Ink];
 // 5 March 2026 is Thursday, 16 Ramadan 1447.
 TEST_F(CalendarTest, OpensOnTodaysMonthWithTheMarkerOnToday) {
     open("2026-03-05T10:00:00");
-    EXPECT_EQ(title(), "Ramadan 1447H");
+    EXPECT_EQ(title(), "Ramadan 1447 H");
     EXPECT_EQ(cal()->labelMDate->getString(), "5 Maret 2026");
     EXPECT_EQ(static_cast<ve::ui::Text*>(cal()->layout->findWidget("title_1"))->getString(), "Kalender Hijriah");
     expectGridOfShownMonth();
@@ -165,18 +165,18 @@ TEST_F(CalendarTest, EveryMonthListsItsHolidays) {
         std::vector<std::pair<std::string, std::string>> rows;
     };
     const std::vector<Expected> months = {  // from Shawwal 1447 on
-        {"Shawwal 1447H", {{"1 Eid al-Fitr", "20 March 2026"}}},
-        {"Dhu al-Qadah 1447H", {}},
-        {"Dhu al-Hijjah 1447H", {{"9 Day of Arafah", "26 May 2026"}, {"10 Eid al-Adha", "27 May 2026"}}},
-        {"Muharram 1448H", {{"1 Islamic New Year", "17 June 2026"}, {"10 Day of Ashura", "26 June 2026"}}},
-        {"Safar 1448H", {}},
-        {"Rabi al-Awwal 1448H", {{"12 Mawlid, the Prophet's Birthday", "26 August 2026"}}},
-        {"Rabi al-Thani 1448H", {}},
-        {"Jumada al-Ula 1448H", {}},
-        {"Jumada al-Akhirah 1448H", {}},
-        {"Rajab 1448H", {{"27 Isra and Miraj", "6 January 2027"}}},
-        {"Shaban 1448H", {{"15 Mid-Shaban", "24 January 2027"}}},
-        {"Ramadan 1448H", {{"1 First Day of Ramadan", "8 February 2027"}}},
+        {"Shawwal 1447 AH", {{"1 Eid al-Fitr", "20 March 2026"}}},
+        {"Dhu al-Qadah 1447 AH", {}},
+        {"Dhu al-Hijjah 1447 AH", {{"9 Day of Arafah", "26 May 2026"}, {"10 Eid al-Adha", "27 May 2026"}}},
+        {"Muharram 1448 AH", {{"1 Islamic New Year", "17 June 2026"}, {"10 Day of Ashura", "26 June 2026"}}},
+        {"Safar 1448 AH", {}},
+        {"Rabi al-Awwal 1448 AH", {{"12 Mawlid, the Prophet's Birthday", "26 August 2026"}}},
+        {"Rabi al-Thani 1448 AH", {}},
+        {"Jumada al-Ula 1448 AH", {}},
+        {"Jumada al-Akhirah 1448 AH", {}},
+        {"Rajab 1448 AH", {{"27 Isra and Miraj", "6 January 2027"}}},
+        {"Shaban 1448 AH", {{"15 Mid-Shaban", "24 January 2027"}}},
+        {"Ramadan 1448 AH", {{"1 First Day of Ramadan", "8 February 2027"}}},
     };
     for (const Expected& m : months) {
         pressNext();
@@ -218,7 +218,7 @@ TEST_F(CalendarTest, SundayStartsInTheFirstCell) {
     for (const char* saturday : {"2025-12-27T08:00:00", "2026-01-03T08:00:00", "2026-01-10T08:00:00", "2026-01-17T08:00:00"}) {
         SCOPED_TRACE(saturday);
         open(saturday);
-        EXPECT_EQ(title(), "Rajab 1447H");
+        EXPECT_EQ(title(), "Rajab 1447 H");
         EXPECT_EQ(cal()->firstColumn, 0);
         EXPECT_EQ(day(0, 0), "1");
         EXPECT_EQ(marker().column, 6);
@@ -228,7 +228,7 @@ TEST_F(CalendarTest, SundayStartsInTheFirstCell) {
     open("2026-03-05T10:00:00");  // and when reached by the buttons
     pressPrev();
     pressPrev();
-    EXPECT_EQ(title(), "Rajab 1447H");
+    EXPECT_EQ(title(), "Rajab 1447 H");
     EXPECT_EQ(day(0, 0), "1");
     expectGridOfShownMonth();
 }
@@ -238,14 +238,14 @@ TEST_F(CalendarTest, SundayStartsInTheFirstCell) {
 TEST_F(CalendarTest, CorrectionDecidesTodaysMonthAndMarker) {
     store().setInteger("hijriCorrection", 1);
     open("2026-03-18T10:00:00");  // Wednesday 29 Ramadan 1447, 30 Ramadan corrected
-    EXPECT_EQ(title(), "Ramadan 1447H");
+    EXPECT_EQ(title(), "Ramadan 1447 H");
     EXPECT_EQ(marker().column, 3);
     EXPECT_EQ(day(marker().row, 3), "30");
     EXPECT_EQ(cal()->firstColumn, 2);  // the corrected 1st is Tuesday 17 February
     EXPECT_EQ(rows()[0].second, "17 Februari 2026");
     expectGridOfShownMonth();
     open("2026-03-19T10:00:00");  // Thursday 30 Ramadan, corrected 1 Shawwal
-    EXPECT_EQ(title(), "Syawal 1447H");
+    EXPECT_EQ(title(), "Syawal 1447 H");
     EXPECT_EQ(marker(), (Cell{0, 4}));
     EXPECT_EQ(rows(), (std::vector<std::pair<std::string, std::string>>{{"1 Hari Raya Idulfitri", "19 Maret 2026"}}));
     expectGridOfShownMonth();
@@ -254,7 +254,7 @@ TEST_F(CalendarTest, CorrectionDecidesTodaysMonthAndMarker) {
     EXPECT_EQ(marker(), (Cell{0, 4}));
     store().setInteger("hijriCorrection", -1);
     open("2026-02-18T10:00:00");  // Wednesday 1 Ramadan, corrected 29 Shaban (the last)
-    EXPECT_EQ(title(), "Syakban 1447H");
+    EXPECT_EQ(title(), "Syakban 1447 H");
     EXPECT_EQ(marker().column, 3);
     EXPECT_EQ(day(marker().row, 3), "29");
     expectGridOfShownMonth();
@@ -290,10 +290,10 @@ TEST_F(CalendarTest, SwipesOverTheGridChangeTheMonth) {
 
 TEST_F(CalendarTest, ButtonsGoAcrossTheYearAndTwelveEachWayComeBackToToday) {
     open("2026-06-20T10:00:00");  // 4 Muharram 1448
-    ASSERT_EQ(title(), "Muharam 1448H");
+    ASSERT_EQ(title(), "Muharam 1448 H");
     const Cell today = marker();
     pressPrev();
-    EXPECT_EQ(title(), "Zulhijah 1447H");
+    EXPECT_EQ(title(), "Zulhijah 1447 H");
     EXPECT_EQ(cal()->firstColumn, weekdayOf(1, 12, 1447));
     expectGridOfShownMonth();
     pressNext();
@@ -302,20 +302,20 @@ TEST_F(CalendarTest, ButtonsGoAcrossTheYearAndTwelveEachWayComeBackToToday) {
         expectGridOfShownMonth();
         EXPECT_EQ(marker(), Cell{});
     }
-    EXPECT_EQ(title(), "Muharam 1449H");
+    EXPECT_EQ(title(), "Muharam 1449 H");
     for (int i = 0; i < 12; ++i) {
         pressPrev();
         expectGridOfShownMonth();
     }
-    EXPECT_EQ(title(), "Muharam 1448H");
+    EXPECT_EQ(title(), "Muharam 1448 H");
     EXPECT_EQ(marker(), today);
     EXPECT_EQ(day(today.row, today.column), "4");
     // Twenty-five back over two years changes of length, then home again by Home.
     for (int i = 0; i < 25; ++i) pressPrev();
-    EXPECT_EQ(title(), "Zulhijah 1445H");
+    EXPECT_EQ(title(), "Zulhijah 1445 H");
     expectGridOfShownMonth();
     pressKey(Key::Home);
-    EXPECT_EQ(title(), "Muharam 1448H");
+    EXPECT_EQ(title(), "Muharam 1448 H");
     EXPECT_EQ(marker(), today);
 }
 
@@ -328,18 +328,18 @@ TEST_F(CalendarTest, MuharramOfYearOneHasNoMonthBefore) {
     scene->addChild(cal_ = KalenderHijriah::create());
     ve::Director::instance().replaceScene(scene);
     frames(1);
-    ASSERT_EQ(title(), "Muharam 1H");
+    ASSERT_EQ(title(), "Muharam 1 H");
     EXPECT_EQ(day(marker().row, marker().column), "1");
     expectGridOfShownMonth();
     pressPrev();
     pressKey(Key::Left);
     swipe({100, 450}, {400, 450});
-    EXPECT_EQ(title(), "Muharam 1H");
+    EXPECT_EQ(title(), "Muharam 1 H");
     EXPECT_EQ(cal()->monthStart->year, 2026);  // the corrected 1 Muharram 1 is the real today
     EXPECT_EQ(cal()->monthStart->month, 3);
     EXPECT_EQ(cal()->monthStart->day, 5);
     pressNext();
-    EXPECT_EQ(title(), "Safar 1H");
+    EXPECT_EQ(title(), "Safar 1 H");
     expectGridOfShownMonth();
 }
 
@@ -350,9 +350,9 @@ TEST_F(CalendarTest, ArrowAndPageKeysChangeTheMonth) {
         const char* title;
     };
     const Case cases[] = {
-        {Key::Right, "Syawal 1447H"}, {Key::PageDown, "Zulkaidah 1447H"}, {Key::Left, "Syawal 1447H"},
-        {Key::PageUp, "Ramadan 1447H"}, {Key::PageUp, "Syakban 1447H"}, {' ', "Syakban 1447H"},
-        {Key::Home, "Ramadan 1447H"},
+        {Key::Right, "Syawal 1447 H"}, {Key::PageDown, "Zulkaidah 1447 H"}, {Key::Left, "Syawal 1447 H"},
+        {Key::PageUp, "Ramadan 1447 H"}, {Key::PageUp, "Syakban 1447 H"}, {' ', "Syakban 1447 H"},
+        {Key::Home, "Ramadan 1447 H"},
     };
     for (const Case& c : cases) {
         pressKey(c.key);
@@ -361,7 +361,7 @@ TEST_F(CalendarTest, ArrowAndPageKeysChangeTheMonth) {
     keyDown(Key::Right);
     keyDown(Key::Right, true);  // a held key goes on
     keyUp(Key::Right);
-    EXPECT_EQ(title(), "Zulkaidah 1447H");
+    EXPECT_EQ(title(), "Zulkaidah 1447 H");
 }
 
 TEST_F(CalendarTest, BackKeyAndBackButtonGoHomeAndTheHomeButtonComesHere) {
@@ -374,7 +374,7 @@ TEST_F(CalendarTest, BackKeyAndBackButtonGoHomeAndTheHomeButtonComesHere) {
     frames(1);
     cal_ = running<KalenderHijriah>();
     ASSERT_NE(cal_, nullptr);
-    EXPECT_EQ(title(), "Ramadan 1447H");
+    EXPECT_EQ(title(), "Ramadan 1447 H");
     seconds(0.5);  // the opening animation has ended
     tapCentre(cal_->btnBack);
     EXPECT_NE(running<MainScene>(), nullptr);
@@ -390,7 +390,7 @@ TEST_F(CalendarTest, BackKeyAndBackButtonGoHomeAndTheHomeButtonComesHere) {
 TEST_F(CalendarTest, MabimsMonthsAndTheMoonBeforeTheComingStart) {
     store().setString("hijriCalendar", "mabims");
     open("2026-02-10T10:00:00");
-    EXPECT_EQ(title(), "Syakban 1447H");
+    EXPECT_EQ(title(), "Syakban 1447 H");
     EXPECT_EQ(day(cellOf(30).row, cellOf(30).column), "30");
     EXPECT_EQ(gregorianDay(cellOf(30).row, cellOf(30).column), "18");
     EXPECT_EQ(marker(), cellOf(22));  // 10 February is 22 Shaban
@@ -402,11 +402,11 @@ TEST_F(CalendarTest, MabimsMonthsAndTheMoonBeforeTheComingStart) {
                               "MABIMS: belum \u00B7 KHGT: terpenuhi \u00B7 Umm al-Qura: terpenuhi",
                           }));
     pressNext();
-    EXPECT_EQ(title(), "Ramadan 1447H");
+    EXPECT_EQ(title(), "Ramadan 1447 H");
     EXPECT_EQ(cal()->firstColumn, 4);  // Thursday
     store().setString("hijriCalendar", "mabims");
     open("2026-02-20T10:00:00");
-    EXPECT_EQ(title(), "Ramadan 1447H");
+    EXPECT_EQ(title(), "Ramadan 1447 H");
     EXPECT_EQ(moonRows().size(), 5u) << "the start of Shawwal is still to come";
     pressPrev();
     EXPECT_TRUE(moonRows().empty()) << "Ramadan's start is past";
@@ -437,7 +437,7 @@ TEST_F(CalendarTest, TheWheelScrollsTheListToTheMoonsLines) {
     store().setString("hijriCalendar", "mabims");
     open("2026-03-05T10:00:00");
     for (int i = 0; i < 4; ++i) pressNext();
-    ASSERT_EQ(title(), "Muharam 1448H");
+    ASSERT_EQ(title(), "Muharam 1448 H");
     ASSERT_EQ(rows().size(), 2u);
     ASSERT_FALSE(moonRows().empty());
     const float start = cal()->listEvent->getScrollOffset().y;

@@ -125,6 +125,15 @@ TEST_F(TimetableScreen, EnglishHeadingsAndTitles) {
     EXPECT_EQ(button("ramadanButton"), "Ramadan 1448") << "the Ramadan whose last days March holds";
 }
 
+TEST_F(TimetableScreen, EnglishRamadanButtonsWriteTheYearsAH) {
+    store().setInteger("language", 1);
+    store().setString("hijriCalendar", "tabular");
+    open("2027-02-12T13:30:00");  // 5 Ramadan 1448
+    ASSERT_TRUE(screen()->table.ramadan);
+    EXPECT_EQ(button("previousButton"), "‹ 1447 AH");
+    EXPECT_EQ(button("nextButton"), "1449 AH ›");
+}
+
 TEST_F(TimetableScreen, BackGoesHome) {
     open("2027-01-10T09:00:00");
     back();
