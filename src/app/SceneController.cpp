@@ -39,7 +39,7 @@ void SceneController::showKalenderScene() {
 
 void SceneController::showTimetableScene() {
     last_ = &SceneController::showTimetableScene;
-    Theme::enterScreen(false);
+    Theme::enterScreen(true);
     ve::Director::instance().replaceScene(TimetableScene::scene());
 }
 

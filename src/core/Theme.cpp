@@ -133,7 +133,8 @@ const std::vector<TextOnSurface>& Theme::textPairs() {
         {R::Holiday, R::RowOdd},     {R::Ink, R::RowGrey},        {R::Body, R::RowGrey},
         {R::InkSoft, R::RowGrey},     {R::Holiday, R::Page},       {R::Accent, R::RowEven},
         {R::OnHeading, R::Heading},  {R::OnListRow, R::ListRow},  {R::OnListRow, R::ListRowChosen},  {R::OnField, R::Field},
-        {R::Placeholder, R::Field},  {R::OnBox, R::Box},
+        {R::Placeholder, R::Field},  {R::OnBox, R::Box},          {R::Accent, R::SquareOdd},
+        {R::Ink, R::Highlight},
     };
     return pairs;
 }

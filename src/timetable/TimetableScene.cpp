@@ -9,6 +9,7 @@
 #include "core/DialogUtils.h"
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/label.h"
 #include "engine/scene/director.h"
@@ -26,10 +27,7 @@ using namespace velmira;
 
 namespace {
 
-// The palette (docs/look.md) and the table's geometry in design points.
-constexpr Color4B kPaper{250, 252, 244}, kGreen{21, 141, 33}, kCream{225, 234, 208}, kMint{171, 214, 175},
-    kHoney{240, 206, 118};
-constexpr Color3B kInk{29, 51, 0}, kWhite{255, 255, 255}, kGreenText{21, 141, 33};
+// The table's geometry in design points; its colours come from the look's palette.
 constexpr float kWidth = 614, kLeft = 20, kTableWidth = 574;
 constexpr float kHeadTop = 842, kHeadHeight = 30, kRowHeight = 24;
 constexpr float kDateWidth = 84, kHijriWidth = 58;
@@ -47,8 +45,8 @@ Label* text(Node* parent, const std::string& s, float size, Color3B colour, Poin
     return l;
 }
 
-LayerColor* band(Node* parent, Color4B colour, float x, float y, float w, float h) {
-    LayerColor* b = LayerColor::create(colour, w, h);
+LayerColor* band(Node* parent, ColourRole role, float x, float y, float w, float h) {
+    LayerColor* b = LayerColor::create(Color4B(Theme::colour(role), 255), w, h);
     b->setPosition(x, y);
     parent->addChild(b);
     return b;
@@ -74,11 +72,11 @@ TimetableScene::TimetableScene() {
     today = place.dateAt(Clock::instance().nowSeconds());
     todayHijri = hijriDayOf(today, reckoning);
 
-    band(this, kPaper, 0, 0, kWidth, 1024);
-    band(this, kGreen, 0, 906, kWidth, 118);
-    title_ = text(this, "", 28, kWhite, {kWidth / 2, 980});
+    band(this, ColourRole::Page, 0, 0, kWidth, 1024);
+    band(this, ColourRole::Band, 0, 906, kWidth, 118);
+    title_ = text(this, "", 28, Theme::colour(ColourRole::OnBand), {kWidth / 2, 980});
     title_->setName("timetableTitle");
-    subtitle_ = text(this, "", 17, kWhite, {kWidth / 2, 940});
+    subtitle_ = text(this, "", 17, Theme::colour(ColourRole::OnBand), {kWidth / 2, 940});
 
     auto* group = ui::TouchGroup::create();
     addChild(group);
@@ -90,7 +88,7 @@ TimetableScene::TimetableScene() {
             b->setContentSize(size);
         }
         b->setTitleFontName(settings->fontName);
-        b->setTitleColor(kInk);
+        b->setTitleColor(Theme::colour(ColourRole::Ink));
         b->setPosition(at);
         b->addTouchEventListener([this](ui::Widget* w, ui::TouchEventType t) { buttonEvent(w, t); });
         group->addWidget(b);
@@ -103,13 +101,13 @@ TimetableScene::TimetableScene() {
     export_ = button("exportButton", "btn_select.png", {307, 32}, {340, 44});
 
     // The heading of the columns on green.
-    band(this, kGreen, kLeft, kHeadTop - kHeadHeight, kTableWidth, kHeadHeight);
+    band(this, ColourRole::Band, kLeft, kHeadTop - kHeadHeight, kTableWidth, kHeadHeight);
     const float headY = kHeadTop - kHeadHeight / 2;
-    headings_.push_back(text(this, "", kHeadingSize, kWhite, {kLeft + 8, headY}, {0, 0.5f}));
-    headings_.push_back(text(this, "", kHeadingSize, kWhite, {kLeft + kDateWidth + kHijriWidth / 2, headY}));
+    headings_.push_back(text(this, "", kHeadingSize, Theme::colour(ColourRole::OnBand), {kLeft + 8, headY}, {0, 0.5f}));
+    headings_.push_back(text(this, "", kHeadingSize, Theme::colour(ColourRole::OnBand), {kLeft + kDateWidth + kHijriWidth / 2, headY}));
     const bool id = settings->language == 0;
     for (int c = 0; c < TimetableColumns; ++c)
-        headings_.push_back(text(this, columnTitle(c, id), kHeadingSize, kWhite, {columnCentre(c), headY}));
+        headings_.push_back(text(this, columnTitle(c, id), kHeadingSize, Theme::colour(ColourRole::OnBand), {columnCentre(c), headY}));
     rows_ = Node::create();
     rows_->setName("timetableRows");
     addChild(rows_);
@@ -193,7 +191,10 @@ void TimetableScene::fill() {
         const float top = kHeadTop - kHeadHeight - r * kRowHeight;
         const bool marked = day.date == today;
         if (marked) markedRow = static_cast<int>(r);
-        band(rows_, marked ? kHoney : r % 2 ? kMint : kCream, kLeft, top - kRowHeight, kTableWidth, kRowHeight);
+        band(rows_, marked ? ColourRole::Highlight : r % 2 ? ColourRole::SquareOdd : ColourRole::RowEven, kLeft,
+             top - kRowHeight, kTableWidth, kRowHeight);
+        const Color3B ink = Theme::colour(ColourRole::Ink);
+        const Color3B green = Theme::colour(marked ? ColourRole::OnHighlight : ColourRole::Accent);
         const float y = top - kRowHeight / 2;
         const int weekday = weekdayOf(day.date);
         // A Ramadan runs over two months and names them; a month's rows need only the day.
@@ -201,17 +202,17 @@ void TimetableScene::fill() {
                            std::to_string(day.date.day);
         if (table.ramadan)
             date += " " + Function::firstCharacters(GlobalVariables::getString("gmonth" + std::to_string(day.date.month)), 3);
-        text(rows_, date, kTextSize, kInk, {kLeft + 8, y}, {0, 0.5f});
+        text(rows_, date, kTextSize, ink, {kLeft + 8, y}, {0, 0.5f});
         const std::string hijri = table.ramadan ? std::to_string(day.hijri.day)
                                                 : std::to_string(day.hijri.day) + " " +
                                                       Function::firstCharacters(GlobalVariables::getString(
                                                                        "month" + std::to_string(day.hijri.month)),
                                                                    3);
-        text(rows_, hijri, kTextSize, kGreenText, {kLeft + kDateWidth + kHijriWidth / 2, y});
+        text(rows_, hijri, kTextSize, green, {kLeft + kDateWidth + kHijriWidth / 2, y});
         for (int c = 0; c < TimetableColumns; ++c) {
             const std::string t = PrayerTimes::float_time_to_time24(columnHours(day.times, c));
             // Imsak and Maghrib, the times a fasting reader looks for, in green.
-            text(rows_, t.empty() ? "--:--" : t, kTextSize, c == Imsak || c == Maghrib ? kGreenText : kInk,
+            text(rows_, t.empty() ? "--:--" : t, kTextSize, c == Imsak || c == Maghrib ? green : ink,
                  {columnCentre(c), y});
         }
     }

@@ -8,6 +8,7 @@
 
 #include "calendar/KalenderHijriah.h"
 #include "core/DialogUtils.h"
+#include "core/Theme.h"
 #include "engine/render/label.h"
 #include "engine/ui/button.h"
 #include "home/MainScene.h"
@@ -132,6 +133,46 @@ TEST_F(TimetableScreen, EnglishRamadanButtonsWriteTheYearsAH) {
     ASSERT_TRUE(screen()->table.ramadan);
     EXPECT_EQ(button("previousButton"), "‹ 1447 AH");
     EXPECT_EQ(button("nextButton"), "1449 AH ›");
+}
+
+TEST_F(TimetableScreen, TheDarkLookDrawsThePageTheRowsAndTheirTimesFromTheDarkPalette) {
+    struct LightAfterwards {
+        ~LightAfterwards() { Theme::enterScreen(false); }
+    } lightAfterwards;
+    store().setInteger("theme", 2);
+    Theme::enterScreen(true);
+    Theme::apply();
+    open("2027-01-10T09:00:00");
+    ASSERT_EQ(screen()->markedRow, 9);
+    const Palette& dark = Theme::dark();
+    auto* page = dynamic_cast<ve::LayerColor*>(screen()->getChildren().front());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getColor(), dark[ColourRole::Page]);
+    EXPECT_EQ(dynamic_cast<ve::Label*>(screen()->findByName("timetableTitle"))->getColor(), dark[ColourRole::OnBand]);
+    // Each row: its band, then the date, the Hijri day and the eight times.
+    std::vector<ve::LayerColor*> bands;
+    std::vector<std::vector<ve::Label*>> labels;
+    for (ve::Node* n : screen()->findByName("timetableRows")->getChildren()) {
+        if (auto* b = dynamic_cast<ve::LayerColor*>(n)) {
+            bands.push_back(b);
+            labels.emplace_back();
+        } else if (auto* l = dynamic_cast<ve::Label*>(n)) {
+            ASSERT_FALSE(labels.empty());
+            labels.back().push_back(l);
+        }
+    }
+    ASSERT_EQ(bands.size(), 31u);
+    EXPECT_EQ(bands[0]->getColor(), dark[ColourRole::RowEven]);
+    EXPECT_EQ(bands[1]->getColor(), dark[ColourRole::SquareOdd]);
+    EXPECT_EQ(bands[9]->getColor(), dark[ColourRole::Highlight]) << "today";
+    for (size_t r : {size_t{0}, size_t{1}, size_t{9}}) {
+        ASSERT_EQ(labels[r].size(), 10u);
+        const ve::Color3B green = dark[r == 9 ? ColourRole::OnHighlight : ColourRole::Accent];
+        EXPECT_EQ(labels[r][0]->getColor(), dark[ColourRole::Ink]) << r;
+        EXPECT_EQ(labels[r][1]->getColor(), green) << "the Hijri day, row " << r;
+        EXPECT_EQ(labels[r][2]->getColor(), green) << "Imsak, row " << r;
+        EXPECT_EQ(labels[r][3]->getColor(), dark[ColourRole::Ink]) << "Subuh, row " << r;
+    }
 }
 
 TEST_F(TimetableScreen, BackGoesHome) {
