@@ -70,7 +70,7 @@ const std::vector<NamedScene>& namedScenes() {
 
 ve::Scene* createNamedScene(const std::string& name) {
     // The scenes drawn in the dark look as well as the light one.
-    static const char* const inBothLooks[] = {"widgets", "quran", "tasbih", "calendar", "doa", "hadith", "asma", "mosque", "zakat", "timetable"};
+    static const char* const inBothLooks[] = {"widgets", "quran", "tasbih", "calendar", "doa", "hadith", "asma", "mosque", "zakat", "timetable", "cards"};
     bool both = false;
     for (const char* n : inBothLooks) both = both || name == n;
     for (const auto& s : namedScenes())

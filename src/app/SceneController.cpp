@@ -57,7 +57,7 @@ void SceneController::showQuranScene() {
 
 void SceneController::showGiftCardScene() {
     last_ = &SceneController::showGiftCardScene;
-    Theme::enterScreen(false);
+    Theme::enterScreen(true);
     ve::Director::instance().replaceScene(KartuUcapan::scene());
 }
 

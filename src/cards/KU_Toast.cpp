@@ -1,5 +1,7 @@
 #include "cards/KU_Toast.h"
 
+#include "core/Theme.h"
+
 using namespace ve;
 
 namespace {
@@ -77,5 +79,5 @@ void KU_Toast::reset() {
     onTap = nullptr;
     if (label) label->setString("This is Toast label");
     seconds = 3;
-    if (panel) panel->setBackgroundColor(Color3B(96, 125, 139));
+    if (panel) panel->setBackgroundColor(Theme::colour(ColourRole::Box));
 }

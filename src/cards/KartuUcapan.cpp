@@ -7,6 +7,7 @@
 #include "app/SceneController.h"
 #include "cards/KU_GlobalVariables.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/bitmap_label.h"
 #include "engine/render/render_texture.h"
@@ -24,11 +25,13 @@ using namespace ve;
 
 namespace {
 
-const Color3B kEvenRow(230, 230, 230);
-const Color3B kOddRow(255, 255, 255);
-const Color3B kFocusedRow(171, 214, 175);
-const Color3B kSavedColour(76, 175, 80);
-const Color3B kFailedColour(229, 57, 53);
+// The rows alternate, the row the keys stand on is marked; a saved card's notice is green,
+// a failure's red (colours of the look in force).
+Color3B rowColour(size_t i, bool focused) {
+    return Theme::colour(focused ? ColourRole::SquareOdd : i % 2 == 0 ? ColourRole::RowGrey : ColourRole::RowOdd);
+}
+Color3B savedColour() { return Theme::colour(ColourRole::Band); }
+Color3B failedColour() { return Theme::colour(ColourRole::Failure); }
 constexpr float kRowScrollSeconds = 0.2f;
 
 void setLabel(ui::Widget* layout, const char* name, const std::string& key) {
@@ -123,7 +126,7 @@ void KartuUcapan::loadGiftCards() {
         ui::Widget* row = ui::loadLayout("GiftCardItem.ExportJson");
         if (!row) return;
         if (auto* panel = dynamic_cast<ui::Panel*>(row->getName() == "Panel_3" ? row : row->findWidget("Panel_3")))
-            panel->setBackgroundColor(i % 2 == 0 ? kEvenRow : kOddRow);
+            panel->setBackgroundColor(rowColour(i, false));
         if (auto* button = row->find<ui::Button>("gcButton")) {
             button->setTag(card->id);
             button->loadTextures("btn_green2.png", "", "");
@@ -187,11 +190,11 @@ void KartuUcapan::hideEditorFinished() {
 
 void KartuUcapan::textFieldListener(ui::TextField* field, ui::TextFieldEventType event) {
     if (!field || !cardSprite) return;
-    // The box of the field that has the keyboard turns mint, so that the desktop shows
+    // The box of the field that has the keyboard turns green, so that the desktop shows
     // where typing goes.
     if (event == ui::TextFieldEventType::Attached || event == ui::TextFieldEventType::Detached)
         if (Node* box = field->getParent())
-            box->setColor(event == ui::TextFieldEventType::Attached ? kFocusedRow : Color3B(255, 255, 255));
+            box->setColor(event == ui::TextFieldEventType::Attached ? Theme::colour(ColourRole::FocusTint) : Color3B(255, 255, 255));
     if (field == fieldMessage) cardSprite->setHeaderText(field->getText().c_str());
     else if (field == fieldSender) cardSprite->setSenderText(field->getText().c_str());
     showRoomLeft();
@@ -255,7 +258,7 @@ void KartuUcapan::exportCardToGallery() {
     ORV_Function::saveToGallery(kExportFile, "", "KartuUcapan_", this);
     if (toast) {
         toast->onTap = nullptr;
-        toast->show(GlobalVariables::getString("card_saved"), 3, kSavedColour);
+        toast->show(GlobalVariables::getString("card_saved"), 3, savedColour());
     }
 }
 
@@ -275,8 +278,8 @@ std::string homeRelative(const std::string& path) {
 void KartuUcapan::standardSuccessed(std::string, std::string savedAs, int) {
     if (!toast || savedAs.empty()) return;
     const std::string text = ORV_Function::replace(GlobalVariables::getString("card_saved_at"), "%s", homeRelative(savedAs));
-    if (toast->showing || toast->visible) toast->replace(text, kSavedColour);
-    else toast->show(text, 6, kSavedColour);
+    if (toast->showing || toast->visible) toast->replace(text, savedColour());
+    else toast->show(text, 6, savedColour());
     toast->keepUpFor(6);
     toast->onTap = [] { ORV_Function::openGalleryFolder(""); };
 }
@@ -286,8 +289,8 @@ void KartuUcapan::standardFailed(std::string first, std::string, int) {
     if (!toast) return;
     toast->onTap = nullptr;
     const std::string text = GlobalVariables::getString("card_save_failed");
-    if (toast->showing || toast->visible) toast->replace(text, kFailedColour);
-    else toast->show(text, 3, kFailedColour);
+    if (toast->showing || toast->visible) toast->replace(text, failedColour());
+    else toast->show(text, 3, failedColour());
 }
 
 void KartuUcapan::saveToFileAndShare() {
@@ -375,5 +378,5 @@ void KartuUcapan::rowColours() {
     if (!listCard) return;
     for (size_t i = 0; i < listCard->getItemCount(); ++i)
         if (auto* panel = dynamic_cast<ui::Panel*>(listCard->getItem(i)))
-            panel->setBackgroundColor(static_cast<int>(i) == focusedRow ? kFocusedRow : i % 2 == 0 ? kEvenRow : kOddRow);
+            panel->setBackgroundColor(rowColour(i, static_cast<int>(i) == focusedRow));
 }

@@ -59,6 +59,8 @@ Palette makePalette(bool dark) {
     set(R::Placeholder, {110, 110, 110}, {150, 158, 146});
     set(R::Box, {29, 51, 0}, {29, 51, 0});
     set(R::OnBox, {255, 255, 255}, {255, 255, 255});
+    set(R::Failure, {190, 20, 20}, {150, 30, 30});
+    set(R::FocusTint, {171, 214, 175}, {150, 235, 160});
     // Tajwid classes: ghunnah green, the blues of madd and qalqalah, the pinks and red of
     // the long madds, the idgham green and the ikhfa blues, each dark enough on the light
     // page and light enough on the dark one.
@@ -134,7 +136,7 @@ const std::vector<TextOnSurface>& Theme::textPairs() {
         {R::InkSoft, R::RowGrey},     {R::Holiday, R::Page},       {R::Accent, R::RowEven},
         {R::OnHeading, R::Heading},  {R::OnListRow, R::ListRow},  {R::OnListRow, R::ListRowChosen},  {R::OnField, R::Field},
         {R::Placeholder, R::Field},  {R::OnBox, R::Box},          {R::Accent, R::SquareOdd},
-        {R::Ink, R::Highlight},
+        {R::Ink, R::Highlight},      {R::OnBox, R::Failure},
     };
     return pairs;
 }

@@ -53,6 +53,8 @@ enum class ColourRole {
     Placeholder,
     Box,             // the box of a dialog or a toast
     OnBox,
+    Failure,         // the box of a notice that something failed, under OnBox text
+    FocusTint,       // laid over the box of the text field that has the keyboard
     Count
 };
 

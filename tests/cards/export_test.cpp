@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "cards_fixture.h"
+#include "core/Theme.h"
 #include "engine/image/image.h"
 #include "engine/render/bitmap_label.h"
 
@@ -183,6 +184,36 @@ TEST_F(CardExport, AGallerySaveTheHostReportsFailedTurnsTheBannerIntoAFailureNot
     EXPECT_TRUE(screen()->toast->visible);
     host::RecordingHost::respondStandard(1, "saved", "");  // a success without a path changes nothing
     EXPECT_EQ(screen()->toast->label->getString(), "Kartu gagal disimpan ke galeri.");
+}
+
+TEST_F(CardExport, TheDarkLookDrawsThePageTheRowsTheCaptionsAndTheNoticesFromTheDarkPalette) {
+    struct LightAfterwards {
+        ~LightAfterwards() {
+            ve::UserDefault::instance().setInteger("theme", 1);
+            Theme::apply();
+            Theme::enterScreen(false);
+        }
+    } lightAfterwards;
+    ve::UserDefault::instance().setInteger("theme", 2);
+    Theme::enterScreen(true);
+    Theme::apply();
+    start();
+    const Palette& dark = Theme::dark();
+    auto panelColour = [](ve::ui::Widget* w) { return dynamic_cast<ve::ui::Panel&>(*w).getBackgroundColor(); };
+    EXPECT_EQ(panelColour(screen()->layout), dark[ColourRole::Page]);
+    EXPECT_EQ(panelColour(screen()->listCard->getItem(0)), dark[ColourRole::RowGrey]);
+    EXPECT_EQ(panelColour(screen()->listCard->getItem(1)), dark[ColourRole::RowOdd]);
+    ve::ui::Widget* first = screen()->listCard->getItem(0);
+    key(ve::key::Down);
+    EXPECT_EQ(panelColour(first), dark[ColourRole::SquareOdd]) << "the row the keys stand on";
+    EXPECT_EQ(screen()->layout->find<ve::ui::Text>("labelMessage")->getColor(), dark[ColourRole::Ink]);
+    open(2);
+    tap("btnSave");
+    frames(1);
+    EXPECT_EQ(screen()->toast->panel->getBackgroundColor(), dark[ColourRole::Band]) << "saved";
+    host::RecordingHost::respondStandard(0, "could not copy into the gallery", "");
+    frames(1);
+    EXPECT_EQ(screen()->toast->panel->getBackgroundColor(), dark[ColourRole::Failure]);
 }
 
 // The host's answer names the saved picture: the banner says where it went, in the
