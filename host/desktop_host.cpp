@@ -131,6 +131,12 @@ void DesktopHost::install() {
     installed_ = true;
 }
 
+void DesktopHost::followDesktopAppearance() {
+    appearance_.start([](int scheme) {
+        if (ve::NativeMethods* m = ve::nativeMethods()) m->nativeSaveToUserDefaultInteger("desktopColorScheme", scheme);
+    });
+}
+
 std::optional<ve::HostValue> DesktopHost::callStaticMethod(const std::string& className, const std::string& method,
                                                            const std::string& signature,
                                                            const std::vector<ve::HostValue>& args) {

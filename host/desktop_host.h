@@ -12,6 +12,9 @@
 //   alarm service          the request and what the store holds, kept in alarm-request.json
 //   compass                a configured heading turned by the arrow keys, sent through the
 //                          accelerometer channel while the program has the compass on
+//   colour scheme          the desktop's (the portal's appearance setting), written to the
+//                          store key "desktopColorScheme" at start and on each change,
+//                          once followDesktopAppearance() is called (a window run)
 //   sound file             the desktop's file chooser (the portal, zenity, kdialog),
 //                          answered as a standard response once the user has chosen
 //   analytics              a local log (analytics.log); nothing leaves the machine
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "engine/services/native_host.h"
+#include "host/appearance.h"
 #include "host/compass.h"
 #include "host/file_chooser.h"
 #include "host/location.h"
@@ -63,6 +67,10 @@ public:
     void setVibrationHandler(std::function<void(float seconds)> handler) { vibrate_ = std::move(handler); }
     void setClipboardHandler(std::function<void(const std::string&)> handler) { clipboard_ = std::move(handler); }
 
+    // Follows the desktop's colour scheme: each value (0 no preference, 1 dark, 2 light)
+    // is written through nativeSaveToUserDefaultInteger("desktopColorScheme").
+    void followDesktopAppearance();
+
     static void defineSettings();
     DesktopCompass& compass() { return compass_; }
     // Where the host keeps things.
@@ -97,6 +105,7 @@ private:
     FileChooser chooser_;
     LocationRequests location_;
     DesktopCompass compass_;
+    DesktopAppearance appearance_;
     std::function<void()> close_;
     std::function<void(float)> vibrate_;
     std::function<void(const std::string&)> clipboard_;

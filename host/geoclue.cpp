@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/base/log.h"
+#include "host/bus_connection.h"
 
 namespace host {
 
@@ -56,16 +57,7 @@ std::optional<GeoPosition> geoclueFix(double timeoutSeconds) {
         return static_cast<int>(std::max<long long>(1, ms.count()));
     };
     GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
-    GDBusConnection* bus = nullptr;
-    if (address) {
-        bus = g_dbus_connection_new_for_address_sync(
-            address,
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
-        g_free(address);
-    }
+    GDBusConnection* bus = openBusConnection(G_BUS_TYPE_SYSTEM, &error);
     if (!bus) {
         ve::log("Location service: no system bus (%s)", error ? error->message : "unknown");
         g_clear_error(&error);

@@ -1,14 +1,18 @@
 // Speed of the home screen: launch to the home screen taking input (the splash's 2.5 s
 // plus the hand-over), building the home screen, and one frame of it with the countdown
-// running — each drawn by the headless software renderer.
+// running, and switching the look (the choice made on the settings to the first frame of
+// the home screen built again in the other look) — each drawn by the headless software
+// renderer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/SceneController.h"
 #include "app/SplashScene.h"
 #include "bench/support/bench_stage.h"
+#include "core/Theme.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "engine/ui/touch_group.h"
@@ -79,5 +83,29 @@ void HomeFrameWithTheCountdownRunning(benchmark::State& state) {
     state.counters["drawCalls"] = stage.renderer.drawCalls();
 }
 BENCHMARK(HomeFrameWithTheCountdownRunning)->Unit(benchmark::kMillisecond);
+
+// Light to dark and back, alternately: the choice kept, the look applied (the shared sheet
+// registered again), the home screen built on its settings and its first frame drawn.
+void SwitchTheLook(benchmark::State& state) {
+    Stage stage;
+    Theme::setChoice(ThemeChoice::Light);
+    SceneController::getInstance()->showDavazuRiruveScene();
+    Director& d = Director::instance();
+    for (int i = 0; i < 60; ++i) d.mainLoop(1.0f / 60);
+    bool dark = false;
+    for (auto _ : state) {
+        AutoreleasePool pool;
+        dark = !dark;
+        Theme::setChoice(dark ? ThemeChoice::Dark : ThemeChoice::Light);
+        if (Theme::apply()) SceneController::getInstance()->showDavazuRiruveSettings();
+        d.mainLoop(1.0f / 60);  // the new screen replaces the old one and is drawn
+        d.mainLoop(1.0f / 60);
+        if (Theme::isDark() != dark || !runningHome()) state.SkipWithError("the look did not change");
+    }
+    Theme::setChoice(ThemeChoice::Light);
+    Theme::apply();
+    Theme::enterScreen(false);
+}
+BENCHMARK(SwitchTheLook)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -4,7 +4,7 @@
 //     the designed waits (the 20-frame slide and the 0.5 s spinner): the tap's frame plus
 //     the frame that generates the surah and draws it;
 //   - frames while Al-Baqarah scrolls under repeated flings (p99 and maximum), and the
-//     resident memory with it open;
+//     resident memory with it open, in the light look (0) and in the dark one (1);
 //   - the menu's search over all 6,236 ayahs.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/support/bench_stage.h"
+#include "core/Theme.h"
 #include "engine/scene/director.h"
 #include "quran/QuranSearch.h"
 #include "quran/QuranVariable.h"
@@ -108,6 +109,9 @@ long residentKilobytes() {
 void FlingAlBaqarah(benchmark::State& state) {
     Stage stage;
     AutoreleasePool pool;
+    Theme::setChoice(state.range(0) ? ThemeChoice::Dark : ThemeChoice::Light);
+    Theme::enterScreen(true);
+    Theme::apply();
     openBaqarah(nullptr);
     frames(30);
     Director& d = Director::instance();
@@ -144,8 +148,9 @@ void FlingAlBaqarah(benchmark::State& state) {
     state.counters["cpu_max_ms"] = percentile(times, 100);
     state.counters["wall_p99_ms"] = percentile(walls, 99);
     state.counters["resident_MB"] = residentKilobytes() / 1024.0;
+    Theme::enterScreen(false);
 }
-BENCHMARK(FlingAlBaqarah)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(FlingAlBaqarah)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void SearchAllAyahs(benchmark::State& state) {
     Stage stage;

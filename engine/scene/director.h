@@ -73,6 +73,7 @@ public:
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
     void setClearColor(Color4B c) { clearColor_ = c; }
+    Color4B getClearColor() const { return clearColor_; }
 
     // ---- scenes
     void runWithScene(Scene* scene);

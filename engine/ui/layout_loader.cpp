@@ -21,6 +21,13 @@ namespace ve::ui {
 
 namespace {
 
+std::function<Color3B(Color3B, bool)>& colourFilter() {
+    static std::function<Color3B(Color3B, bool)> filter;
+    return filter;
+}
+
+Color3B filtered(Color3B c, bool isText) { return colourFilter() ? colourFilter()(c, isText) : c; }
+
 constexpr const char* kFormat = "velmira.layout";
 constexpr int kVersion = 1;
 
@@ -104,7 +111,10 @@ private:
         w->setScale(f.scale("scale", {1, 1}).x, f.scale("scale", {1, 1}).y);
         w->setRotation(f.number("rotation", 0));
         w->setOpacity(static_cast<uint8_t>(f.integer("opacity", 255, 0, 255)));
-        if (f.has("color")) w->setColor(f.color("color", w->getColor()));
+        if (f.has("color")) {
+            const bool text = kind == "label" || kind == "textfield";
+            w->setColor(text ? filtered(f.color("color", w->getColor()), true) : f.color("color", w->getColor()));
+        }
         w->setTag(f.integer("tag", kInvalidTag, -2147483647, 2147483647));
         w->setZOrder(f.integer("z", 0, -100000, 100000));
         w->setVisible(f.boolean("visible", true));
@@ -114,7 +124,7 @@ private:
 
     Panel* panel(Fields& f, Panel* p, bool needsSize) {
         p->setContentSize(f.size("size", Size(), needsSize));
-        if (f.has("backgroundColor")) p->setBackgroundColor(f.color("backgroundColor", Color3B()));
+        if (f.has("backgroundColor")) p->setBackgroundColor(filtered(f.color("backgroundColor", Color3B()), false));
         p->setBackgroundColorOpacity(static_cast<uint8_t>(f.integer("backgroundOpacity", 255, 0, 255)));
         p->setBackgroundImageScale9Enabled(f.boolean("scale9", false));
         p->setBackgroundImageCapInsets(f.rect("capInsets", Rect()));
@@ -137,7 +147,7 @@ private:
         if (f.has("title")) b->setTitleText(f.string("title"));
         if (f.has("titleFont")) b->setTitleFontName(f.string("titleFont"));
         if (f.has("titleSize")) b->setTitleFontSize(f.number("titleSize", 20));
-        b->setTitleColor(f.color("titleColor", b->getTitleColor()));
+        if (f.has("titleColor")) b->setTitleColor(filtered(f.color("titleColor", b->getTitleColor()), true));
         b->setBright(f.boolean("bright", true));
         return b;
     }
@@ -192,8 +202,8 @@ private:
         if (f.has("size")) t->setContentSize(f.size("size", Size()));
         t->setTextHorizontalAlignment(hAlign(f, "align"));
         t->setPlaceHolder(f.string("placeholder"));
-        t->setTextColor(f.color("textColor", Color3B(255, 255, 255)));
-        t->setPlaceHolderColor(f.color("placeholderColor", Color3B(127, 127, 127)));
+        t->setTextColor(filtered(f.color("textColor", Color3B(255, 255, 255)), true));
+        t->setPlaceHolderColor(filtered(f.color("placeholderColor", Color3B(127, 127, 127)), true));
         t->setMaxLength(static_cast<size_t>(f.integer("maxLength", 0, 0, 1000000)));
         t->setText(f.string("text"));
         return t;
@@ -355,5 +365,7 @@ Widget* loadLayout(const std::string& file) {
 }
 
 void clearLayoutCache() { cache().clear(); }
+
+void setLayoutColourFilter(std::function<Color3B(Color3B, bool isText)> filter) { colourFilter() = std::move(filter); }
 
 }  // namespace ve::ui

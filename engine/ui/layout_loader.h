@@ -12,8 +12,10 @@
 //
 // A file is read and parsed once; loading it again (one copy per list row, say) builds
 // a new tree from memory.
+#include <functional>
 #include <string>
 
+#include "engine/base/color.h"
 #include "engine/ui/widget.h"
 
 namespace ve::ui {
@@ -21,5 +23,10 @@ namespace ve::ui {
 Widget* loadLayout(const std::string& file);
 // Forgets the parsed files (the next load reads them again).
 void clearLayoutCache();
+// Passes every colour a layout file gives (isText: a label's, a text field's or a button
+// title's colour; otherwise a surface: a panel's background) through the filter before it
+// is set, so that the program can draw the same files in another look. Empty: as written.
+// Pictures' tints are set as written.
+void setLayoutColourFilter(std::function<Color3B(Color3B, bool isText)> filter);
 
 }  // namespace ve::ui

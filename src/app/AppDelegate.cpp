@@ -2,11 +2,14 @@
 
 #include "app/SplashScene.h"
 #include "app/NamedScenes.h"
+#include "app/SceneController.h"
 #include "app/SettingsNotice.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
 #include "engine/services/native_host.h"
 #include "orvlib/AppSettings.h"
+#include "orvlib/ORV_Bridge.h"
 #include "orvlib/ORV_ApplicationVariable.h"
 #include "prayer/EmbeddedLookups.h"
 #include "prayer/FunctionDaily.h"
@@ -48,7 +51,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The design's shape is kept: a window of another shape shows it letterboxed in the
     // screens' background colour.
     director.setDesignResolutionSize(614, 1024, ve::ResolutionPolicy::ShowAll);
-    director.setClearColor(ve::Color4B(244, 248, 236, 255));
+    // The look from the store (the page colour included); when the desktop's scheme
+    // changes while the look follows it, the screen in view is built again in the new look.
+    Theme::apply();
+    ORV_Bridge::getInstance()->setStoredIntegerListener([](const std::string& key, int) {
+        if (key != "desktopColorScheme") return;
+        const bool wasDark = Theme::isDark();
+        Theme::apply();
+        if (Theme::isDark() != wasDark) SceneController::getInstance()->showAgain();
+    });
     director.setAnimationInterval(1.0 / 60);
     if (!startScene.empty()) {
         ve::Scene* named = velmira::createNamedScene(startScene);

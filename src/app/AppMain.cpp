@@ -177,5 +177,8 @@ int main(int argc, char** argv) {
     // and off (scripted headless runs and tests leave the user's session alone).
     velmira::alarms::letSwitchesManageAutostart();
     answerToFrontRequests();
+    // The window follows the desktop's light or dark scheme; headless runs take the look
+    // from the store alone.
+    desktopHost.followDesktopAppearance();
     return ve::runWindow(app, *options);
 }

@@ -5,6 +5,7 @@
 #include "cards/KartuUcapan.h"
 #include "collections/KD_SceneMenu.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/render/sprite_frame.h"
 #include "mosque/MasjidFinder.h"
 #include "quran/ReadQuranScene.h"
@@ -19,7 +20,7 @@ namespace {
 // sheet loaded.
 void asTheHomeScreenLeavesThem() {
     GlobalVariables::getInstance()->loadSetting();
-    ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+    ve::SpriteFrameCache::instance().addSpriteFramesWithFile(Theme::sheet("DavazuRiruve0.plist"));
 }
 
 // A collection's menu as the home screen's button opens it.
@@ -68,8 +69,15 @@ const std::vector<NamedScene>& namedScenes() {
 }
 
 ve::Scene* createNamedScene(const std::string& name) {
+    // The scenes drawn in the dark look as well as the light one.
+    static const char* const inBothLooks[] = {"widgets", "quran", "tasbih", "calendar", "doa", "hadith", "asma", "mosque", "zakat"};
+    bool both = false;
+    for (const char* n : inBothLooks) both = both || name == n;
     for (const auto& s : namedScenes())
-        if (name == s.name) return s.create();
+        if (name == s.name) {
+            Theme::enterScreen(both);
+            return s.create();
+        }
     return nullptr;
 }
 

@@ -11,6 +11,8 @@ public:
 
     // The prayer-schedule home screen.
     void showDavazuRiruveScene();
+    // The home screen on its settings.
+    void showDavazuRiruveSettings();
     // The Hijri calendar (a new scene holding a new KalenderHijriah).
     void showKalenderScene();
     // The prayer timetable of today's month (a new TimetableScene).
@@ -30,6 +32,11 @@ public:
     void showHadithScene();
     void showAsmaScene();
 
+    // The screen entered last, built anew (after the look changed); nothing before the
+    // first screen.
+    void showAgain();
+
 private:
     SceneController() = default;
+    void (SceneController::*last_)() = nullptr;
 };

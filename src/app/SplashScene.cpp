@@ -2,6 +2,7 @@
 
 #include "app/SceneController.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
@@ -29,7 +30,7 @@ SplashScene::SplashScene() {
             title->setString(settings->getString("app_name"));
         }
     }
-    texturesToLoad = {"DavazuRiruve0.png"};
+    texturesToLoad = {Theme::sheetPicture("DavazuRiruve0.plist")};
     nextTexture = 0;
     texturesLoaded = false;
     elapsed = 0;
@@ -85,7 +86,7 @@ void SplashScene::update(float dt) {
 
 void SplashScene::handOver() {
     GlobalVariables::getInstance();
-    ve::SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+    ve::SpriteFrameCache::instance().addSpriteFramesWithFile(Theme::sheet("DavazuRiruve0.plist"));
 
     ve::UserDefault& store = ve::UserDefault::instance();
     int widget = store.getInteger("selectedWidget", -1);

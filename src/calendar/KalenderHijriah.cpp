@@ -85,7 +85,7 @@ KalenderHijriah::KalenderHijriah()
     for (const CalendarHoliday& h : kHolidays)
         holidaysByMonth[h.month - 1].push_back(make<Holiday>(h.day, h.month, GlobalVariables::getString(h.key)));
 
-    SpriteFrameCache::instance().addSpriteFramesWithFile("KalenderHijriah.plist");
+    SpriteFrameCache::instance().addSpriteFramesWithFile(Theme::sheet("KalenderHijriah.plist"));
     auto* group = ui::TouchGroup::create();
     addChild(group);
     layout = ui::loadLayout("KalenderHijriah.ExportJson");
@@ -248,7 +248,7 @@ void KalenderHijriah::addHolidayToList(Holiday* holiday, int index, int day) {
     date->addDay(day - 1);
 
     ui::ImageView* row = ui::ImageView::create(index % 2 == 0 ? "kalender_list_odd.png" : "kalender_list_even.png");
-    row->setColor({244, 255, 229});
+    row->setColor(Theme::colour(ColourRole::RowTint));
     row->setAnchorPoint({0, 0});
     row->setPosition({0, 0});
     const float middle = row->getContentSize().height / 2;
@@ -336,7 +336,7 @@ void KalenderHijriah::addTextBlock(const std::vector<std::string>& lines) {
     const size_t index = listEvent->getItemCount();
     ui::ImageView* block = ui::ImageView::create(index % 2 == 0 ? "kalender_list_odd.png" : "kalender_list_even.png");
     block->setName(kMoonBlockName);
-    block->setColor({244, 255, 229});
+    block->setColor(Theme::colour(ColourRole::RowTint));
     block->setAnchorPoint({0, 0});
     block->setScale9Enabled(true);
     // Small lines, one under the other, each drawn smaller still when it would not fit.

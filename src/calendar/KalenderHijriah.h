@@ -12,6 +12,7 @@
 #include "calendar/HijriCalendar.h"
 #include "calendar/IslamicDate.h"
 #include "calendar/KalenderMasehi.h"
+#include "core/Theme.h"
 #include "engine/base/color.h"
 #include "engine/base/geometry.h"
 #include "engine/scene/layer.h"
@@ -94,9 +95,9 @@ public:
     int lastColumn = 0;
     std::vector<std::vector<ve::Sprite*>> cells;  // held by dateBg
     std::vector<std::vector<ve::RefPtr<Holiday>>> holidaysByMonth;
-    ve::Color3B normalColour{28, 50, 0};
-    ve::Color3B holidayColour{255, 0, 0};
-    ve::Color3B gregorianColour{86, 134, 78};
+    ve::Color3B normalColour = Theme::colour(ColourRole::Ink);
+    ve::Color3B holidayColour = Theme::colour(ColourRole::Holiday);
+    ve::Color3B gregorianColour = Theme::colour(ColourRole::Accent);
     float touchStartX = kNoTouch;
     ve::Rect swipeArea{{0, 255}, {614, 400}};
     std::unique_ptr<KalenderMasehi> monthStart;

@@ -5,6 +5,7 @@
 
 #include "collections/CollectionContent.h"
 #include "core/DialogUtils.h"
+#include "core/Theme.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/render/label.h"
@@ -80,10 +81,11 @@ void KD_ListItem::buildContent() {
     float y = -20;  // the title sits above the pager, so the first block starts near the top
     // A centred text on its backing picture, `padding` taller than the text, moved up by
     // `joinUp` to close the gap to the block above.
-    auto addTextBlock = [&](const ListMenuEntityType& block, Color3B colour, const char* backing, float padding,
-                            float joinUp) {
+    auto addTextBlock = [&](const ListMenuEntityType& block, Color3B colour, const char* backing, Color3B tint,
+                            float padding, float joinUp) {
         Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrameName(backing);
         if (!bg) return;
+        bg->setColor(tint);
         Label* text = Label::create(block.source, block.font, static_cast<float>(block.fontSize), Size(W - 60, 0),
                                     TextHAlignment::Center);
         text->setColor(colour);
@@ -100,10 +102,11 @@ void KD_ListItem::buildContent() {
     if (entity) {
         for (const auto& block : entity->contents) {
             if (block->kind == ListMenuEntityType::Text) {
-                addTextBlock(*block, Color3B(255, 255, 255), "rounded.png", 60, 0);
+                addTextBlock(*block, Theme::colour(ColourRole::OnBand), "rounded.png", ve::colors::white, 60, 0);
             } else if (block->kind == ListMenuEntityType::Transliteration) {
                 // On the white of the Arabic block above it, joined to it, in the deep green.
-                if (!block->source.empty()) addTextBlock(*block, Color3B(12, 96, 26), "ayyah_netral.png", 24, 14);
+                if (!block->source.empty()) addTextBlock(*block, Theme::colour(ColourRole::Accent), "ayyah_netral.png",
+                                                         Theme::colour(ColourRole::BlockTint), 24, 14);
             } else if (block->kind == ListMenuEntityType::Image) {
                 Sprite* picture = Sprite::createWithSpriteFrameName(block->source);
                 Sprite* shown = picture;
@@ -131,6 +134,7 @@ void KD_ListItem::buildContent() {
                 const float h = view->getHeight();
                 Scale9Sprite* bg = Scale9Sprite::createWithSpriteFrameName("ayyah_netral.png");
                 if (!bg) continue;
+                bg->setColor(Theme::colour(ColourRole::BlockTint));
                 bg->setPreferredSize(Size(W - 20, h));
                 bg->setAnchorPoint({0.5f, 1});
                 bg->setPosition(W / 2, y);
@@ -165,7 +169,7 @@ KD_DoaDetail2::KD_DoaDetail2() {
     const std::vector<const char*> sheets = kind == 2 ? std::vector<const char*>{"TextureAsma.plist"}
                                                       : std::vector<const char*>{"ReadQuranImage.plist", "glyphspacker.plist"};
     for (const char* sheet : sheets) frames.addSpriteFramesWithFile(sheet);
-    if (!frames.hasSpriteFrame("ayyah_netral.png")) frames.addSpriteFramesWithFile("RizAvedoz0.plist");
+    if (!frames.hasSpriteFrame("ayyah_netral.png")) frames.addSpriteFramesWithFile(Theme::sheet("RizAvedoz0.plist"));
 
     layoutGroup_ = ui::TouchGroup::create();
     addChild(layoutGroup_);

@@ -3,6 +3,7 @@
 #include "app/SceneController.h"
 #include "collections/KD_DoaDetail2.h"
 #include "core/DialogUtils.h"
+#include "core/Theme.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_frame.h"
@@ -20,8 +21,6 @@ using namespace ve;
 
 namespace {
 
-const Color3B kLeftEven{123, 187, 120}, kRightEven{225, 234, 208};
-const Color3B kLeftOdd{171, 214, 175}, kRightOdd{255, 255, 255};
 const Point kShownButton{500, 32}, kHiddenButton{600, 32};
 constexpr float kRowStep = 64;  // one row: a key press or a wheel notch
 constexpr float kOneLine = 40, kTwoLineSize = 22;
@@ -46,7 +45,7 @@ KD_SceneMenu::KD_SceneMenu() {
     ORV_Function::analyticsSendScreenName(kind == 0 ? "doa_menu_screen" : kind == 1 ? "hadith_menu_screen" : "asma_menu_screen");
     setKeypadEnabled(true);
     SpriteFrameCache& frames = SpriteFrameCache::instance();
-    if (!frames.hasSpriteFrame("btn_book.png")) frames.addSpriteFramesWithFile("RizAvedoz0.plist");
+    if (!frames.hasSpriteFrame("btn_book.png")) frames.addSpriteFramesWithFile(Theme::sheet("RizAvedoz0.plist"));
 
     layoutGroup_ = ui::TouchGroup::create();
     addChild(layoutGroup_);
@@ -94,8 +93,10 @@ void KD_SceneMenu::loadItemList() {
     for (KD_DoaMenuItem* item : *menuList) {
         ui::Widget* r = pattern->clone();
         const bool even = i % 2 == 0;
-        if (ui::Widget* left = r->findWidget("PanelLeft")) left->setColor(even ? kLeftEven : kLeftOdd);
-        if (ui::Widget* right = r->findWidget("PanelRight")) right->setColor(even ? kRightEven : kRightOdd);
+        if (ui::Widget* left = r->findWidget("PanelLeft"))
+            left->setColor(Theme::colour(even ? ColourRole::SquareEven : ColourRole::SquareOdd));
+        if (ui::Widget* right = r->findWidget("PanelRight"))
+            right->setColor(Theme::colour(even ? ColourRole::RowEven : ColourRole::RowOdd));
         if (auto* number = r->find<ui::Text>("number")) {
             number->setFontName(settings->fontName);
             number->setFontSize(26);

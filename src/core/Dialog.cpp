@@ -4,6 +4,7 @@
 
 #include "core/GlobalVariables.h"
 #include "core/Overlay.h"
+#include "core/Theme.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 ORV_ClickSprite* makeButton(const char* frame, const char* captionKey, bool captions) {
     ORV_ClickSprite* b = ORV_ClickSprite::createWithSpriteFrameName(frame);
-    b->addTextLabelTTF(GlobalVariables::getString(captionKey), GlobalVariables::getInstance()->fontName, 20, colors::white);
+    b->addTextLabelTTF(GlobalVariables::getString(captionKey), GlobalVariables::getInstance()->fontName, 20,
+                       Theme::colour(ColourRole::OnBox));
     b->ttfLabel->setVisible(captions);
     return b;
 }
@@ -54,8 +56,10 @@ void Dialog::layOut(const std::string& title, const std::string& message, bool y
     dim->setName("dialogDim");
     addChild(dim);
     titleLabel = Label::create(title, font, 30);
+    titleLabel->setColor(Theme::colour(ColourRole::OnBox));
     wrapLabelAt(titleLabel, kWrapWidth);
     messageLabel = Label::create(message, font, kMessageFontSize);
+    messageLabel->setColor(Theme::colour(ColourRole::OnBox));
     wrapLabelAt(messageLabel, kWrapWidth);
     yesButton = makeButton("dialog_button_yes.png", "yes", captions);
     noButton = makeButton("dialog_button_no.png", "no", captions);

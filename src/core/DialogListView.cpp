@@ -6,6 +6,7 @@
 
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
 
@@ -22,7 +23,7 @@ DialogListViewItem::DialogListViewItem() {
     addChild(background);
     label = Label::create("", GlobalVariables::getInstance()->fontName, kFontSize, Size(w - kTextInset, 0),
                           TextHAlignment::Center);
-    label->setColor(kTextColor);
+    label->setColor(Theme::colour(ColourRole::OnListRow));
     label->setPosition(w / 2, -kRowHeight / 2);
     addChild(label);
 }
@@ -45,7 +46,6 @@ namespace {
 constexpr float kTitleHeight = 96;
 constexpr float kSearchHeight = 84;
 constexpr double kTypeAheadSeconds = 1.0;
-const Color4B kHeadingColor{29, 51, 0, 255};  // the application's dark green, opaque: nothing shows through
 }  // namespace
 
 DialogListView* DialogListView::create(int dialogId, const std::string& title, bool searchable) {
@@ -97,7 +97,8 @@ void DialogListView::build(const std::string& title, bool searchable) {
     noButton->setPosition(win.width - half, win.height / 2);
     addChild(noButton);
     if (headH > 0) {
-        auto* head = LayerColor::create(kHeadingColor, win.width, headH);
+        // Opaque: nothing shows through.
+        auto* head = LayerColor::create(Color4B(Theme::colour(ColourRole::Heading), 255), win.width, headH);
         head->setPosition(0, win.height - headH);
         head->setName("listDialogHeading");
         addChild(head);
@@ -112,14 +113,14 @@ void DialogListView::build(const std::string& title, bool searchable) {
     }
     if (searchable) {
         const float y = win.height - headH + kSearchHeight / 2;
-        auto* box = LayerColor::create(Color4B(255, 255, 255, 255), win.width - 60, kSearchHeight - 20);
+        auto* box = LayerColor::create(Color4B(Theme::colour(ColourRole::Field), 255), win.width - 60, kSearchHeight - 20);
         box->setPosition(30, y - (kSearchHeight - 20) / 2);
         addChild(box);
         searchField = TextFieldTTF::create(GlobalVariables::getString("typetosearch"), font, 32,
                                            Size(win.width - 100, 0), TextHAlignment::Left);
         searchField->setName("listDialogSearch");
-        searchField->setTextColor(DialogListViewItem::kTextColor);
-        searchField->setColorSpaceHolder(Color3B{110, 110, 110});  // 5.1:1 on white
+        searchField->setTextColor(Theme::colour(ColourRole::OnField));
+        searchField->setColorSpaceHolder(Theme::colour(ColourRole::Placeholder));
         searchField->setPosition(win.width / 2, y);
         // While it has the keyboard the field is the first to hear the keys; the ones that
         // move through the rows and Enter go on to the dialog.

@@ -60,7 +60,6 @@ public:
     static constexpr float kFontSize = 34;
     static constexpr float kTextInset = 220;  // the text stays clear of the two tabs (100 each)
     static constexpr float kMaxTextHeight = 100;  // two lines of kFontSize in the row
-    static constexpr ve::Color3B kTextColor{51, 51, 51};  // 12.6:1 on the white band
 
     DialogListViewItem();
 

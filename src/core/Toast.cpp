@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Overlay.h"
+#include "core/Theme.h"
 #include "engine/scene/action.h"
 #include "engine/scene/director.h"
 
@@ -13,6 +14,7 @@ Toast* Toast::create(Layer* layer, float seconds, const std::string& fontName, c
     t->parentLayer = layer;
     t->duration = seconds;
     t->label = Label::create(text, fontName, static_cast<float>(fontSize));
+    t->label->setColor(Theme::colour(ColourRole::OnBox));
     wrapLabel(t->label);
     const Size l = t->label->getContentSize();
     const Size box(l.width + 40, std::max(l.height, 40.0f) + 40);

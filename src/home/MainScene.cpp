@@ -13,6 +13,7 @@
 #include "orvlib/AppSettings.h"
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/label.h"
 #include "engine/scene/action.h"
@@ -87,11 +88,12 @@ const StateAnimation kStates[12] = {
 // Buttons of the layout and what a tap on each does (lists and menus by kind).
 const char* const kSettingsListButtons[] = {"kalkulasiButton", "metAsarButton",   "koreksiButton",
                                             "bahasaButton",    "notifAwalButton", "suaraAzanButton",
-                                            "lintangButton",   "penyesuaianButton", "kalenderButton"};
+                                            "lintangButton",   "penyesuaianButton", "kalenderButton",
+                                            "temaButton"};
 const int kSettingsListKinds[] = {MainScene::kMethodList,   MainScene::kJuristicList,     MainScene::kCorrectionList,
                                   MainScene::kLanguageList, MainScene::kReminderList,     MainScene::kSoundList,
                                   MainScene::kHighLatitudeList, MainScene::kAdjustPrayerList,
-                                  MainScene::kHijriCalendarList};
+                                  MainScene::kHijriCalendarList, MainScene::kThemeList};
 // The Hijri calendar list: following the country (stored ""), then the four calendars.
 const velmira::HijriCalendarKind kHijriCalendarRows[] = {
     velmira::HijriCalendarKind::Mabims, velmira::HijriCalendarKind::UmmAlQura, velmira::HijriCalendarKind::Khgt,
@@ -107,7 +109,7 @@ const std::pair<const char*, const char*> kLocalizedLabels[] = {
     {"kalkulasiLabel", "calculationmethod"}, {"metAsarLabel", "juristicmethod"}, {"lokasiLabel", "location"},
     {"koreksiLabel", "hijricorrection"}, {"bahasaLabel", "language"}, {"notifAwalLabel", "earliernotification"},
     {"suaraAzanLabel", "adhansound"}, {"notifSholatLabel", "notification"}, {"dayLabel", "day"},
-    {"lintangLabel", "highlatitude"}, {"penyesuaianLabel", "timeadjustment"}, {"kalenderLabel", "hijricalendar"},
+    {"lintangLabel", "highlatitude"}, {"penyesuaianLabel", "timeadjustment"}, {"kalenderLabel", "hijricalendar"}, {"temaLabel", "theme"},
     {"labelMasjidfinder", "mosquefinder"}, {"labelCalculator", "zakatcalc"}, {"Label_27", "dailydoa"},
     {"Label_32", "tasbihcounter"}, {"Label_30", "greetingcard"}, {"Label_31", "hijrcalendar"},
     {"Label_29", "haditharbain"},
@@ -128,8 +130,19 @@ std::string piece(const std::vector<std::string>& pieces, size_t i) { return i <
 
 // ---------------------------------------------------------------- construction
 
+namespace {
+bool settingsOnEntry = false;  // the next home screen opens on its settings
+}  // namespace
+
 Scene* MainScene::scene() {
     return Scene::holding(create(), kLayerTag, kSceneTag);
+}
+
+Scene* MainScene::sceneWithSettingsOpen() {
+    settingsOnEntry = true;
+    Scene* s = scene();
+    settingsOnEntry = false;
+    return s;
 }
 
 MainScene* MainScene::create() { return makeAutoreleased<MainScene>(); }
@@ -208,7 +221,7 @@ MainScene::MainScene() {
         autoMode();
     } else {
         log("Not First Run");
-        show(0);
+        show(settingsOnEntry ? 3 : 0);
         refreshCounter();
         // After the schedule has slid in.
         scheduleOnce([this](float) { offerAuthorityMethod(); }, "authorityMethod", 0.6f);
@@ -478,7 +491,7 @@ void MainScene::showImsakAndSunrise(const std::string& imsak) {
     if (!dayTimesLabel_) {
         dayTimesLabel_ = Label::create("", GlobalVariables::getInstance()->fontName, kDayTimesSize);
         dayTimesLabel_->setName("dayTimesLabel");
-        dayTimesLabel_->setColor(GlobalVariables::getInstance()->textColor);
+        dayTimesLabel_->setColor(Theme::colour(ColourRole::Ink));
         panel->addChild(dayTimesLabel_);
     }
     dayTimesLabel_->setString(text);
@@ -544,7 +557,7 @@ void MainScene::showGregorianDate(const std::tm& local) {
         gregorianLabel_ = Label::create("", s->fontName, kGregorianSize);
         gregorianLabel_->setName("gregorianLabel");
         gregorianLabel_->setAnchorPoint({0, 0.5f});
-        gregorianLabel_->setColor(s->textColor);
+        gregorianLabel_->setColor(Theme::colour(ColourRole::Ink));
         weekday->getParent()->addChild(gregorianLabel_);
     }
     const std::string date = std::to_string(local.tm_mday) + " " +
@@ -686,6 +699,11 @@ std::string MainScene::countOf(int n, const std::string& unitKey) {
 std::string MainScene::correctionTitle(int days) const { return countOf(days, "day"); }
 
 // The calendar in force: the chosen one, or the country's own.
+std::string MainScene::themeTitle(int choice) {
+    static const char* const keys[] = {"theme_desktop", "theme_light", "theme_dark"};
+    return GlobalVariables::getString(keys[within(choice, std::size(keys), 0)]);
+}
+
 std::string MainScene::hijriCalendarTitle() const {
     const GlobalVariables* s = GlobalVariables::getInstance();
     return GlobalVariables::getString(velmira::hijriCalendarLabelKey(velmira::hijriCalendarInForce(s->hijriCalendar, s->countryId)));
@@ -763,6 +781,7 @@ void MainScene::loadSetting() {
     setTitle("lintangButton", highLatitudeTitle(s->highLatitudeRule));
     setTitle("penyesuaianButton", adjustmentsTitle());
     setTitle("kalenderButton", hijriCalendarTitle());
+    setTitle("temaButton", themeTitle(static_cast<int>(Theme::choice())));
     for (int i = 0; i < 5; ++i)
         if (checkBoxes_[i]) checkBoxes_[i]->setSelectedState(s->*kPrayers[i].notify == 1);
     if (imsakBox_) imsakBox_->setSelectedState(s->imsakAlarm == 1);
@@ -871,6 +890,10 @@ void MainScene::showLocationDialog(int kind) {
             }
             initial = -s->notifEarlier;
             break;
+        case kThemeList:
+            for (int choice = 0; choice <= 2; ++choice) addRow(choice, themeTitle(choice));
+            initial = static_cast<int>(Theme::choice());
+            break;
         case kSoundList:
             refreshSoundChoices();
             for (std::size_t i = 0; i < soundChoices_.size(); ++i) {
@@ -908,6 +931,7 @@ std::string MainScene::listTitle(int kind) {
         case kReminderList: return GlobalVariables::getString("earliernotification");
         case kSahurList: return GlobalVariables::getString("sahur_reminder");
         case kSoundList: return GlobalVariables::getString("adhansound");
+        case kThemeList: return GlobalVariables::getString("theme");
         case kCountryList: return GlobalVariables::getString("country");
         case kProvinceList: return GlobalVariables::getString("province");
         case kLetterList: return GlobalVariables::getString("cityprefix");
@@ -953,6 +977,14 @@ void MainScene::dialogListViewItemChoosed(DialogListView*, int index) {
             s->prayerAdjustments[adjustingPrayer_] = index - 30;
             setTitle("penyesuaianButton", adjustmentsTitle());
             break;
+        case kThemeList:
+            // Kept at once; the screens drawn in both looks take it when they are built.
+            Theme::setChoice(static_cast<ThemeChoice>(index));
+            setTitle("temaButton", themeTitle(index));
+            s->saveSetting();
+            // A new look: the home screen is built again in it, its settings open.
+            if (Theme::apply()) SceneController::getInstance()->showDavazuRiruveSettings();
+            return;
         case kJuristicList:
             s->juristicMethod = index;
             setTitle("metAsarButton", juristicTitle(index));

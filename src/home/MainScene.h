@@ -67,7 +67,9 @@ public:
         // The high-latitude rule; the user's minutes: which prayer, then how many.
         kHighLatitudeList = 10, kAdjustPrayerList = 11, kAdjustMinutesList = 12, kHijriCalendarList = 13,
         // The sahur reminder's minutes before imsak.
-        kSahurList = 14
+        kSahurList = 14,
+        // The look: following the desktop, light, dark (the store's "theme" 0..2).
+        kThemeList = 15
     };
     // Progress of the automatic look-up.
     enum LocationStep { kIdle = 0, kWaitingForDevice = 1, kWaitingForTimeZone = 2, kNetworkFailed = 3, kFinished = 9 };
@@ -80,6 +82,8 @@ public:
 
     // A new scene tagged 7234 holding a new home screen tagged 1.
     static ve::Scene* scene();
+    // The same, entering its settings at once (after the look changed there).
+    static ve::Scene* sceneWithSettingsOpen();
     static MainScene* create();
     MainScene();
     ~MainScene() override;
@@ -231,6 +235,7 @@ private:
     bool listDialogOpen() const;
     std::string correctionTitle(int days) const;
     std::string hijriCalendarTitle() const;
+    static std::string themeTitle(int choice);
     std::string reminderTitle(int minutes) const;
     std::string sahurTitle(int minutes) const;
     std::string highLatitudeTitle(int rule) const;

@@ -6,6 +6,7 @@
 #include "app/SceneController.h"
 #include "core/DialogUtils.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame.h"
@@ -59,7 +60,7 @@ Scene* MasjidFinder::scene() {
 }
 
 Scene* MasjidFinder::launchScene() {
-    SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+    SpriteFrameCache::instance().addSpriteFramesWithFile(Theme::sheet("DavazuRiruve0.plist"));
     GlobalVariables::getInstance();
     return scene();
 }
@@ -68,7 +69,7 @@ MasjidFinder* MasjidFinder::create() { return makeAutoreleased<MasjidFinder>(); 
 
 MasjidFinder::MasjidFinder() {
     GlobalVariables* settings = GlobalVariables::getInstance();
-    SpriteFrameCache::instance().addSpriteFramesWithFile("MasjidFinder0.plist");
+    SpriteFrameCache::instance().addSpriteFramesWithFile(Theme::sheet("MasjidFinder0.plist"));
 
     layoutGroup = ui::TouchGroup::create();
     addChild(layoutGroup);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/ref.h"
 #include "engine/render/font.h"
 #include "engine/render/label.h"
@@ -53,19 +54,19 @@ MasjidListItem::MasjidListItem() {
     // nothing.
     setAnchorPoint({0, 1});
     // Positions from the row's top-left corner, y downward negative.
-    stripe = LayerColor::create(Color4B{230, 230, 230, 255}, kWidth, kHeight);
+    stripe = LayerColor::create(Color4B(Theme::colour(ColourRole::RowGrey), 255), kWidth, kHeight);
     stripe->setPosition(0, -100);
     addChild(stripe);
-    LayerColor* numberBox = LayerColor::create(Color4B{230, 230, 230, 255}, 64, 50);
+    LayerColor* numberBox = LayerColor::create(Color4B(Theme::colour(ColourRole::RowGrey), 255), 64, 50);
     numberBox->setPosition(0, -51);
     addChild(numberBox);
-    LayerColor* unitBox = LayerColor::create(Color4B{21, 141, 33, 255}, 64, 50);
+    LayerColor* unitBox = LayerColor::create(Color4B(Theme::colour(ColourRole::Band), 255), 64, 50);
     unitBox->setPosition(0, -100);
     addChild(unitBox);
-    distanceLabel = label(this, 30, Color3B{29, 51, 0}, {32, -25}, {0.5f, 0.5f});
-    unitLabel = label(this, 30, Color3B{255, 255, 255}, {32, -75}, {0.5f, 0.5f});
-    nameLabel = label(this, 30, Color3B{0, 0, 0}, {kTextLeft, -40}, {0, 0.5f});
-    addressLabel = label(this, 20, Color3B{77, 77, 77}, {kTextLeft, -70}, {0, 0.5f});
+    distanceLabel = label(this, 30, Theme::colour(ColourRole::Ink), {32, -25}, {0.5f, 0.5f});
+    unitLabel = label(this, 30, Theme::colour(ColourRole::OnBand), {32, -75}, {0.5f, 0.5f});
+    nameLabel = label(this, 30, Theme::colour(ColourRole::Body), {kTextLeft, -40}, {0, 0.5f});
+    addressLabel = label(this, 20, Theme::colour(ColourRole::InkSoft), {kTextLeft, -70}, {0, 0.5f});
     choiceFrame = Scale9Sprite::createWithSpriteFrameName("masjid_choice.png");
     if (choiceFrame) {
         choiceFrame->setPreferredSize(Size(kWidth, kHeight));

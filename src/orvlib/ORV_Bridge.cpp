@@ -117,6 +117,7 @@ void ORV_Bridge::nativeSaveToUserDefaultInteger(const std::string& key, int valu
     auto& store = ve::UserDefault::instance();
     store.setInteger(key, value);
     store.flush();
+    if (storedInteger_) storedInteger_(key, value);
 }
 
 void ORV_Bridge::delegateDestroyed(ORVLib_Delegate* delegate) {

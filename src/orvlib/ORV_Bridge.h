@@ -2,6 +2,7 @@
 // The application object's side of the host bridge: the calls that forward to the
 // host's bridge class, the three delegate slots, and the native entry points through
 // which the host answers (installed as the engine's NativeMethods by getInstance()).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ public:
     void multiplayerDelegateResponse(int code, const std::string& first, const std::string& second) override;
     void nativeSaveToUserDefaultInteger(const std::string& key, int value) override;
 
+    // Told (after the store is written and flushed) of each integer the host stores, so
+    // that the program can act on a value that changes while it runs. Empty to remove.
+    void setStoredIntegerListener(std::function<void(const std::string& key, int value)> listener) {
+        storedInteger_ = std::move(listener);
+    }
+
     ORVLib_Delegate* getCurrentDelegate() const { return current_; }
     SocialDelegate* getSocialDelegate() const { return social_; }
     StandardDelegate* getMultiplayerDelegate() const { return multiplayer_; }
@@ -60,4 +67,5 @@ private:
     ORVLib_Delegate* current_ = nullptr;
     SocialDelegate* social_ = nullptr;
     StandardDelegate* multiplayer_ = nullptr;
+    std::function<void(const std::string&, int)> storedInteger_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "quran/QuranVariable.h"
 
 namespace {
@@ -10,7 +11,6 @@ namespace {
 constexpr float kHeaderGap = 10;     // below the juz marker
 constexpr float kBismillahGap = 20;  // above and below the bismillah
 constexpr float kTextGap = 10;       // between the transliteration and the translation
-constexpr ve::Color3B kPageInk{60, 110, 70};  // the page number beside the fold corner
 
 }  // namespace
 
@@ -34,6 +34,7 @@ AyatAndTranslationView::AyatAndTranslationView() {
 
     surahHeader = ve::Sprite::createWithSpriteFrameName("surahnameborder.png");
     surahHeader->setAnchorPoint({0.5f, 1});
+    surahHeader->setColor(Theme::colour(ColourRole::PictureTint));
     addChild(surahHeader.get(), 3);
 
     bismillah = ve::Sprite::createWithSpriteFrameName("bismillah.png");
@@ -47,7 +48,7 @@ AyatAndTranslationView::AyatAndTranslationView() {
     pageLabel = ve::Label::create("", qv->labelFontPath, 18);
     pageLabel->setAnchorPoint({0, 1});
     pageLabel->setPosition({pageMarker->getContentSize().width + 4, -4});
-    pageLabel->setColor(kPageInk);
+    pageLabel->setColor(Theme::colour(ColourRole::Accent));  // the page number beside the fold corner
     pageLabel->setVisible(false);
     addChild(pageLabel.get(), 100);
 
@@ -56,13 +57,13 @@ AyatAndTranslationView::AyatAndTranslationView() {
 
     translationLabel = ve::Label::create("", qv->labelFontPath, translationFontSize, ve::Size(width - 2 * kTextMargin, 0));
     translationLabel->setAnchorPoint({0, 1});
-    translationLabel->setColor(ve::colors::black);
+    translationLabel->setColor(Theme::colour(ColourRole::Body));
     addChild(translationLabel.get(), 1);
 
     transliterationLabel = ve::LabelBMFont::create("transliteration", qv->transliterationFontPath, width - 2 * kTextMargin,
                                                    ve::TextHAlignment::Left);
     transliterationLabel->setAnchorPoint({0, 1});
-    transliterationLabel->setColor(ve::colors::black);
+    transliterationLabel->setColor(Theme::colour(ColourRole::Body));
     addChild(transliterationLabel.get(), 1);
 }
 
@@ -134,7 +135,7 @@ void AyatAndTranslationView::refreshPosition() {
             const float e = name->getContentSize().width;
             const float f = (e + 56) / 2;
             for (ve::Sprite* s : {name, word}) {
-                s->setColor(ve::colors::black);
+                s->setColor(Theme::colour(ColourRole::ArabicInk));
                 s->setAnchorPoint({0.5f, 0.5f});
             }
             word->setPosition({f + 193 - 28, 27.5f});
@@ -193,9 +194,9 @@ float AyatAndTranslationView::getHeight() {
 void AyatAndTranslationView::refreshBackground(int i) {
     background->setContentSize(ve::Size(614, getHeight()));
     background->setPosition({0, 0});
-    ve::Color3B c{253, 249, 237};
-    if (selected) c = {251, 222, 210};
-    else if (bookmarked) c = {239, 233, 221};
-    else if (i % 2 != 0) c = {253, 247, 225};
-    background->setColor(c);
+    const ColourRole role = selected     ? ColourRole::PaperChosen
+                            : bookmarked ? ColourRole::PaperMarked
+                            : i % 2 != 0 ? ColourRole::PaperOdd
+                                         : ColourRole::Paper;
+    background->setColor(Theme::colour(role));
 }

@@ -3,15 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/Theme.h"
 #include "quran/ArabicSpritePool.h"
 #include "quran/QuranVariable.h"
 
 namespace {
-
-ve::Color3B tajwidColour(int colourClass) {
-    if (colourClass < 1 || colourClass > 8) return ve::colors::black;
-    return QuranVariable::getInstance()->tajwidPalette[colourClass - 1];
-}
 
 bool isWaqafCode(int code) {
     for (int c : QuranVariable::getInstance()->waqafCodes)
@@ -88,7 +84,7 @@ void AyatView::generateAyatINA2() {
             glyphSprites->push(ls);
             wordSprites.push_back(ls);
             ls->setAnchorPoint({1, 1});
-            ls->setColor(tajwidColour(letter.colourClass));
+            ls->setColor(Theme::tajwid(letter.colourClass));
             ls->setPosition(pen, y);
             ls->setScale(z);
             glyphBatch->addChild(ls);
@@ -100,7 +96,7 @@ void AyatView::generateAyatINA2() {
                 wordSprites.push_back(ms);
                 glyphSprites->push(ms);
                 ms->setScale(z);
-                ms->setColor(tajwidColour(mark.colourClass));
+                ms->setColor(Theme::tajwid(mark.colourClass));
                 ms->setAnchorPoint(bottomAnchoredMarks ? ve::Vec2(0.5f, 0) : ve::Vec2(0.5f, 0.5f));
                 ms->setPosition(ls->getPositionX() + mark.dx * z, ls->getPositionY() + mark.dy * z);
                 glyphBatch->addChild(ms);

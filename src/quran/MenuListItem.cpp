@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "orvlib/ORV_Function.h"
 #include "quran/MushafNavigation.h"
 #include "quran/MenuQuranDelegate.h"
@@ -10,12 +11,7 @@
 
 namespace {
 
-const ve::Color4B kLastReadColour{21, 141, 33, 255};
-const ve::Color4B kOddSquare{171, 214, 175, 255}, kOddBand{255, 255, 255, 255};
-const ve::Color4B kEvenSquare{123, 187, 120, 255}, kEvenBand{225, 234, 208, 255};
-const ve::Color4B kBookmarksSquare{12, 96, 26, 255}, kBookmarksBand{240, 244, 230, 255};
-const ve::Color3B kHighlightText{12, 96, 26};
-const ve::Color4B kHighlight{240, 206, 118, 255};
+ve::Color4B solid(ColourRole role) { return {Theme::colour(role), 255}; }
 
 float widthOf(const std::string& text, const std::string& font) {
     ve::RefPtr<ve::Label> probe(ve::Label::create(text, font, 22));
@@ -61,16 +57,16 @@ MenuListItem::MenuListItem(int row, MenuQuranDelegate* delegate) : row(row), del
     QuranVariable* qv = QuranVariable::getInstance();
     width = 614;
     height = kRowHeight;
-    numberSquare = ve::LayerColor::create(kOddSquare, 64, 64);
+    numberSquare = ve::LayerColor::create(solid(ColourRole::SquareOdd), 64, 64);
     numberSquare->setPosition({0, -64});
     addChild(numberSquare);
-    nameBand = ve::LayerColor::create(kOddBand, 550, 64);
+    nameBand = ve::LayerColor::create(solid(ColourRole::RowOdd), 550, 64);
     nameBand->setPosition({64, -64});
     addChild(nameBand);
     numberLabel = ve::Label::create("", qv->labelFontPath, 26);
     numberLabel->setAnchorPoint({0.5f, 0.5f});
     numberLabel->setPosition({32, -32});
-    numberLabel->setColor(GlobalVariables::getInstance()->textColor);
+    numberLabel->setColor(Theme::colour(ColourRole::Ink));
     addChild(numberLabel);
     nameLabel = ve::Label::create("", qv->labelFontPath, 26);
     nameLabel->setAnchorPoint({0, 0.5f});
@@ -79,7 +75,7 @@ MenuListItem::MenuListItem(int row, MenuQuranDelegate* delegate) : row(row), del
     arabicName = ve::Sprite::create();
     arabicName->setAnchorPoint({1, 0.5f});
     arabicName->setPosition({400, -32});
-    arabicName->setColor(ve::colors::black);
+    arabicName->setColor(Theme::colour(ColourRole::ArabicInk));
     addChild(arabicName);
     playButton = ORV_ClickSprite::createWithSpriteFrameName("btn_sound.png");
     playButton->setPosition({492, -32});
@@ -112,9 +108,9 @@ void MenuListItem::setMenuListItem(int r) {
             text = GlobalVariables::getString("bookmarks") + " (" + std::to_string(delegate ? delegate->bookmarkCount : 0) + ")";
         }
         nameLabel->setString(text);
-        nameLabel->setColor(lastRead ? ve::colors::white : GlobalVariables::getInstance()->textColor);
-        recolour(numberSquare, lastRead ? kLastReadColour : kBookmarksSquare);
-        recolour(nameBand, lastRead ? kLastReadColour : kBookmarksBand);
+        nameLabel->setColor(Theme::colour(lastRead ? ColourRole::OnBand : ColourRole::Ink));
+        recolour(numberSquare, lastRead ? solid(ColourRole::Band) : solid(ColourRole::SquareBookmarks));
+        recolour(nameBand, lastRead ? solid(ColourRole::Band) : solid(ColourRole::RowBookmarks));
         lastReadIcon->setVisible(true);
         numberLabel->setVisible(false);
         arabicName->setVisible(false);
@@ -124,16 +120,16 @@ void MenuListItem::setMenuListItem(int r) {
     }
     lastReadIcon->setVisible(false);
     const bool odd = row % 2 != 0;
-    recolour(numberSquare, odd ? kOddSquare : kEvenSquare);
-    recolour(nameBand, odd ? kOddBand : kEvenBand);
+    recolour(numberSquare, odd ? solid(ColourRole::SquareOdd) : solid(ColourRole::SquareEven));
+    recolour(nameBand, odd ? solid(ColourRole::RowOdd) : solid(ColourRole::RowEven));
     numberLabel->setString(std::to_string(row));
     SurahEntity* s = qv->getSurah(row);
     nameLabel->setString(s ? s->name : std::string());
-    nameLabel->setColor(ve::colors::black);
+    nameLabel->setColor(Theme::colour(ColourRole::Body));
     if (shownPicture_ != row) {
         arabicName->initWithFile("suraharabic/sa_" + std::to_string(row) + ".png");
         arabicName->setAnchorPoint({1, 0.5f});
-        arabicName->setColor(ve::colors::black);
+        arabicName->setColor(Theme::colour(ColourRole::ArabicInk));
         shownPicture_ = row;
     }
     numberLabel->setVisible(true);
@@ -152,21 +148,21 @@ SearchHitItem::SearchHitItem() {
     QuranVariable* qv = QuranVariable::getInstance();
     width = 614;
     height = kRowHeight;
-    referenceSquare = ve::LayerColor::create(kOddSquare, 96, kRowHeight);
+    referenceSquare = ve::LayerColor::create(solid(ColourRole::SquareOdd), 96, kRowHeight);
     referenceSquare->setPosition({0, -kRowHeight});
     addChild(referenceSquare);
-    band = ve::LayerColor::create(kOddBand, 614 - 96, kRowHeight);
+    band = ve::LayerColor::create(solid(ColourRole::RowOdd), 614 - 96, kRowHeight);
     band->setPosition({96, -kRowHeight});
     addChild(band);
     referenceLabel = ve::Label::create("", qv->labelFontPath, 24);
     referenceLabel->setAnchorPoint({0.5f, 0.5f});
     referenceLabel->setPosition({48, -kRowHeight / 2});
-    referenceLabel->setColor(GlobalVariables::getInstance()->textColor);
+    referenceLabel->setColor(Theme::colour(ColourRole::Ink));
     addChild(referenceLabel);
     titleLabel = ve::Label::create("", qv->labelFontPath, 24);
     titleLabel->setAnchorPoint({0, 0.5f});
     titleLabel->setPosition({108, -24});
-    titleLabel->setColor(kHighlightText);
+    titleLabel->setColor(Theme::colour(ColourRole::OnHighlight));
     addChild(titleLabel);
     snippetNode = ve::Node::create();
     snippetNode->setPosition({108, -58});
@@ -199,8 +195,8 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
     hit = h;
     QuranVariable* qv = QuranVariable::getInstance();
     const bool odd = position % 2 == 0;
-    recolour(referenceSquare, odd ? kOddSquare : kEvenSquare);
-    recolour(band, odd ? kOddBand : kEvenBand);
+    recolour(referenceSquare, odd ? solid(ColourRole::SquareOdd) : solid(ColourRole::SquareEven));
+    recolour(band, odd ? solid(ColourRole::RowOdd) : solid(ColourRole::RowEven));
     SurahEntity* s = qv->getSurah(hit.surah);
     const std::string name = s ? s->name : std::string();
     snippetNode->removeAllChildren();
@@ -209,7 +205,7 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
         titleLabel->setString(name);
         ve::Label* info = ve::Label::create(QuranVariable::ayahCountText(s ? s->ayahCount : 0), qv->labelFontPath, 22);
         info->setAnchorPoint({0, 0.5f});
-        info->setColor(ve::colors::black);
+        info->setColor(Theme::colour(ColourRole::Body));
         snippetNode->addChild(info);
         return;
     }
@@ -227,7 +223,7 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
             info = ORV_Function::replace(info, "{b}", std::to_string(mushaf::juzLastPage(hit.place)));
             ve::Label* l = ve::Label::create(info, qv->labelFontPath, 22);
             l->setAnchorPoint({0, 0.5f});
-            l->setColor(ve::colors::black);
+            l->setColor(Theme::colour(ColourRole::Body));
             snippetNode->addChild(l);
             return;
         }
@@ -259,7 +255,7 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
         if (piece.empty()) continue;
         ve::Label* l = ve::Label::create(piece, qv->labelFontPath, 22);
         l->setAnchorPoint({0, 0.5f});
-        l->setColor(p.matched ? kHighlightText : ve::colors::black);
+        l->setColor(Theme::colour(p.matched ? ColourRole::OnHighlight : ColourRole::Body));
         float w = l->getContentSize().width;
         // Whatever is placed whole leaves room for the "…" of a piece that follows.
         const float limit = i + 1 < pieces.size() ? kRight - ellipsis : kRight;
@@ -272,7 +268,7 @@ void SearchHitItem::setHit(const QuranSearchHit& h, int position) {
         }
         l->setPosition({x, 0});
         if (p.matched) {
-            ve::LayerColor* mark = ve::LayerColor::create(kHighlight, l->getContentSize().width, l->getContentSize().height);
+            ve::LayerColor* mark = ve::LayerColor::create(solid(ColourRole::Highlight), l->getContentSize().width, l->getContentSize().height);
             mark->setPosition({x, -l->getContentSize().height / 2});
             snippetNode->addChild(mark);
         }

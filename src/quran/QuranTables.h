@@ -3,7 +3,6 @@
 // so that the glyph model and the tools can use them without the settings object.
 #include <array>
 
-#include "engine/base/color.h"
 #include "quran/QuranEntities.h"
 
 namespace quran_tables {
@@ -36,15 +35,6 @@ constexpr bool isWaqafCode(int code) {
     for (int c : kWaqafCodes)
         if (c == code) return true;
     return false;
-}
-
-// Tajwid colour classes 1..8 (index 0 is class 1); class 0 and any other value is black.
-constexpr std::array<ve::Color3B, 8> kTajwidPalette = {{
-    {0, 166, 81}, {0, 174, 239}, {255, 95, 190}, {255, 95, 150},
-    {237, 28, 36}, {0, 186, 81}, {0, 174, 255}, {46, 49, 146}}};
-
-constexpr ve::Color3B tajwidColour(int colourClass) {
-    return colourClass >= 1 && colourClass <= 8 ? kTajwidPalette[colourClass - 1] : ve::Color3B{0, 0, 0};
 }
 
 // The translation catalogue: ids 1..101 without 41. Labels name the language and the

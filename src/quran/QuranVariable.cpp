@@ -25,7 +25,6 @@ QuranVariable* QuranVariable::getInstance() {
 
 QuranVariable::QuranVariable() {
     using namespace quran_tables;
-    std::copy(kTajwidPalette.begin(), kTajwidPalette.end(), tajwidPalette.begin());
     waqafCodes.assign(kWaqafCodes.begin(), kWaqafCodes.end());
 
     readerFontPath = "fonts/arial.ttf";

@@ -2,8 +2,9 @@
 // QuranVariable: the Quran reader's process-wide state.
 //
 // - Fixed metadata built at construction: the 114 surahs with their juz lists, the
-//   604 mushaf pages, the places of prostration, the pause-mark glyph codes, the tajwid
-//   palette, the translation and reciter catalogues and the reader's font files.
+//   604 mushaf pages, the places of prostration, the pause-mark glyph codes, the
+//   translation and reciter catalogues and the reader's font files (the tajwid colours
+//   are the look's, core/Theme.h).
 // - Reading state shared by the reader, its surah menu and the downloader.
 // - The Quran settings and the bookmark list, kept in the user-default store.
 //
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "engine/base/array.h"
-#include "engine/base/color.h"
 #include "engine/base/ref.h"
 #include "quran/QuranEntities.h"
 
@@ -82,7 +82,6 @@ public:
     ve::Array<TranslationEntity> translations; // 100 rows, ids 1..101 without 41
     ve::Array<PageEntity> pages;               // row i is page i + 1
     ve::Array<ReciterEntity> reciters;         // row index = reciterIndex
-    std::array<ve::Color3B, 8> tajwidPalette{};  // colour classes 1..8
     std::vector<int> waqafCodes;
     int reciterIndex = 0;
     int totalReadCount = 0;

@@ -6,6 +6,7 @@
 #include "app/SceneController.h"
 #include "core/DialogUtils.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/render/texture.h"
@@ -86,10 +87,10 @@ ReadQuranScene::ReadQuranScene() {
 
     setTouchEnabled(true);
     SpriteFrameCache& frames = SpriteFrameCache::instance();
-    frames.addSpriteFramesWithFile("DavazuRiruve0.plist");
+    frames.addSpriteFramesWithFile(Theme::sheet("DavazuRiruve0.plist"));
     frames.addSpriteFramesWithFile("glyphspacker.plist");
     frames.addSpriteFramesWithFile("ReadQuranImage.plist");
-    frames.addSpriteFramesWithFile("QuranReaderImage.plist");
+    frames.addSpriteFramesWithFile(Theme::sheet("QuranReaderImage.plist"));
     layoutGroup = ui::TouchGroup::create();
     addChild(layoutGroup);
     layout = ui::loadLayout("Quran.ExportJson");
@@ -124,7 +125,7 @@ ReadQuranScene::ReadQuranScene() {
     // "Nothing found" in the menu's text colour on its pale background.
     menuList->emptyLabel->setFontName(qv->labelFontPath);
     menuList->emptyLabel->setFontSize(28);
-    menuList->emptyLabel->setColor(settings->textColor);
+    menuList->emptyLabel->setColor(Theme::colour(ColourRole::Ink));
 
     statusBar = widget("Panel_Header_Status");
     detailBox = widget("Panel_Detail_Status");
@@ -245,7 +246,7 @@ void ReadQuranScene::showOnOff(const std::string& buttonName, bool on) {
     if (!b) return;
     b->loadTextureNormal(on ? "btn_green.png" : "btn_grey.png");
     b->setTitleText(GlobalVariables::getString(on ? "switch_on" : "switch_off"));
-    b->setTitleColor(on ? colors::white : GlobalVariables::getInstance()->textColor);
+    b->setTitleColor(on ? colors::white : Theme::colour(ColourRole::Ink));
 }
 
 void ReadQuranScene::showGlyphSet() {
@@ -254,7 +255,7 @@ void ReadQuranScene::showGlyphSet() {
         ui::Button* b = button(name);
         if (!b) continue;
         b->loadTextureNormal(style == set ? "btn_green.png" : "btn_grey.png");
-        b->setTitleColor(style == set ? colors::white : GlobalVariables::getInstance()->textColor);
+        b->setTitleColor(style == set ? colors::white : Theme::colour(ColourRole::Ink));
     }
 }
 

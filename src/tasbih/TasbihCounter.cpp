@@ -2,6 +2,7 @@
 
 #include "app/SceneController.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/action.h"
@@ -47,7 +48,7 @@ TasbihCounter::TasbihCounter() {
     reads = {"Subhanallah", "Alhamdulillah", "Allahuakbar"};
     for (int i = 0; i < static_cast<int>(reads.size()); ++i) AudioEngine::getInstance().preloadEffect(soundPath(i));
 
-    SpriteFrameCache::instance().addSpriteFramesWithFile("TasbihCounter.plist");
+    SpriteFrameCache::instance().addSpriteFramesWithFile(Theme::sheet("TasbihCounter.plist"));
     auto* group = ui::TouchGroup::create();
     addChild(group);
     layout = ui::loadLayout("TasbihCounter.ExportJson");

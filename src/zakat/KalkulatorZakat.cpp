@@ -5,6 +5,7 @@
 
 #include "app/SceneController.h"
 #include "core/DialogUtils.h"
+#include "core/Theme.h"
 #include "core/Function.h"
 #include "core/GlobalVariables.h"
 #include "engine/base/log.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr int kSpinnerTag = 51;
 const char* const kTabs[3] = {"Button_Harta", "Button_Profesi", "Button_Usaha"};
 const char* const kTabTitles[3] = {"wealth", "profession", "business"};
-const Color3B kSelectedTitle{255, 255, 255};   // white on the green tab
-const Color3B kUnselectedTitle{21, 141, 33};   // green on the light tabs
 const char* const kButtons[] = {"Button_Next", "buttonBack", "Button_Currency", "buttonRefreshGold",
                                 "Button_Harta", "Button_Profesi", "Button_Usaha"};
 
@@ -76,7 +75,7 @@ KalkulatorZakat::KalkulatorZakat() {
 
     // The calculator's own pictures, registered on the first visit.
     SpriteFrameCache& frames = SpriteFrameCache::instance();
-    if (!frames.hasSpriteFrame("zakat_gold.png")) frames.addSpriteFramesWithFile("Kalkulator0.plist");
+    if (!frames.hasSpriteFrame("zakat_gold.png")) frames.addSpriteFramesWithFile(Theme::sheet("Kalkulator0.plist"));
     layoutGroup = ui::TouchGroup::create();
     addChild(layoutGroup);
     layout = ui::loadLayout("Kalkulator.ExportJson");
@@ -575,7 +574,8 @@ void KalkulatorZakat::selectSection(int s) {
     for (int i = 0; i < 3; ++i)
         if (auto* b = dynamic_cast<ui::Button*>(widget(kTabs[i]))) {
             b->loadTextureNormal(i == s ? "tab_selected9.png" : "tab_unselected9.png");
-            b->setTitleColor(i == s ? kSelectedTitle : kUnselectedTitle);
+            // White on the green tab, green on the light ones.
+            b->setTitleColor(Theme::colour(i == s ? ColourRole::OnBand : ColourRole::Accent));
         }
     calculateAllValue();
     list->firstIndex = 0;  // the new section from its first row

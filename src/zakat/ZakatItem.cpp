@@ -1,15 +1,12 @@
 #include "zakat/ZakatItem.h"
 
 #include "core/Function.h"
+#include "core/Theme.h"
 #include "core/GlobalVariables.h"
 #include "zakat/KalkulatorZakat.h"
 
 using namespace ve;
 
-namespace {
-const Color3B kEditable{21, 141, 33};  // green: the user types this amount
-const Color3B kComputed{29, 51, 0};    // ink: the section computes it
-}  // namespace
 
 ZakatItem* ZakatItem::create(ZakatEntity* entity, KalkulatorZakat* scene) {
     return makeAutoreleased<ZakatItem>(entity, scene);
@@ -20,10 +17,10 @@ ZakatItem::ZakatItem(ZakatEntity* e, KalkulatorZakat* s) : scene(s) {
     height = kHeight;
     setAnchorPoint({0, 1});
     const std::string& font = GlobalVariables::getInstance()->fontName;
-    background = LayerColor::create(Color4B(255, 255, 255, 255), 548, 152);
+    background = LayerColor::create(Color4B(Theme::colour(ColourRole::Field), 255), 548, 152);
     background->setPosition(0, -160);
     addChild(background);
-    auto* box = LayerColor::create(Color4B(255, 255, 255, 255), 542, 47);
+    auto* box = LayerColor::create(Color4B(Theme::colour(ColourRole::Field), 255), 542, 47);
     box->setAnchorPoint({0, 0});
     box->setPosition(3, 3);
     background->addChild(box);
@@ -31,8 +28,8 @@ ZakatItem::ZakatItem(ZakatEntity* e, KalkulatorZakat* s) : scene(s) {
     caption->setPosition(274, 101);
     background->addChild(caption);
     valueField = TextFieldTTF::create("0", font, 30, Size(530, 47), TextHAlignment::Right);
-    valueField->setTextColor(Color3B{0, 0, 0});
-    valueField->setColorSpaceHolder(Color3B{120, 120, 120});
+    valueField->setTextColor(Theme::colour(ColourRole::OnField));
+    valueField->setColorSpaceHolder(Theme::colour(ColourRole::Placeholder));
     valueField->setPosition(265, 21);
     valueField->setDelegate(s);
     // While typing, the list's keys still scroll it (Tab moves between rows anyway).
@@ -45,7 +42,8 @@ void ZakatItem::setItem(ZakatEntity* e) {
     if (scene && scene->activeItem == this && entity != e) scene->commitActive();
     entity = e;
     if (!entity) return;
-    background->setColor(entity->editable ? kEditable : kComputed);
+    // Green: the user types this amount; ink: the section computes it.
+    background->setColor(Theme::colour(entity->editable ? ColourRole::Band : ColourRole::Box));
     caption->setString(entity->label);
     refreshValue();
 }

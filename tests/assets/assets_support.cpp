@@ -43,6 +43,8 @@ std::map<std::string, SheetFrame> sheetFrames(const std::string& dir) {
     std::map<std::string, SheetFrame> out;
     for (auto& e : fs::recursive_directory_iterator(dir)) {
         if (e.path().extension() != ".plist") continue;
+        // The dark look's sheets hold the same frames again (checked on their own).
+        if (e.path().stem().string().ends_with("-dark")) continue;
         auto root = ve::parsePlist(readFile(e.path().string()));
         if (!root || !(*root)["frames"].isDictionary()) continue;
         for (auto& [name, f] : (*root)["frames"].asDictionary()) {

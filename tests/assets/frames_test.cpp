@@ -2,10 +2,13 @@
 // picture the splash loads is a file, and no frame is empty or badly capped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
 #include "assets/assets_support.h"
+#include "engine/base/geometry_text.h"
+#include "engine/base/plist.h"
 #include "engine/image/image.h"
 
 namespace fs = std::filesystem;
@@ -122,3 +125,35 @@ TEST(Frames, DesktopIconsAtEverySize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sheet's frames by name: their size and caps.
+std::map<std::string, std::pair<ve::Size, std::optional<ve::Rect>>> framesOf(const std::string& plist) {
+    std::map<std::string, std::pair<ve::Size, std::optional<ve::Rect>>> out;
+    auto root = ve::parsePlist(assets::readFile(assets::generated() + plist));
+    if (!root || !(*root)["frames"].isDictionary()) return out;
+    for (auto& [name, f] : (*root)["frames"].asDictionary()) {
+        std::optional<ve::Rect> caps;
+        if (f.has("capInsets")) caps = ve::parseRectText(f["capInsets"].asString());
+        out[name] = {ve::parseRectText(f["frame"].asString()).value_or(ve::Rect()).size, caps};
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Frames, TheDarkSheetsHoldTheSameFramesInOtherColours) {
+    for (const char* sheet : {"DavazuRiruve0", "QuranReaderImage", "TasbihCounter", "KalenderHijriah", "RizAvedoz0", "MasjidFinder0", "Kalkulator0"}) {
+        auto light = framesOf(std::string(sheet) + ".plist");
+        auto dark = framesOf(std::string(sheet) + "-dark.plist");
+        ASSERT_FALSE(light.empty()) << sheet;
+        EXPECT_EQ(light, dark) << sheet << ": the dark sheet must offer every frame at the same size and caps";
+        ve::Image a, b;
+        ASSERT_TRUE(a.loadFile(assets::generated() + sheet + ".png")) << sheet;
+        ASSERT_TRUE(b.loadFile(assets::generated() + sheet + "-dark.png")) << sheet;
+        EXPECT_FALSE(a.width() == b.width() && a.height() == b.height() &&
+                     std::equal(a.pixels(), a.pixels() + static_cast<size_t>(a.width()) * a.height() * 4, b.pixels()))
+            << sheet << ": the dark sheet is drawn in other colours";
+    }
+}

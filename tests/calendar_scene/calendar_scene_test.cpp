@@ -10,6 +10,7 @@
 #include "calendar/IslamicDate.h"
 #include "calendar/KalenderHijriah.h"
 #include "calendar/KalenderMasehi.h"
+#include "core/Theme.h"
 #include "engine/render/bitmap_label.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -134,8 +135,9 @@ struct TextProbe {
     ve::RefPtr<ve::LabelBMFont> label;
 };
 
-constexpr ve::Color3B kRed{255, 0, 0};
-constexpr ve::Color3B kGreen{28, 50, 0};
+// The look's colours of holidays and of the other days.
+const ve::Color3B kRed = Theme::light()[ColourRole::Holiday];
+const ve::Color3B kGreen = Theme::light()[ColourRole::Ink];
 
 // 5 March 2026 is Thursday, 16 Ramadan 1447.
 TEST_F(CalendarTest, OpensOnTodaysMonthWithTheMarkerOnToday) {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "dialog_fixture.h"
 
 using namespace ve;
@@ -121,16 +122,6 @@ TEST_F(ListDialogTest, TheDialogKeepsTheRowsItWasGiven) {
     EXPECT_EQ(chooser.log[1], "chose 1");
 }
 
-// WCAG contrast ratio of two sRGB colours.
-double contrast(Color3B a, Color3B b) {
-    auto lum = [](Color3B c) {
-        auto ch = [](uint8_t v) { double x = v / 255.0; return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
-        return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
-    };
-    double la = lum(a), lb = lum(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 TEST_F(ListDialogTest, RowsAreOneReadableSizeInDarkTextWrappingOnceThenCut) {
     auto* rows = Array<DialogListViewEntity>::create();
     rows->push(DialogListViewEntity::create(0, "Indonesia"));
@@ -149,9 +140,9 @@ TEST_F(ListDialogTest, RowsAreOneReadableSizeInDarkTextWrappingOnceThenCut) {
         EXPECT_LE(row->label->getContentSize().width, 614 - DialogListViewItem::kTextInset);
         EXPECT_EQ(row->label->getPosition(), Point(307, -53));
     }
-    // White row band and the green centre band: both at least AA for body text.
-    EXPECT_GE(contrast(DialogListViewItem::kTextColor, Color3B{250, 250, 240}), 4.5);
-    EXPECT_GE(contrast(DialogListViewItem::kTextColor, Color3B{190, 225, 190}), 4.5);
+    // The rows' text is the look's (its contrast on the bands is checked over the palettes).
+    EXPECT_EQ(static_cast<DialogListViewItem*>(d->listView->items->at(0))->label->getColor(),
+              Theme::colour(ColourRole::OnListRow));
     auto row = [&](size_t k) { return static_cast<DialogListViewItem*>(d->listView->items->at(k))->label; };
     EXPECT_EQ(row(0)->lineCount(), 1u);
     EXPECT_EQ(row(1)->getString(), "Kepulauan Bangka\nBelitung dan Riau");  // two even lines

@@ -137,3 +137,19 @@ TEST_F(LayoutLoaderTest, APictureThatAppearsLaterLetsTheSameFileLoad) {
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("ui_test.plist"));
     EXPECT_NE(loadLayout("sample.ExportJson"), nullptr);
 }
+
+TEST_F(LayoutLoaderTest, TheColourFilterSeesTextsAndSurfacesButNotTints) {
+    // Texts turn red, surfaces blue; a picture's tint stays as written.
+    setLayoutColourFilter([](Color3B, bool isText) { return isText ? Color3B(255, 0, 0) : Color3B(0, 0, 255); });
+    RefPtr<Widget> root(loadLayout("sample.ExportJson"));
+    setLayoutColourFilter(nullptr);
+    ASSERT_NE(root.get(), nullptr);
+    EXPECT_EQ(root->find<Text>("title")->getColor(), Color3B(255, 0, 0));
+    EXPECT_EQ(root->find<Button>("btnBack")->getTitleColor(), Color3B(255, 0, 0));
+    EXPECT_EQ(static_cast<Panel*>(root.get())->getBackgroundColor(), Color3B(0, 0, 255));
+    EXPECT_EQ(root->find<ImageView>("row1")->getColor(), Color3B(255, 128, 128));
+    // Without the filter the same file gives its own colours again.
+    RefPtr<Widget> plain(loadLayout("sample.ExportJson"));
+    EXPECT_EQ(plain->find<Text>("title")->getColor(), Color3B(255, 255, 0));
+    EXPECT_EQ(static_cast<Panel*>(plain.get())->getBackgroundColor(), Color3B(20, 20, 20));
+}

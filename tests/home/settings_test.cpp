@@ -7,7 +7,10 @@
 #include <fstream>
 
 #include "alarms/AlarmTexts.h"
+#include "core/Theme.h"
 #include "engine/ui/check_box.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/text.h"
 
 using namespace home_test;
 
@@ -352,6 +355,48 @@ TEST_F(Settings, HijriCalendarFollowsTheCountryUntilChosen) {
     choose(0);
     EXPECT_EQ(store().getString("hijriCalendar", "x"), "");
     EXPECT_EQ(textOf("kalenderButton"), "MABIMS (pemerintah)");
+}
+
+// The theme row: following the desktop until chosen, the choice kept under "theme" at
+// once, and the look in force following it.
+TEST_F(Settings, TheThemeRowKeepsTheLookChosen) {
+    struct LightAfterwards {
+        ~LightAfterwards() { Theme::enterScreen(false); }
+    } lightAfterwards;
+    start("2026-02-18T10:00:00");
+    openSettings();
+    EXPECT_EQ(textOf("temaLabel"), "Tema");
+    EXPECT_EQ(textOf("temaButton"), "Ikuti desktop");
+    tap("temaButton");
+    settle();
+    EXPECT_EQ(listRows(), (std::vector<std::string>{"Ikuti desktop", "Terang", "Gelap"}));
+    EXPECT_EQ(listDialog()->selectedIndex, 0);
+    home()->setName("screen of the choice");
+    choose(2);
+    settle();
+    // The home screen is built again in the dark look, on its settings.
+    ASSERT_NE(home(), nullptr);
+    EXPECT_NE(home()->getName(), "screen of the choice");
+    EXPECT_TRUE(Theme::isDark());
+    EXPECT_EQ(home()->menuMode, 1);
+    auto* panel = dynamic_cast<ve::ui::Panel*>(widget("SettingPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->getBackgroundColor(), Theme::dark()[ColourRole::Page]);
+    EXPECT_EQ(dynamic_cast<ve::ui::Text*>(widget("temaLabel"))->getColor(), Theme::dark()[ColourRole::Ink]);
+    EXPECT_EQ(textOf("temaButton"), "Gelap");
+    EXPECT_EQ(store().getInteger("theme", -1), 2);
+    EXPECT_EQ(Theme::choice(), ThemeChoice::Dark);
+    start("2026-02-18T10:00:00");
+    openSettings();
+    tap("temaButton");
+    settle();
+    EXPECT_EQ(listDialog()->selectedIndex, 2) << "the kept choice";
+    choose(1);
+    settle();
+    EXPECT_EQ(store().getInteger("theme", -1), 1);
+    EXPECT_FALSE(Theme::isDark());
+    EXPECT_EQ(textOf("temaButton"), "Terang");
 }
 
 namespace {

@@ -6,8 +6,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <thread>
+
+#include "private_bus.h"
 
 namespace testing_support {
 
@@ -29,7 +30,7 @@ public:
 
 private:
     void serve();
-    pid_t daemon_ = -1;
+    PrivateBus bus_;
     std::string address_;
     bool ready_ = false;
     std::thread thread_;

@@ -204,9 +204,6 @@ TEST_F(QuranVariableTest, ReciterFolderIsTheNameJoinedByUnderscores) {
 TEST_F(QuranVariableTest, FixedTablesAndFonts) {
     EXPECT_EQ(qv->waqafCodes, (std::vector<int>{58, 71, 72, 74, 75, 76, 77, 78, 79, 80, 102, 103, 106, 107, 121, 123,
                                                 124, 125, 215, 126, 127}));
-    EXPECT_EQ(qv->tajwidPalette[0], (ve::Color3B{0, 166, 81}));
-    EXPECT_EQ(qv->tajwidPalette[4], (ve::Color3B{237, 28, 36}));
-    EXPECT_EQ(qv->tajwidPalette[7], (ve::Color3B{46, 49, 146}));
     EXPECT_EQ(qv->sajdahTable.size(), 15u);
     EXPECT_EQ(qv->readerFontPath, "fonts/arial.ttf");
     EXPECT_EQ(qv->labelFontPath, "fonts/arial.ttf");

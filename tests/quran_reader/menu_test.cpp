@@ -1,5 +1,8 @@
 // The surah menu: its rows, the taps on names and buttons, the last-read and bookmarks
 // rows, and the toast while a download runs.
+#include <algorithm>
+
+#include "core/Theme.h"
 #include "quran_reader/reader_fixture.h"
 
 namespace reader_test {
@@ -19,7 +22,7 @@ TEST_F(ReaderTest, MenuHas115RowsWithNamesPicturesAndColours) {
     EXPECT_EQ(last->nameLabel->getString(), "Last read: Al-Fatihah Ayah 1");
     EXPECT_TRUE(last->lastReadIcon->isVisible());
     EXPECT_FALSE(last->playButton->isVisible() || last->downloadButton->isVisible());
-    EXPECT_EQ(last->nameBand->getColor(), (ve::Color3B{21, 141, 33}));
+    EXPECT_EQ(last->nameBand->getColor(), (ve::Color3B{14, 112, 28}));
     struct Row { int index; const char* name; ve::Color3B square, band; };
     for (const Row& row : {Row{1, "Al-Fatihah", {171, 214, 175}, {255, 255, 255}},
                            Row{2, "Al-Baqarah", {123, 187, 120}, {225, 234, 208}},
@@ -35,6 +38,36 @@ TEST_F(ReaderTest, MenuHas115RowsWithNamesPicturesAndColours) {
         EXPECT_TRUE(item->downloadButton->isVisible());
         EXPECT_FALSE(item->playButton->isVisible());
     }
+}
+
+TEST_F(ReaderTest, TheDarkLookDrawsTheRowsThePageAndTheLettersFromTheDarkPalette) {
+    struct LightAfterwards {
+        ~LightAfterwards() { Theme::enterScreen(false); }
+    } lightAfterwards;
+    store().setInteger("theme", 2);
+    Theme::enterScreen(true);
+    Theme::apply();
+    ReadQuranScene* r = start();
+    const Palette& dark = Theme::dark();
+    MenuListItem* first = menuRow(r, 1);
+    EXPECT_EQ(first->numberSquare->getColor(), dark[ColourRole::SquareOdd]);
+    EXPECT_EQ(first->nameBand->getColor(), dark[ColourRole::RowOdd]);
+    EXPECT_EQ(first->nameLabel->getColor(), dark[ColourRole::Body]);
+    EXPECT_EQ(first->arabicName->getColor(), dark[ColourRole::ArabicInk]);
+    EXPECT_EQ(menuRow(r, 2)->nameBand->getColor(), dark[ColourRole::RowEven]);
+    open(1);
+    AyatAndTranslationView* row = rows().front();
+    EXPECT_EQ(row->background->getColor(), dark[ColourRole::Paper]);
+    EXPECT_EQ(row->translationLabel->getColor(), dark[ColourRole::Body]);
+    ASSERT_FALSE(row->ayatView->glyphSprites->empty());
+    bool plainInk = false;
+    for (ve::Sprite* glyph : *row->ayatView->glyphSprites) {
+        const ve::Color3B c = glyph->getColor();
+        plainInk = plainInk || c == dark[ColourRole::ArabicInk];
+        const bool tajwid = std::find(dark.tajwid.begin(), dark.tajwid.end(), c) != dark.tajwid.end();
+        EXPECT_TRUE(c == dark[ColourRole::ArabicInk] || tajwid) << "a letter in a colour of neither palette role";
+    }
+    EXPECT_TRUE(plainInk);
 }
 
 TEST_F(ReaderTest, NameTapOpensTheSurahAtItsFirstAyahAndLastReadRowTheLastReadPlace) {

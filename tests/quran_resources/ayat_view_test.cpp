@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/Theme.h"
 #include "engine/render/sprite_frame.h"
 #include "engine/services/file_utils.h"
 #include "quran/ArabicSpritePool.h"
@@ -168,8 +169,8 @@ TEST_F(AyatViewTest, MarksSitAtTheirOffsetsWithTheSetsAnchor) {
     EXPECT_FLOAT_EQ(mark->getPositionX(), 599 + 10 * 0.7f);
     EXPECT_FLOAT_EQ(mark->getPositionY(), -30 - 20 * 0.7f);
     EXPECT_EQ(mark->getAnchorPoint(), ve::Vec2(0.5f, 0.5f));
-    EXPECT_EQ(mark->getColor(), qv->tajwidPalette[4]);
-    EXPECT_EQ(glyph(0)->getColor(), ve::colors::black);
+    EXPECT_EQ(mark->getColor(), Theme::tajwid(5));
+    EXPECT_EQ(glyph(0)->getColor(), Theme::colour(ColourRole::ArabicInk));
     qv->mushafStyle = 1;
     view->generateAyatINA2();
     EXPECT_EQ(glyph(1)->getAnchorPoint(), ve::Vec2(0.5f, 0));

@@ -1,7 +1,9 @@
 // velmira-art: draws the pictures described in .art files (docs/art-format.md) with
 // cairo and writes them as sprite sheets (PNG + atlas plist) or as loose PNG files.
 //
-//   velmira-art --out DIR [--font KEY=PATH ...] FILE.art ...
+//   velmira-art --out DIR [--font KEY=PATH ...] [--palette FILE --suffix S] FILE.art ...
+// With --palette the colours of FILE replace the art's colours of the same name, and
+// only the sprite sheets are drawn, each named with the suffix (the dark look's sheets).
 //
 // Every error names the file and line and ends the run with a non-zero status, so that
 // a broken description never leaves a half-made sheet behind silently.
@@ -821,9 +823,13 @@ int main(int argc, char** argv) {
     std::string outDir;
     std::vector<std::pair<std::string, std::string>> fonts;
     std::vector<fs::path> files;
+    fs::path palette;
+    std::string suffix;
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
         if (a == "--out" && k + 1 < argc) outDir = argv[++k];
+        else if (a == "--palette" && k + 1 < argc) palette = argv[++k];
+        else if (a == "--suffix" && k + 1 < argc) suffix = argv[++k];
         else if (a == "--font" && k + 1 < argc) {
             std::string f = argv[++k];
             auto eq = f.find('=');
@@ -832,7 +838,7 @@ int main(int argc, char** argv) {
         } else files.emplace_back(a);
     }
     if (outDir.empty() || files.empty()) {
-        std::fprintf(stderr, "usage: velmira-art --out DIR [--font KEY=PATH ...] FILE.art ...\n");
+        std::fprintf(stderr, "usage: velmira-art --out DIR [--font KEY=PATH ...] [--palette FILE --suffix S] FILE.art ...\n");
         return 2;
     }
     try {
@@ -844,10 +850,23 @@ int main(int argc, char** argv) {
         std::vector<Frame> frames;
         std::vector<fs::path> seen;
         for (auto& f : files) readFile(f, doc, frames, seen);
+        if (!palette.empty()) {
+            // The other look: its colours replace those of the same name; it holds colours only.
+            Document other;
+            std::vector<Frame> none;
+            std::vector<fs::path> stack;
+            readFile(palette, other, none, stack);
+            if (!none.empty()) throw ArtError(palette.string() + ": a palette holds no frames");
+            for (auto& [name, c] : other.colours) {
+                if (!doc.colours.count(name)) throw ArtError(palette.string() + ": '" + name + "' is not a colour of the art");
+                doc.colours[name] = c;
+            }
+        }
 
         std::map<std::string, ve::AtlasWriter> sheets;
         std::vector<std::string> sheetOrder;
         for (auto& f : frames) {
+            if (f.sheet.empty() && !suffix.empty()) continue;  // another look draws sheets only
             ve::Image img = render(doc, f);
             if (f.sheet.empty()) {
                 fs::path out = fs::path(outDir) / f.name;
@@ -856,12 +875,13 @@ int main(int argc, char** argv) {
                 if (!img.savePng(out.string(), &err)) throw ArtError(out.string() + ": " + err);
                 continue;
             }
-            if (!sheets.count(f.sheet)) sheetOrder.push_back(f.sheet);
+            const std::string sheet = f.sheet + suffix;
+            if (!sheets.count(sheet)) sheetOrder.push_back(sheet);
             ve::AtlasFrame af;
             af.name = f.name;
             af.picture = std::move(img);
             af.capInsets = f.caps;
-            sheets[f.sheet].add(std::move(af));
+            sheets[sheet].add(std::move(af));
         }
         for (auto& name : sheetOrder) {
             fs::path base = fs::path(outDir) / name;

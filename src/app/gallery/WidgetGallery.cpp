@@ -2,6 +2,7 @@
 
 #include "collections/CollectionContent.h"
 #include "core/GlobalVariables.h"
+#include "core/Theme.h"
 #include "engine/base/log.h"
 #include "engine/render/scale9_sprite.h"
 #include "engine/render/sprite_frame.h"
@@ -12,11 +13,8 @@ using namespace ve;
 namespace {
 
 // The palette of docs/look.md.
-constexpr Color3B kGreen{21, 141, 33};
-constexpr Color3B kInk{29, 51, 0};
-constexpr Color3B kMint{171, 214, 175};
-constexpr Color4B kPaper{250, 252, 244, 255};
-constexpr Color4B kCream{225, 234, 208, 255};
+Color3B accent() { return Theme::colour(ColourRole::Accent); }
+Color3B ink() { return Theme::colour(ColourRole::Ink); }
 
 const std::string& appFont() { return GlobalVariables::getInstance()->fontName; }
 
@@ -24,19 +22,19 @@ const std::string& appFont() { return GlobalVariables::getInstance()->fontName; 
 class NameRow : public ORV_ListViewItem {
 public:
     NameRow() {
-        background = LayerColor::create(kCream, 1, 1);
+        background = LayerColor::create(Color4B(Theme::colour(ColourRole::RowEven), 255), 1, 1);
         addChild(background);
         name = Label::create("", appFont(), 26);
-        name->setColor(kGreen);
+        name->setColor(accent());
         name->setAnchorPoint({0, 1});
         addChild(name);
         meaning = Label::create("", "Arial", 17);
-        meaning->setColor(kInk);
+        meaning->setColor(ink());
         meaning->setAnchorPoint({0, 1});
         addChild(meaning);
     }
     void show(int row, const std::string& title, const std::string& text) {
-        background->setColor(row % 2 ? Color3B{kPaper.r, kPaper.g, kPaper.b} : Color3B{kCream.r, kCream.g, kCream.b});
+        background->setColor(Theme::colour(row % 2 ? ColourRole::RowOdd : ColourRole::RowEven));
         name->setString(title);
         meaning->setString(text);
     }
@@ -61,7 +59,7 @@ public:
     MonthRow() {
         height = 64;
         label = Label::create("", appFont(), 28);
-        label->setColor(kInk);
+        label->setColor(ink());
         addChild(label);
     }
     void invalidate() override { label->setPosition(width / 2, -height / 2); }
@@ -90,7 +88,7 @@ struct BandColour : ORV_CenterEffectDelegate {
     void applyCenterEffect(Array<ORV_ListViewItem>* visible) override {
         ORV_ListViewItem* centre = list ? list->getNearCenterItem() : nullptr;
         for (ORV_ListViewItem* row : *visible)
-            static_cast<MonthRow*>(row)->label->setColor(row == centre ? kGreen : kInk);
+            static_cast<MonthRow*>(row)->label->setColor(row == centre ? accent() : ink());
     }
 };
 BandColour bandColour;
@@ -98,7 +96,7 @@ BandColour bandColour;
 }  // namespace
 
 Scene* WidgetGallery::scene() {
-    SpriteFrameCache::instance().addSpriteFramesWithFile("DavazuRiruve0.plist");
+    SpriteFrameCache::instance().addSpriteFramesWithFile(Theme::sheet("DavazuRiruve0.plist"));
     GlobalVariables::getInstance();
     Scene* s = Scene::create();
     s->addChild(makeAutoreleased<WidgetGallery>());
@@ -119,7 +117,7 @@ WidgetGallery::WidgetGallery() {
     for (int n = -10; n <= 10; ++n)
         corrections->push(DialogListViewEntity::create(n, std::to_string(n) + " " + GlobalVariables::getString("day")));
 
-    addChild(LayerColor::create(kPaper));
+    addChild(LayerColor::create(Color4B(Theme::colour(ColourRole::Page), 255)));
     buildHeader();
     buildLists();
     buildButtons();
@@ -129,7 +127,7 @@ WidgetGallery::~WidgetGallery() { corrections->release(); }
 
 Label* WidgetGallery::caption(const std::string& key, float x, float y) {
     Label* l = Label::create(GlobalVariables::getString(key), appFont(), 24);
-    l->setColor(kGreen);
+    l->setColor(accent());
     l->setPosition(x, y);
     addChild(l);
     return l;
@@ -191,14 +189,14 @@ void WidgetGallery::buildLists() {
     pager->updateContent();
     pageLabel = Label::create("", "Arial", 18);
     pageLabel->setName("pageLabel");
-    pageLabel->setColor(kInk);
+    pageLabel->setColor(ink());
     pageLabel->setPosition(307, 186);
     addChild(pageLabel);
     pages_.centeredListViewItemOnCenter(pager, pager->getNearCenterItem());
 
     statusLabel = Label::create("", "Arial", 20);
     statusLabel->setName("statusLabel");
-    statusLabel->setColor(kInk);
+    statusLabel->setColor(ink());
     statusLabel->setPosition(307, 146);
     addChild(statusLabel);
 }
