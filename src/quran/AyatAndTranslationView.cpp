@@ -39,6 +39,7 @@ AyatAndTranslationView::AyatAndTranslationView() {
 
     bismillah = ve::Sprite::createWithSpriteFrameName("bismillah.png");
     bismillah->setAnchorPoint({0.5f, 1});
+    bismillah->setColor(Theme::colour(ColourRole::ArabicInk));
     addChild(bismillah.get(), 2);
 
     pageMarker = ve::Sprite::createWithSpriteFrameName("foldpage.png");

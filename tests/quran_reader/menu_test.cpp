@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Theme.h"
+#include "engine/image/image.h"
+#include "engine/render/software_renderer.h"
 #include "quran_reader/reader_fixture.h"
 
 namespace reader_test {
@@ -68,6 +70,28 @@ TEST_F(ReaderTest, TheDarkLookDrawsTheRowsThePageAndTheLettersFromTheDarkPalette
         EXPECT_TRUE(c == dark[ColourRole::ArabicInk] || tajwid) << "a letter in a colour of neither palette role";
     }
     EXPECT_TRUE(plainInk);
+
+    // The bismillah over a surah's first ayah is drawn in the Arabic ink too, not black on
+    // the dark page: its picture holds light pixels where it stands.
+    open(36);
+    AyatAndTranslationView* first36 = rows().front();
+    ASSERT_TRUE(first36->bismillah->isVisible());
+    ve::SoftwareRenderer renderer(614, 1024);
+    ve::Director::instance().setRenderer(&renderer);
+    frames(1);
+    const ve::Image shot = renderer.frame();
+    ve::Director::instance().setRenderer(nullptr);
+    const ve::Rect box = first36->bismillah->boundingBox();
+    const ve::Point corner = first36->convertToWorldSpace(box.origin);
+    int brightest = 0;
+    for (int y = 0; y < static_cast<int>(box.size.height); ++y)
+        for (int x = 0; x < static_cast<int>(box.size.width); ++x) {
+            const int px = static_cast<int>(corner.x) + x, py = shot.height() - 1 - (static_cast<int>(corner.y) + y);
+            if (px < 0 || py < 0 || px >= shot.width() || py >= shot.height()) continue;
+            const uint8_t* p = shot.pixel(px, py);
+            brightest = std::max(brightest, (p[0] + p[1] + p[2]) / 3);
+        }
+    EXPECT_GT(brightest, 180) << "the bismillah's letters in the dark look ";
 }
 
 TEST_F(ReaderTest, NameTapOpensTheSurahAtItsFirstAyahAndLastReadRowTheLastReadPlace) {

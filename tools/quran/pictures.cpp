@@ -325,7 +325,8 @@ bool writeQuranPictures(const std::filesystem::path& out, const std::string& qur
     }
     ve::Image bismillah = drawArabicText(quranFont, U"بِسۡمِ ٱللَّهِ ٱلرَّحۡمَٰنِ ٱلرَّحِيمِ", 52, 4, error);
     if (bismillah.empty()) return false;
-    bismillah = tinted(bismillah, {0, 0, 0});
+    // White, as the surah names: the reader tints it with the look's Arabic ink.
+    bismillah = tinted(bismillah, {1, 1, 1});
     if (!bismillah.savePng((out / "bismillah.png").string(), error)) return false;
 
     ve::Image sajdah = drawArabicText(quranFont, U"\u06E9", 64, 2, error);
