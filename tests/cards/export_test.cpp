@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "cards_fixture.h"
+#include "support/dark_look.h"
 #include "core/Theme.h"
 #include "engine/image/image.h"
 #include "engine/render/bitmap_label.h"
@@ -187,16 +188,7 @@ TEST_F(CardExport, AGallerySaveTheHostReportsFailedTurnsTheBannerIntoAFailureNot
 }
 
 TEST_F(CardExport, TheDarkLookDrawsThePageTheRowsTheCaptionsAndTheNoticesFromTheDarkPalette) {
-    struct LightAfterwards {
-        ~LightAfterwards() {
-            ve::UserDefault::instance().setInteger("theme", 1);
-            Theme::apply();
-            Theme::enterScreen(false);
-        }
-    } lightAfterwards;
-    ve::UserDefault::instance().setInteger("theme", 2);
-    Theme::enterScreen(true);
-    Theme::apply();
+    testing_support::DarkLook darkLook;
     start();
     const Palette& dark = Theme::dark();
     auto panelColour = [](ve::ui::Widget* w) { return dynamic_cast<ve::ui::Panel&>(*w).getBackgroundColor(); };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Theme.h"
+#include "support/dark_look.h"
 #include "engine/image/image.h"
 #include "engine/render/software_renderer.h"
 #include "quran_reader/reader_fixture.h"
@@ -43,12 +44,7 @@ TEST_F(ReaderTest, MenuHas115RowsWithNamesPicturesAndColours) {
 }
 
 TEST_F(ReaderTest, TheDarkLookDrawsTheRowsThePageAndTheLettersFromTheDarkPalette) {
-    struct LightAfterwards {
-        ~LightAfterwards() { Theme::enterScreen(false); }
-    } lightAfterwards;
-    store().setInteger("theme", 2);
-    Theme::enterScreen(true);
-    Theme::apply();
+    testing_support::DarkLook darkLook;
     ReadQuranScene* r = start();
     const Palette& dark = Theme::dark();
     MenuListItem* first = menuRow(r, 1);

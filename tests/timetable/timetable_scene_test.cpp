@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "home/MainScene.h"
 #include "support/screen_fixture.h"
+#include "support/dark_look.h"
 #include "support/screen_probes.h"
 #include "support/temp_dir.h"
 #include "timetable/TimetableScene.h"
@@ -136,12 +137,7 @@ TEST_F(TimetableScreen, EnglishRamadanButtonsWriteTheYearsAH) {
 }
 
 TEST_F(TimetableScreen, TheDarkLookDrawsThePageTheRowsAndTheirTimesFromTheDarkPalette) {
-    struct LightAfterwards {
-        ~LightAfterwards() { Theme::enterScreen(false); }
-    } lightAfterwards;
-    store().setInteger("theme", 2);
-    Theme::enterScreen(true);
-    Theme::apply();
+    testing_support::DarkLook darkLook;
     open("2027-01-10T09:00:00");
     ASSERT_EQ(screen()->markedRow, 9);
     const Palette& dark = Theme::dark();
