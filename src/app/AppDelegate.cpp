@@ -70,6 +70,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director.runWithScene(named);
         return true;
     }
+    // The splash is drawn in both looks.
+    Theme::enterScreen(true);
     director.runWithScene(SplashScene::scene());
     return true;
 }

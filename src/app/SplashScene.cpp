@@ -7,6 +7,7 @@
 #include "engine/render/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "engine/services/user_default.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "quran/QuranVariable.h"
@@ -15,6 +16,17 @@ ve::Scene* SplashScene::scene() {
     ve::Scene* s = ve::Scene::create();
     s->addChild(SplashScene::create());
     return s;
+}
+
+// The splash's own pictures: each image of the layout and its picture's name without ".png".
+const std::vector<std::pair<std::string, std::string>>& SplashScene::pictures() {
+    static const std::vector<std::pair<std::string, std::string>> list = [] {
+        std::vector<std::pair<std::string, std::string>> l;
+        for (int i = 1; i <= 8; ++i) l.emplace_back("logo" + std::to_string(i), "logo" + std::to_string(i));
+        l.emplace_back("wordmark", "muslimfont");
+        return l;
+    }();
+    return list;
 }
 
 SplashScene* SplashScene::create() { return ve::makeAutoreleased<SplashScene>(); }
@@ -29,6 +41,10 @@ SplashScene::SplashScene() {
             title->setFontName("Arial");
             title->setString(settings->getString("app_name"));
         }
+        // The dark look's emblem and wordmark are drawn for the dark page.
+        if (Theme::isDark())
+            for (const auto& [widget, picture] : pictures())
+                if (auto* image = layout_->find<ve::ui::ImageView>(widget)) image->loadTexture(picture + "-dark.png", ve::ui::TextureSource::File);
     }
     texturesToLoad = {Theme::sheetPicture("DavazuRiruve0.plist")};
     nextTexture = 0;
@@ -41,8 +57,8 @@ SplashScene::SplashScene() {
 SplashScene::~SplashScene() {
     // The splash's own pictures are not needed again.
     ve::TextureCache& cache = ve::TextureCache::instance();
-    for (int i = 1; i <= 8; ++i) cache.removeTextureForKey("logo" + std::to_string(i) + ".png");
-    cache.removeTextureForKey("muslimfont.png");
+    for (const auto& [widget, picture] : pictures())
+        for (const char* look : {".png", "-dark.png"}) cache.removeTextureForKey(picture + look);
 }
 
 void SplashScene::onEnter() {

@@ -22,6 +22,8 @@ public:
     // A new scene holding one new splash layer.
     static ve::Scene* scene();
     static SplashScene* create();
+    // The layout's images and their pictures' names without ".png" (the dark look adds "-dark").
+    static const std::vector<std::pair<std::string, std::string>>& pictures();
     SplashScene();
     ~SplashScene() override;
     const char* typeName() const override { return "SplashScene"; }

@@ -9,7 +9,11 @@
 #include "engine/ui/widget.h"
 #include "quran/QuranVariable.h"
 #include "quran/ReadQuranScene.h"
+#include "support/dark_look.h"
 #include "support/pump.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/panel.h"
+#include "core/Theme.h"
 
 using namespace home_test;
 
@@ -51,6 +55,28 @@ TEST_F(Splash, ShowsTheNameAndTheOpeningAnimation) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getAnimator()->current(), "OpeningScene");
     EXPECT_EQ(s->texturesToLoad, std::vector<std::string>{"DavazuRiruve0.png"});
+}
+
+// In the dark look the page is dark and the emblem and wordmark are the pictures drawn for
+// it; the light look keeps the light pictures.
+TEST_F(Splash, TheDarkLookShowsThePicturesDrawnForTheDarkPage) {
+    {
+        testing_support::DarkLook dark;
+        SplashScene* s = runSplash();
+        ASSERT_NE(s, nullptr);
+        for (const auto& [widget, picture] : SplashScene::pictures()) {
+            auto* image = dynamic_cast<ve::ui::ImageView*>(ve::ui::findWidget(s, widget));
+            ASSERT_NE(image, nullptr) << widget;
+            EXPECT_EQ(image->getTextureName(), picture + "-dark.png");
+        }
+        auto* page = dynamic_cast<ve::ui::Panel*>(ve::ui::findWidget(s, "LoadingScene"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_GT(Theme::contrast(page->getBackgroundColor(), ve::Color3B(255, 255, 255)), 10) << "a dark page";
+    }
+    SplashScene* s = runSplash();
+    auto* emblem = dynamic_cast<ve::ui::ImageView*>(ve::ui::findWidget(s, "logo1"));
+    ASSERT_NE(emblem, nullptr);
+    EXPECT_EQ(emblem->getTextureName(), "logo1.png");
 }
 
 TEST_F(Splash, StaysTwoAndAHalfSecondsThenOpensTheHomeScreen) {

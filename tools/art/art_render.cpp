@@ -1,7 +1,7 @@
 // velmira-art: draws the pictures described in .art files (docs/art-format.md) with
 // cairo and writes them as sprite sheets (PNG + atlas plist) or as loose PNG files.
 //
-//   velmira-art --out DIR [--font KEY=PATH ...] [--palette FILE --suffix S] FILE.art ...
+//   velmira-art --out DIR [--font KEY=PATH ...] [--palette FILE --suffix S [--loose]] FILE.art ...
 // With --palette the colours of FILE replace the art's colours of the same name, and
 // only the sprite sheets are drawn, each named with the suffix (the dark look's sheets).
 //
@@ -825,11 +825,13 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     fs::path palette;
     std::string suffix;
+    bool looseToo = false;  // with a suffix: the loose files too, named "<name><suffix>.png"
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
         if (a == "--out" && k + 1 < argc) outDir = argv[++k];
         else if (a == "--palette" && k + 1 < argc) palette = argv[++k];
         else if (a == "--suffix" && k + 1 < argc) suffix = argv[++k];
+        else if (a == "--loose") looseToo = true;
         else if (a == "--font" && k + 1 < argc) {
             std::string f = argv[++k];
             auto eq = f.find('=');
@@ -838,7 +840,7 @@ int main(int argc, char** argv) {
         } else files.emplace_back(a);
     }
     if (outDir.empty() || files.empty()) {
-        std::fprintf(stderr, "usage: velmira-art --out DIR [--font KEY=PATH ...] [--palette FILE --suffix S] FILE.art ...\n");
+        std::fprintf(stderr, "usage: velmira-art --out DIR [--font KEY=PATH ...] [--palette FILE --suffix S [--loose]] FILE.art ...\n");
         return 2;
     }
     try {
@@ -866,10 +868,11 @@ int main(int argc, char** argv) {
         std::map<std::string, ve::AtlasWriter> sheets;
         std::vector<std::string> sheetOrder;
         for (auto& f : frames) {
-            if (f.sheet.empty() && !suffix.empty()) continue;  // another look draws sheets only
+            if (f.sheet.empty() && !suffix.empty() && !looseToo) continue;  // another look: its sheets only
             ve::Image img = render(doc, f);
             if (f.sheet.empty()) {
                 fs::path out = fs::path(outDir) / f.name;
+                if (!suffix.empty()) out.replace_filename(out.stem().string() + suffix + out.extension().string());
                 fs::create_directories(out.parent_path());
                 std::string err;
                 if (!img.savePng(out.string(), &err)) throw ArtError(out.string() + ": " + err);
