@@ -85,6 +85,19 @@ const StateAnimation kStates[12] = {
     {"TessavornToLokasiManual", 5},
 };
 
+// The feature buttons of the home screen and the screens they open.
+struct FeatureButton {
+    const char* name;
+    void (SceneController::*show)();
+};
+const FeatureButton kFeatureButtons[] = {
+    {"buttonQuran", &SceneController::showQuranScene},       {"buttonMasjidFinder", &SceneController::showMasjidScene},
+    {"buttonCalculator", &SceneController::showKalkulatorScene}, {"buttonCalendar", &SceneController::showKalenderScene},
+    {"buttonTasbih", &SceneController::showTasbihScene},     {"buttonDoa", &SceneController::showDoaScene},
+    {"buttonHadith", &SceneController::showHadithScene},     {"buttonAsmaulHusna", &SceneController::showAsmaScene},
+    {"buttonGiftCard", &SceneController::showGiftCardScene},
+};
+
 // Buttons of the layout and what a tap on each does (lists and menus by kind).
 const char* const kSettingsListButtons[] = {"kalkulasiButton", "metAsarButton",   "koreksiButton",
                                             "bahasaButton",    "notifAwalButton", "suaraAzanButton",
@@ -1068,25 +1081,9 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
     } else if (name == "cityButton") {
         log("SHOW KOTA CLICKED");
         showLocationDialog(kCityList);
-    } else if (name == "buttonQuran") {
-        SceneController::getInstance()->showQuranScene();
-    } else if (name == "buttonMasjidFinder") {
-        SceneController::getInstance()->showMasjidScene();
-    } else if (name == "buttonCalculator") {
-        SceneController::getInstance()->showKalkulatorScene();
-    } else if (name == "buttonCalendar") {
-        SceneController::getInstance()->showKalenderScene();
-    } else if (name == "buttonTasbih") {
-        SceneController::getInstance()->showTasbihScene();
-    } else if (name == "buttonDoa") {
-        SceneController::getInstance()->showDoaScene();
-    } else if (name == "buttonHadith") {
-        SceneController::getInstance()->showHadithScene();
-    } else if (name == "buttonAsmaulHusna") {
-        SceneController::getInstance()->showAsmaScene();
-    } else if (name == "buttonGiftCard") {
-        SceneController::getInstance()->showGiftCardScene();
     } else {
+        for (const FeatureButton& f : kFeatureButtons)
+            if (name == f.name) return (SceneController::getInstance()->*f.show)();
         for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);
     }
