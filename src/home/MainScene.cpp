@@ -340,7 +340,7 @@ void MainScene::onTouchesEnded(const TouchList& touches) {
         show(1);
     } else if (location.x - touchStart.x > kSwipePoints && menuMode == 2) {
         show(2);
-        schedule(&MainScene::updateCounterPrayer);
+        scheduleCounter();
     }
 }
 
@@ -475,7 +475,7 @@ void MainScene::refreshCounter() {
             nextPrayer = std::atoi(pieces[1].c_str());
             log("refreshCounter Next = %d", nextPrayer);
             animateNextSholah(0);
-            schedule(&MainScene::updateCounterPrayer);
+            scheduleCounter();
         }
     }
     showHijriDate();
@@ -648,7 +648,21 @@ void MainScene::updateCounterPrayer(float dt) {
     if (remainingSeconds <= 0 || untilNewDay_ <= 0) {
         unschedule(&MainScene::updateCounterPrayer);
         refreshCounter();
+    } else {
+        scheduleCounter();
     }
+}
+
+// The tick runs just after the next whole second of the countdown (or of the midnight
+// count, or of the clock for the fasting line), and not in between: an idle home screen
+// sleeps from second to second. The millisecond past the second keeps the clock's
+// reading of a prayer's moment from falling a hair short of it.
+void MainScene::scheduleCounter() {
+    constexpr double kPastTheSecond = 0.001;
+    auto toWhole = [](double seconds) { return seconds - std::floor(seconds); };
+    double wait = std::min(toWhole(remainingSeconds), toWhole(untilNewDay_));
+    if (fastingTarget_) wait = std::min(wait, 1.0 - Clock::instance().now().micros / 1e6);
+    schedule(&MainScene::updateCounterPrayer, static_cast<float>(wait + kPastTheSecond));
 }
 
 void MainScene::stopAnimation() {
@@ -1054,7 +1068,7 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         show(3);
     } else if (name == "SalatImageButton") {
         show(2);
-        schedule(&MainScene::updateCounterPrayer);
+        scheduleCounter();
     } else if (name == "closeSetting") {
         keyBackClicked();
     } else if (name == "lokasiButton") {
