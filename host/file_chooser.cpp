@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/base/log.h"
+#include "host/bus_connection.h"
 
 namespace host {
 
@@ -80,16 +81,7 @@ bool runChooser(const std::vector<std::string>& command, std::string* out, bool*
 
 bool chooseWithPortal(const std::string& title, const FileFilter& filter, FileChoice* choice) {
     GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!address) {
-        g_clear_error(&error);
-        return false;
-    }
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        address, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_free(address);
+    GDBusConnection* bus = openBusConnection(G_BUS_TYPE_SESSION, &error);
     if (!bus) {
         g_clear_error(&error);
         return false;
