@@ -279,10 +279,7 @@ bool TrayIndicator::itemProperty(DBusMessageIter* iter, const std::string& name)
         appendBasicVariant(iter, DBUS_TYPE_BOOLEAN, &no);
     } else if (name == "Menu") {
         const char* path = kMenuPath;
-        DBusMessageIter variant;
-        dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, "o", &variant);
-        dbus_message_iter_append_basic(&variant, DBUS_TYPE_OBJECT_PATH, &path);
-        dbus_message_iter_close_container(iter, &variant);
+        appendBasicVariant(iter, DBUS_TYPE_OBJECT_PATH, &path);
     } else if (name == "IconPixmap") {
         DBusMessageIter variant, pixmaps;
         dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, "a(iiay)", &variant);
