@@ -12,8 +12,6 @@ namespace host {
 
 namespace {
 
-constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr guint kLongestWaitSeconds = 30 * 60;  // a chooser left open this long counts as cancelled
 
 struct Wait {
@@ -46,7 +44,7 @@ std::string requestPath(GDBusConnection* bus, const std::string& token) {
     std::string sender = g_dbus_connection_get_unique_name(bus);
     if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
     std::replace(sender.begin(), sender.end(), '.', '_');
-    return std::string(kPortalPath) + "/request/" + sender + "/" + token;
+    return std::string(kDesktopPortalPath) + "/request/" + sender + "/" + token;
 }
 
 // A program's standard output when it ends with status 0; nothing when it is not
@@ -111,7 +109,7 @@ bool chooseWithPortal(const std::string& title, const FileFilter& filter, FileCh
     GVariant* filterList = g_variant_builder_end(&filters);
     g_variant_builder_add(&options, "{sv}", "filters", filterList);
     GVariant* reply = g_dbus_connection_call_sync(
-        bus, kPortalName, kPortalPath, "org.freedesktop.portal.FileChooser", "OpenFile",
+        bus, kDesktopPortal, kDesktopPortalPath, "org.freedesktop.portal.FileChooser", "OpenFile",
         g_variant_new("(ssa{sv})", "", title.c_str(), &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1,
         nullptr, &error);
     bool asked = reply != nullptr;
