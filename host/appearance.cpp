@@ -15,8 +15,6 @@ namespace host {
 
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kNamespace = "org.freedesktop.appearance";
 constexpr const char* kKey = "color-scheme";
@@ -43,7 +41,7 @@ int schemeOf(GVariant* value) {
 bool readScheme(GDBusConnection* bus, int& scheme) {
     for (const char* method : {"ReadOne", "Read"}) {
         GError* error = nullptr;
-        GVariant* r = g_dbus_connection_call_sync(bus, kPortal, kPath, kSettings, method,
+        GVariant* r = g_dbus_connection_call_sync(bus, kDesktopPortal, kDesktopPortalPath, kSettings, method,
                                                   g_variant_new("(ss)", kNamespace, kKey), G_VARIANT_TYPE("(v)"),
                                                   G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
         if (r) {
@@ -99,9 +97,9 @@ struct DesktopAppearance::Worker {
             g_clear_error(&error);
         } else {
             // Subscribed before the first read, so that no change between the two is missed.
-            subscription = g_dbus_connection_signal_subscribe(bus, nullptr, kSettings, "SettingChanged", kPath,
-                                                              kNamespace, G_DBUS_SIGNAL_FLAGS_NONE, &Worker::changed,
-                                                              this, nullptr);
+            subscription = g_dbus_connection_signal_subscribe(bus, nullptr, kSettings, "SettingChanged",
+                                                              kDesktopPortalPath, kNamespace, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                              &Worker::changed, this, nullptr);
             if (!readScheme(bus, scheme)) ve::log("Appearance: no desktop portal answers; the light look");
         }
         report(scheme);

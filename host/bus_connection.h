@@ -5,6 +5,10 @@
 
 namespace host {
 
+// The desktop portal's name and object on the session bus (settings, file chooser).
+inline constexpr const char* kDesktopPortal = "org.freedesktop.portal.Desktop";
+inline constexpr const char* kDesktopPortalPath = "/org/freedesktop/portal/desktop";
+
 // Null (with the error set) when there is no such bus or it cannot be reached.
 GDBusConnection* openBusConnection(GBusType type, GError** error);
 

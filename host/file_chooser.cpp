@@ -6,13 +6,12 @@
 #include <memory>
 
 #include "engine/base/log.h"
+#include "host/bus_connection.h"
 
 namespace host {
 
 namespace {
 
-constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr guint kLongestWaitSeconds = 30 * 60;  // a chooser left open this long counts as cancelled
 
 struct Wait {
@@ -45,7 +44,7 @@ std::string requestPath(GDBusConnection* bus, const std::string& token) {
     std::string sender = g_dbus_connection_get_unique_name(bus);
     if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
     std::replace(sender.begin(), sender.end(), '.', '_');
-    return std::string(kPortalPath) + "/request/" + sender + "/" + token;
+    return std::string(kDesktopPortalPath) + "/request/" + sender + "/" + token;
 }
 
 // A program's standard output when it ends with status 0; nothing when it is not
@@ -80,16 +79,7 @@ bool runChooser(const std::vector<std::string>& command, std::string* out, bool*
 
 bool chooseWithPortal(const std::string& title, const FileFilter& filter, FileChoice* choice) {
     GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!address) {
-        g_clear_error(&error);
-        return false;
-    }
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        address, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_free(address);
+    GDBusConnection* bus = openBusConnection(G_BUS_TYPE_SESSION, &error);
     if (!bus) {
         g_clear_error(&error);
         return false;
@@ -119,7 +109,7 @@ bool chooseWithPortal(const std::string& title, const FileFilter& filter, FileCh
     GVariant* filterList = g_variant_builder_end(&filters);
     g_variant_builder_add(&options, "{sv}", "filters", filterList);
     GVariant* reply = g_dbus_connection_call_sync(
-        bus, kPortalName, kPortalPath, "org.freedesktop.portal.FileChooser", "OpenFile",
+        bus, kDesktopPortal, kDesktopPortalPath, "org.freedesktop.portal.FileChooser", "OpenFile",
         g_variant_new("(ssa{sv})", "", title.c_str(), &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1,
         nullptr, &error);
     bool asked = reply != nullptr;

@@ -2,8 +2,8 @@
 
 #include <dbus/dbus.h>
 
+#include "alarms/DbusSupport.h"
 #include "engine/base/log.h"
-#include "engine/base/utf8_check.h"
 
 namespace velmira::alarms {
 
@@ -27,14 +27,6 @@ void appendHint(DBusMessageIter* dict, const char* key, int type, const void* va
     dbus_message_iter_append_basic(&variant, type, value);
     dbus_message_iter_close_container(&entry, &variant);
     dbus_message_iter_close_container(dict, &entry);
-}
-
-// libdbus refuses (and asserts on) strings that are not well-formed UTF-8: every text
-// passes through here on its way to the bus.
-void appendText(DBusMessageIter* iter, const std::string& text) {
-    const std::string checked = ve::validUtf8(text);
-    const char* chars = checked.c_str();
-    dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &chars);
 }
 
 std::string escapeMarkup(const std::string& text) {
@@ -83,14 +75,7 @@ bool DbusNotifier::connect() {
     if (connection_) return true;
     DBusError error;
     dbus_error_init(&error);
-    DBusConnection* c = nullptr;
-    if (address_.empty()) {
-        c = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    } else if ((c = dbus_connection_open_private(address_.c_str(), &error)) && !dbus_bus_register(c, &error)) {
-        dbus_connection_close(c);
-        dbus_connection_unref(c);
-        c = nullptr;
-    }
+    DBusConnection* c = openSessionBus(address_, &error);
     if (!c) {
         if (!reported_) ve::log("Alarms: no session bus for notifications (%s)", error.message ? error.message : "");
         reported_ = true;

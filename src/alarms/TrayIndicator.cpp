@@ -5,8 +5,8 @@
 
 #include <optional>
 
+#include "alarms/DbusSupport.h"
 #include "engine/base/log.h"
-#include "engine/base/utf8_check.h"
 
 namespace velmira::alarms {
 
@@ -59,18 +59,11 @@ const char* const kMenuXml =
     "<signal name='ItemsPropertiesUpdated'><arg type='a(ia{sv})'/><arg type='a(ia{sv})'/></signal>"
     "<signal name='LayoutUpdated'><arg type='u'/><arg type='i'/></signal></interface></node>";
 
-// Every text handed to libdbus is well-formed UTF-8 (it aborts on anything else).
-void appendString(DBusMessageIter* iter, const std::string& text) {
-    const std::string checked = ve::validUtf8(text);
-    const char* chars = checked.c_str();
-    dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &chars);
-}
-
 void appendBasicVariant(DBusMessageIter* iter, int type, const void* value) {
     const char signature[2] = {static_cast<char>(type), 0};
     DBusMessageIter variant;
     dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, signature, &variant);
-    if (type == DBUS_TYPE_STRING) appendString(&variant, *static_cast<const std::string*>(value));
+    if (type == DBUS_TYPE_STRING) appendText(&variant, *static_cast<const std::string*>(value));
     else dbus_message_iter_append_basic(&variant, type, value);
     dbus_message_iter_close_container(iter, &variant);
 }
@@ -92,14 +85,7 @@ TrayIndicator::TrayIndicator(StateSource state, ActionHandler act, const std::st
     : state_(std::move(state)), act_(std::move(act)) {
     DBusError error;
     dbus_error_init(&error);
-    DBusConnection* c = nullptr;
-    if (address.empty()) {
-        c = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    } else if ((c = dbus_connection_open_private(address.c_str(), &error)) && !dbus_bus_register(c, &error)) {
-        dbus_connection_close(c);
-        dbus_connection_unref(c);
-        c = nullptr;
-    }
+    DBusConnection* c = openSessionBus(address, &error);
     if (!c) {
         ve::log("Alarms: no session bus for the tray indicator (%s)", error.message ? error.message : "");
         dbus_error_free(&error);
@@ -142,7 +128,7 @@ void TrayIndicator::registerWithHost() {
     if (!call) return;
     DBusMessageIter args;
     dbus_message_iter_init_append(call, &args);
-    appendString(&args, name_);
+    appendText(&args, name_);
     dbus_message_set_auto_start(call, FALSE);
     DBusError error;
     dbus_error_init(&error);
@@ -293,10 +279,7 @@ bool TrayIndicator::itemProperty(DBusMessageIter* iter, const std::string& name)
         appendBasicVariant(iter, DBUS_TYPE_BOOLEAN, &no);
     } else if (name == "Menu") {
         const char* path = kMenuPath;
-        DBusMessageIter variant;
-        dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, "o", &variant);
-        dbus_message_iter_append_basic(&variant, DBUS_TYPE_OBJECT_PATH, &path);
-        dbus_message_iter_close_container(iter, &variant);
+        appendBasicVariant(iter, DBUS_TYPE_OBJECT_PATH, &path);
     } else if (name == "IconPixmap") {
         DBusMessageIter variant, pixmaps;
         dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, "a(iiay)", &variant);
@@ -307,11 +290,11 @@ bool TrayIndicator::itemProperty(DBusMessageIter* iter, const std::string& name)
         DBusMessageIter variant, tip, pixmaps;
         dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, "(sa(iiay)ss)", &variant);
         dbus_message_iter_open_container(&variant, DBUS_TYPE_STRUCT, nullptr, &tip);
-        appendString(&tip, "velmira");
+        appendText(&tip, "velmira");
         dbus_message_iter_open_container(&tip, DBUS_TYPE_ARRAY, "(iiay)", &pixmaps);
         dbus_message_iter_close_container(&tip, &pixmaps);
-        appendString(&tip, s.title);
-        appendString(&tip, s.tooltip);
+        appendText(&tip, s.title);
+        appendText(&tip, s.tooltip);
         dbus_message_iter_close_container(&variant, &tip);
         dbus_message_iter_close_container(iter, &variant);
     } else {
