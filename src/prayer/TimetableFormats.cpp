@@ -20,11 +20,14 @@ std::string filled(const char* key, const char* name, const std::string& value) 
     return Function::fillPlaceholder(GlobalVariables::getString(key), name, value);
 }
 
-std::string isoDate(const CivilDate& d) {
+// "YYYY-MM-DD", of a Gregorian or a Hijri date.
+std::string isoText(int year, int month, int day) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
     return text;
 }
+
+std::string isoDate(const CivilDate& d) { return isoText(d.year, d.month, d.day); }
 
 std::string degrees(double value) {
     char text[16];
@@ -43,11 +46,7 @@ std::string timeText(const PrayerDay& day, int column) {
 
 }  // namespace
 
-std::string hijriIsoText(const HijriDay& day) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
-    return text;
-}
+std::string hijriIsoText(const HijriDay& day) { return isoText(day.year, day.month, day.day); }
 
 std::string hijriText(const HijriDay& day) {
     return std::to_string(day.day) + " " + GlobalVariables::getString("month" + std::to_string(day.month)) + " " +
