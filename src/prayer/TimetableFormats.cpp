@@ -53,6 +53,17 @@ std::string hijriText(const HijriDay& day) {
            std::to_string(day.year);
 }
 
+std::string timetableHijriCell(const Timetable& table, const HijriDay& day) {
+    if (table.ramadan) return std::to_string(day.day);
+    return std::to_string(day.day) + " " +
+           Function::firstCharacters(GlobalVariables::getString("month" + std::to_string(day.month)), 3);
+}
+
+std::string timetableTimeCell(const PrayerDay& day, int column) {
+    const std::string t = timeText(day, column);
+    return t.empty() ? "--:--" : t;
+}
+
 std::string timetableTitle(const Timetable& table) {
     if (table.ramadan) return filled("timetable_ramadan_title", "year", std::to_string(table.year));
     return filled("timetable_month_title", "month",
@@ -144,8 +155,7 @@ std::string timetableText(const Timetable& table, const PrayerPlace& place) {
         std::snprintf(line, sizeof line, "%-10s  %-10s", isoDate(day.date).c_str(), hijriIsoText(day.hijri).c_str());
         out += line;
         for (int c = 0; c < TimetableColumns; ++c) {
-            const std::string t = timeText(day.times, c);
-            std::snprintf(line, sizeof line, " %-7s", t.empty() ? "--:--" : t.c_str());
+            std::snprintf(line, sizeof line, " %-7s", timetableTimeCell(day.times, c).c_str());
             out += line;
         }
         while (!out.empty() && out.back() == ' ') out.pop_back();

@@ -203,16 +203,10 @@ void TimetableScene::fill() {
         if (table.ramadan)
             date += " " + Function::firstCharacters(GlobalVariables::getString("gmonth" + std::to_string(day.date.month)), 3);
         text(rows_, date, kTextSize, ink, {kLeft + 8, y}, {0, 0.5f});
-        const std::string hijri = table.ramadan ? std::to_string(day.hijri.day)
-                                                : std::to_string(day.hijri.day) + " " +
-                                                      Function::firstCharacters(GlobalVariables::getString(
-                                                                       "month" + std::to_string(day.hijri.month)),
-                                                                   3);
-        text(rows_, hijri, kTextSize, green, {kLeft + kDateWidth + kHijriWidth / 2, y});
+        text(rows_, timetableHijriCell(table, day.hijri), kTextSize, green, {kLeft + kDateWidth + kHijriWidth / 2, y});
         for (int c = 0; c < TimetableColumns; ++c) {
-            const std::string t = PrayerTimes::float_time_to_time24(columnHours(day.times, c));
             // Imsak and Maghrib, the times a fasting reader looks for, in green.
-            text(rows_, t.empty() ? "--:--" : t, kTextSize, c == Imsak || c == Maghrib ? green : ink,
+            text(rows_, timetableTimeCell(day.times, c), kTextSize, c == Imsak || c == Maghrib ? green : ink,
                  {columnCentre(c), y});
         }
     }
