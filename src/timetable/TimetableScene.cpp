@@ -233,8 +233,8 @@ std::string TimetableScene::exportPdf() {
         if (!written) error = "the CSV or iCalendar file";
     }
     if (!written) ve::logWarning("Timetable: cannot write %s: %s", file.c_str(), error.c_str());
-    std::string said = GlobalVariables::getString(written ? "timetable_written" : "timetable_not_written");
-    for (auto at = said.find("{file}"); at != std::string::npos; at = said.find("{file}")) said.replace(at, 6, file);
+    const std::string said =
+        Function::fillPlaceholder(GlobalVariables::getString(written ? "timetable_written" : "timetable_not_written"), "file", file);
     DialogUtils::getInstance()->showToast(this, 4, GlobalVariables::getInstance()->fontName, said, 22);
     return written ? file : "";
 }
