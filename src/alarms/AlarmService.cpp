@@ -6,6 +6,7 @@
 
 #include "alarms/AlarmTexts.h"
 #include "engine/base/log.h"
+#include "prayer/Astronomy.h"
 #include "prayer/QiblaSun.h"
 
 namespace velmira::alarms {
@@ -32,7 +33,7 @@ void AlarmService::computeFrom(int64_t now) {
     for (int year : {first.year, first.year + 1})
         for (const auto& passage : qibla::kaabaPassages(year))
             for (const auto& transit : {passage.before, passage.after}) {
-                const int64_t at = (static_cast<int64_t>(std::llround((transit.jdUT - 2440587.5) * 86400)) + 30) / 60 * 60;
+                const int64_t at = (astronomy::unixSeconds(transit.jdUT) + 30) / 60 * 60;
                 if (at >= windowStart_ && at < windowEnd_ &&
                     qibla::sunAltitudeAt(transit.jdUT, settings_.place.latitude, settings_.place.longitude) > 0)
                     kaabaTimes_.push_back(at);
