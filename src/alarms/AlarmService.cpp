@@ -16,9 +16,8 @@ const int64_t kDay = 86400;
 const int64_t kAhead = 2 * kDay;  // how far the events are computed
 const int64_t kKept = 3 * kDay;   // how long announced events are remembered
 const int64_t kSnoozeWithin = 1800;  // how long after its sound a prayer can be snoozed
-bool sameDay(const CivilDate& a, const CivilDate& b) {
-    return a.year != 0 && a.year == b.year && a.month == b.month && a.day == b.day;
-}
+// The same day, and a day at all (an unset date is none).
+bool sameDay(const CivilDate& a, const CivilDate& b) { return a.year != 0 && a == b; }
 }  // namespace
 
 AlarmService::AlarmService(Notifier& notifier, AlarmSound& sound) : notifier_(notifier), sound_(sound) {}
