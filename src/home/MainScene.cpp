@@ -85,6 +85,19 @@ const StateAnimation kStates[12] = {
     {"TessavornToLokasiManual", 5},
 };
 
+// The feature buttons of the home screen and the screens they open.
+struct FeatureButton {
+    const char* name;
+    void (SceneController::*show)();
+};
+const FeatureButton kFeatureButtons[] = {
+    {"buttonQuran", &SceneController::showQuranScene},       {"buttonMasjidFinder", &SceneController::showMasjidScene},
+    {"buttonCalculator", &SceneController::showKalkulatorScene}, {"buttonCalendar", &SceneController::showKalenderScene},
+    {"buttonTasbih", &SceneController::showTasbihScene},     {"buttonDoa", &SceneController::showDoaScene},
+    {"buttonHadith", &SceneController::showHadithScene},     {"buttonAsmaulHusna", &SceneController::showAsmaScene},
+    {"buttonGiftCard", &SceneController::showGiftCardScene},
+};
+
 // Buttons of the layout and what a tap on each does (lists and menus by kind).
 const char* const kSettingsListButtons[] = {"kalkulasiButton", "metAsarButton",   "koreksiButton",
                                             "bahasaButton",    "notifAwalButton", "suaraAzanButton",
@@ -327,7 +340,7 @@ void MainScene::onTouchesEnded(const TouchList& touches) {
         show(1);
     } else if (location.x - touchStart.x > kSwipePoints && menuMode == 2) {
         show(2);
-        schedule(&MainScene::updateCounterPrayer);
+        scheduleCounter();
     }
 }
 
@@ -462,7 +475,7 @@ void MainScene::refreshCounter() {
             nextPrayer = std::atoi(pieces[1].c_str());
             log("refreshCounter Next = %d", nextPrayer);
             animateNextSholah(0);
-            schedule(&MainScene::updateCounterPrayer);
+            scheduleCounter();
         }
     }
     showHijriDate();
@@ -635,7 +648,21 @@ void MainScene::updateCounterPrayer(float dt) {
     if (remainingSeconds <= 0 || untilNewDay_ <= 0) {
         unschedule(&MainScene::updateCounterPrayer);
         refreshCounter();
+    } else {
+        scheduleCounter();
     }
+}
+
+// The tick runs just after the next whole second of the countdown (or of the midnight
+// count, or of the clock for the fasting line), and not in between: an idle home screen
+// sleeps from second to second. The millisecond past the second keeps the clock's
+// reading of a prayer's moment from falling a hair short of it.
+void MainScene::scheduleCounter() {
+    constexpr double kPastTheSecond = 0.001;
+    auto toWhole = [](double seconds) { return seconds - std::floor(seconds); };
+    double wait = std::min(toWhole(remainingSeconds), toWhole(untilNewDay_));
+    if (fastingTarget_) wait = std::min(wait, 1.0 - Clock::instance().now().micros / 1e6);
+    schedule(&MainScene::updateCounterPrayer, static_cast<float>(wait + kPastTheSecond));
 }
 
 void MainScene::stopAnimation() {
@@ -1041,7 +1068,7 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
         show(3);
     } else if (name == "SalatImageButton") {
         show(2);
-        schedule(&MainScene::updateCounterPrayer);
+        scheduleCounter();
     } else if (name == "closeSetting") {
         keyBackClicked();
     } else if (name == "lokasiButton") {
@@ -1068,25 +1095,9 @@ void MainScene::buttonEventListener(ui::Widget* w, ui::TouchEventType event) {
     } else if (name == "cityButton") {
         log("SHOW KOTA CLICKED");
         showLocationDialog(kCityList);
-    } else if (name == "buttonQuran") {
-        SceneController::getInstance()->showQuranScene();
-    } else if (name == "buttonMasjidFinder") {
-        SceneController::getInstance()->showMasjidScene();
-    } else if (name == "buttonCalculator") {
-        SceneController::getInstance()->showKalkulatorScene();
-    } else if (name == "buttonCalendar") {
-        SceneController::getInstance()->showKalenderScene();
-    } else if (name == "buttonTasbih") {
-        SceneController::getInstance()->showTasbihScene();
-    } else if (name == "buttonDoa") {
-        SceneController::getInstance()->showDoaScene();
-    } else if (name == "buttonHadith") {
-        SceneController::getInstance()->showHadithScene();
-    } else if (name == "buttonAsmaulHusna") {
-        SceneController::getInstance()->showAsmaScene();
-    } else if (name == "buttonGiftCard") {
-        SceneController::getInstance()->showGiftCardScene();
     } else {
+        for (const FeatureButton& f : kFeatureButtons)
+            if (name == f.name) return (SceneController::getInstance()->*f.show)();
         for (size_t i = 0; i < std::size(kSettingsListButtons); ++i)
             if (name == kSettingsListButtons[i]) showLocationDialog(kSettingsListKinds[i]);
     }

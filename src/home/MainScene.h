@@ -123,6 +123,7 @@ public:
     // ---- the schedule
     void refreshCounter();
     void updateCounterPrayer(float dt);
+    void scheduleCounter();
     void animateNextSholah(int unused);
     void stopAnimation();
 

@@ -123,9 +123,7 @@ void MainScene::updateLocation(float dt) {
 }
 
 void MainScene::startGetTimezone() {
-    const char* progress = "Getting timezone...";
-    setWaitText(progress);
-    log("%s", progress);
+    setWaitText(GlobalVariables::getString("message_get_timezone"));
     std::string url = location_lookups::timeZoneUrl(AppSettings::timezoneService(), pendingLatitude, pendingLongitude,
                                                     Clock::instance().nowSeconds());
     log("Getting timezone... %s", maskedUrl(url).c_str());
@@ -176,9 +174,7 @@ void MainScene::getTimeZoneCallback(HttpClient*, HttpResponse* response) {
 }
 
 void MainScene::startGetLocationName() {
-    const char* progress = "Getting location name...";
-    setWaitText(progress);
-    log("%s", progress);
+    setWaitText(GlobalVariables::getString("message_get_place_name"));
     GlobalVariables* s = GlobalVariables::getInstance();
     std::string url = location_lookups::placeNameUrl(AppSettings::geocodeService(), s->latitude, s->longitude);
     log("Getting location name... %s", maskedUrl(url).c_str());

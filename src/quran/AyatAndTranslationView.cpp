@@ -5,6 +5,7 @@
 #include "core/GlobalVariables.h"
 #include "core/Theme.h"
 #include "quran/QuranVariable.h"
+#include "quran/RecitationSequence.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void AyatAndTranslationView::showPageMarker() {
 bool AyatAndTranslationView::juzShown() const { return ayah && ayah->isFirstInJuz; }
 bool AyatAndTranslationView::headerShown() const { return ayah && (index == 0 || ayah->ayah == 1); }
 bool AyatAndTranslationView::bismillahShown() const {
-    return ayah && ayah->ayah == 1 && ayah->surah != 1 && ayah->surah != 9;
+    return ayah && recitation::wantsBismillah({ayah->surah, ayah->ayah});
 }
 
 void AyatAndTranslationView::invalidate() {

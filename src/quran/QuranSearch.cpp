@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/Function.h"
+#include "engine/render/bitmap_label.h"
 #include "engine/services/file_utils.h"
 #include "quran/MushafNavigation.h"
 #include "quran/QuranGenerator.h"
@@ -36,21 +37,6 @@ uint32_t baseLetter(uint32_t c) {
             return 0;  // ʿ ʾ ʻ ʼ ‘ ’ ` ´: the apostrophes of the transliterations
         case 0x2010: case 0x2011: case 0x2013: case 0x2014: return ' ';
         default: return c;
-    }
-}
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else if (c < 0x800) { out += static_cast<char>(0xC0 | (c >> 6)); out += static_cast<char>(0x80 | (c & 0x3F)); }
-    else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
@@ -105,7 +91,7 @@ std::string QuranSearch::fold(const std::string& utf8, std::vector<std::size_t>*
         const uint32_t base = dropped ? 0 : (c == '-' ? ' ' : baseLetter(c));
         if (base != 0) {
             const std::size_t before = out.size();
-            appendUtf8(out, base);
+            ve::appendUtf8(out, base);
             if (offsets) offsets->insert(offsets->end(), out.size() - before, i);
         }
         i += n;

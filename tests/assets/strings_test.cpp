@@ -23,7 +23,7 @@ std::vector<std::string> namedKeys() {
         "country", "province", "city", "cityprefix", "calculationmethod", "juristicmethod", "location",
         "hijricorrection", "language", "earliernotification", "adhansound", "notification", "touchtochange",
         "mosquefinder", "zakatcalc", "dailydoa", "tasbihcounter", "greetingcard", "hijrcalendar", "haditharbain",
-        "exit", "exit_message", "message_get_location", "auto_fail", "make_sure",
+        "exit", "exit_message", "message_get_location", "message_get_timezone", "message_get_place_name", "auto_fail", "make_sure",
         // holidays of the home screen and of the calendar
         "newyear", "dayashura", "maulidnabi", "isramiraj", "ramadhan", "nuzulquran", "eidfitr", "dayarafah", "eidadha",
         "newyear_c", "dayashura_c", "maulidnabi_c", "isramiraj_c", "midsyaban", "ramadhan_c", "eidfitr_c",

@@ -45,7 +45,17 @@ std::vector<Fault> faults() {
     };
 }
 
-class DownloadFaults : public DownloadEnv {};
+class DownloadFaults : public DownloadEnv {
+protected:
+    // The translation job ended on a bad answer for surah 2: surah 1 kept, nothing of
+    // surah 2, and the translation not offered as available.
+    void expectSurah2Refused(int id) {
+        EXPECT_EQ(log.last(), "error " + GlobalVariables::getString(Downloader::kAnswerError));
+        EXPECT_TRUE(exists(d->getTranslationFileName(id, 1)));
+        EXPECT_FALSE(exists(d->getTranslationFileName(id, 2)));
+        EXPECT_FALSE(d->checkTranslationFileAvailable(id));
+    }
+};
 
 TEST_F(DownloadFaults, EachFaultEndsTheJobAndALaterStartCompletesTheSet) {
     ve::HttpClient::getInstance().setTimeoutForRead(0.5);
@@ -82,10 +92,7 @@ TEST_F(DownloadFaults, AWebPageIsNoTranslation) {
     server.route("/files/31/002.dat", Route(200, "\n  <html><body>Moved</body></html>\n"));
     EXPECT_TRUE(d->startDownloadTranslation(32));
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(log.last(), "error " + GlobalVariables::getString(Downloader::kAnswerError));
-    EXPECT_TRUE(exists(d->getTranslationFileName(32, 1)));
-    EXPECT_FALSE(exists(d->getTranslationFileName(32, 2)));
-    EXPECT_FALSE(d->checkTranslationFileAvailable(32));
+    expectSurah2Refused(32);
 }
 
 // A server that sends no length and closes early: the body must prove itself whole by
@@ -128,10 +135,7 @@ TEST_F(DownloadFaults, ATranslationCutShortWithoutALengthIsNotKeptNorChosen) {
         log.lines.clear();
         EXPECT_TRUE(d->startDownloadTranslation(32));
         ASSERT_TRUE(waitForEnd());
-        EXPECT_EQ(log.last(), "error " + GlobalVariables::getString(Downloader::kAnswerError));
-        EXPECT_TRUE(exists(d->getTranslationFileName(32, 1)));
-        EXPECT_FALSE(exists(d->getTranslationFileName(32, 2)));
-        EXPECT_FALSE(d->checkTranslationFileAvailable(32));
+        expectSurah2Refused(32);
         EXPECT_EQ(QuranVariable::getInstance()->translationId, chosen);
     }
     server.route("/files/31/002.dat", Route(200, surah2).withoutLength());
