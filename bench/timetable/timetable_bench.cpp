@@ -8,23 +8,16 @@
 
 #include "engine/services/time_zone.h"
 #include "prayer/TimetableFormats.h"
+#include "support/jakarta_place.h"
 #include "timetable/TimetablePdf.h"
 
 namespace {
 
 using namespace velmira;
-
-PrayerPlace jakarta() {
-    PrayerPlace place;
-    place.latitude = -6.1754f;
-    place.longitude = 106.8272f;
-    place.zone = ve::TimeZone::find("Asia/Jakarta");
-    place.method = PrayerTimes::Kemenag;
-    return place;
-}
+using testing_support::jakartaPlace;
 
 void BM_MonthTimetable(benchmark::State& state) {
-    const PrayerPlace place = jakarta();
+    const PrayerPlace place = jakartaPlace();
     int month = 0;
     for (auto _ : state) {
         Timetable table = monthTimetable(place, 2027, 1 + month++ % 12, {});
@@ -35,7 +28,7 @@ BENCHMARK(BM_MonthTimetable)->Unit(benchmark::kMicrosecond);
 
 // A zone with clock changes (each time's offset looked up).
 void BM_YearTimetableLondon(benchmark::State& state) {
-    PrayerPlace place = jakarta();
+    PrayerPlace place = jakartaPlace();
     place.latitude = 51.5074f;
     place.longitude = -0.1278f;
     place.zone = ve::TimeZone::find("Europe/London");
@@ -49,7 +42,7 @@ void BM_YearTimetableLondon(benchmark::State& state) {
 BENCHMARK(BM_YearTimetableLondon)->Unit(benchmark::kMillisecond);
 
 void BM_MonthCsv(benchmark::State& state) {
-    const Timetable table = monthTimetable(jakarta(), 2027, 3, {});
+    const Timetable table = monthTimetable(jakartaPlace(), 2027, 3, {});
     for (auto _ : state) {
         std::string csv = timetableCsv(table);
         benchmark::DoNotOptimize(csv.data());
@@ -60,7 +53,7 @@ BENCHMARK(BM_MonthCsv)->Unit(benchmark::kMicrosecond);
 // The table computed by Indonesia's calendar (MABIMS, its month starts computed once and
 // kept, as in the program) and the PDF written to a file.
 void BM_RamadanPdf(benchmark::State& state) {
-    const PrayerPlace place = jakarta();
+    const PrayerPlace place = jakartaPlace();
     const std::string file = "/tmp/velmira-bench-ramadan.pdf";
     HijriReckoning mabims;
     mabims.calendar = HijriCalendarKind::Mabims;

@@ -6,6 +6,7 @@
 
 #include "alarms/AlarmTexts.h"
 #include "engine/base/log.h"
+#include "prayer/Astronomy.h"
 #include "prayer/QiblaSun.h"
 
 namespace velmira::alarms {
@@ -15,9 +16,8 @@ const int64_t kDay = 86400;
 const int64_t kAhead = 2 * kDay;  // how far the events are computed
 const int64_t kKept = 3 * kDay;   // how long announced events are remembered
 const int64_t kSnoozeWithin = 1800;  // how long after its sound a prayer can be snoozed
-bool sameDay(const CivilDate& a, const CivilDate& b) {
-    return a.year != 0 && a.year == b.year && a.month == b.month && a.day == b.day;
-}
+// The same day, and a day at all (an unset date is none).
+bool sameDay(const CivilDate& a, const CivilDate& b) { return a.year != 0 && a == b; }
 }  // namespace
 
 AlarmService::AlarmService(Notifier& notifier, AlarmSound& sound) : notifier_(notifier), sound_(sound) {}
@@ -32,7 +32,7 @@ void AlarmService::computeFrom(int64_t now) {
     for (int year : {first.year, first.year + 1})
         for (const auto& passage : qibla::kaabaPassages(year))
             for (const auto& transit : {passage.before, passage.after}) {
-                const int64_t at = (static_cast<int64_t>(std::llround((transit.jdUT - 2440587.5) * 86400)) + 30) / 60 * 60;
+                const int64_t at = (astronomy::unixSeconds(transit.jdUT) + 30) / 60 * 60;
                 if (at >= windowStart_ && at < windowEnd_ &&
                     qibla::sunAltitudeAt(transit.jdUT, settings_.place.latitude, settings_.place.longitude) > 0)
                     kaabaTimes_.push_back(at);

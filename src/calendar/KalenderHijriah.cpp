@@ -21,6 +21,7 @@
 #include "engine/ui/timeline.h"
 #include "engine/ui/touch_group.h"
 #include "engine/ui/widget.h"
+#include "prayer/Astronomy.h"
 #include "prayer/FunctionDaily.h"
 
 using namespace ve;
@@ -280,7 +281,7 @@ void KalenderHijriah::addHolidayToList(Holiday* holiday, int index, int day) {
 
 namespace {
 std::tm placeTime(double jdUT) {
-    return FunctionDaily::placeLocalTime(static_cast<int64_t>(std::llround((jdUT - 2440587.5) * 86400.0)));
+    return FunctionDaily::placeLocalTime(velmira::astronomy::unixSeconds(jdUT));
 }
 // "18:15" at the place of a Julian Day (UT).
 std::string placeClock(double jdUT) {

@@ -9,6 +9,7 @@
 // position vector, error well under an arcsecond); the samples are kept for the
 // process.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ constexpr double kJ2000 = 2451545.0;
 double julianDay(int year, int month, int day, double hoursUT = 0.0);
 // The civil date of a Julian Day (UT); the hours are dropped.
 void civilDate(double jdUT, int& year, int& month, int& day);
+// The instant of a Julian Day (UT) in Unix seconds, to the nearest second.
+inline int64_t unixSeconds(double jdUT) { return static_cast<int64_t>(std::llround((jdUT - 2440587.5) * 86400.0)); }
 // Dynamical time minus UT, in seconds.
 double deltaTSeconds(double jdUT);
 

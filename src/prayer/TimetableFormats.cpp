@@ -20,11 +20,14 @@ std::string filled(const char* key, const char* name, const std::string& value) 
     return Function::fillPlaceholder(GlobalVariables::getString(key), name, value);
 }
 
-std::string isoDate(const CivilDate& d) {
+// "YYYY-MM-DD", of a Gregorian or a Hijri date.
+std::string isoText(int year, int month, int day) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
     return text;
 }
+
+std::string isoDate(const CivilDate& d) { return isoText(d.year, d.month, d.day); }
 
 std::string degrees(double value) {
     char text[16];
@@ -43,15 +46,22 @@ std::string timeText(const PrayerDay& day, int column) {
 
 }  // namespace
 
-std::string hijriIsoText(const HijriDay& day) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
-    return text;
-}
+std::string hijriIsoText(const HijriDay& day) { return isoText(day.year, day.month, day.day); }
 
 std::string hijriText(const HijriDay& day) {
     return std::to_string(day.day) + " " + GlobalVariables::getString("month" + std::to_string(day.month)) + " " +
            std::to_string(day.year);
+}
+
+std::string timetableHijriCell(const Timetable& table, const HijriDay& day) {
+    if (table.ramadan) return std::to_string(day.day);
+    return std::to_string(day.day) + " " +
+           Function::firstCharacters(GlobalVariables::getString("month" + std::to_string(day.month)), 3);
+}
+
+std::string timetableTimeCell(const PrayerDay& day, int column) {
+    const std::string t = timeText(day, column);
+    return t.empty() ? "--:--" : t;
 }
 
 std::string timetableTitle(const Timetable& table) {
@@ -145,8 +155,7 @@ std::string timetableText(const Timetable& table, const PrayerPlace& place) {
         std::snprintf(line, sizeof line, "%-10s  %-10s", isoDate(day.date).c_str(), hijriIsoText(day.hijri).c_str());
         out += line;
         for (int c = 0; c < TimetableColumns; ++c) {
-            const std::string t = timeText(day.times, c);
-            std::snprintf(line, sizeof line, " %-7s", t.empty() ? "--:--" : t.c_str());
+            std::snprintf(line, sizeof line, " %-7s", timetableTimeCell(day.times, c).c_str());
             out += line;
         }
         while (!out.empty() && out.back() == ' ') out.pop_back();

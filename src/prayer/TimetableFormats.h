@@ -13,6 +13,12 @@ namespace velmira {
 std::string hijriIsoText(const HijriDay& day);
 // "1 Ramadan 1448", the month named in the interface's language.
 std::string hijriText(const HijriDay& day);
+// A row's Hijri cell on screen and on paper: the day alone in a Ramadan, "12 Sya" (the
+// month's first three letters) in a month.
+std::string timetableHijriCell(const Timetable& table, const HijriDay& day);
+// A row's time on screen, on paper and in the terminal: "HH:MM", "--:--" when the sun
+// never reaches it.
+std::string timetableTimeCell(const PrayerDay& day, int column);
 
 // "Jadwal Imsakiyah Ramadan 1448 H" / "Ramadan 1448 AH timetable", or the month's
 // "Jadwal Salat Februari 2027" / "Prayer timetable, February 2027".

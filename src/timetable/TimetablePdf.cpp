@@ -197,16 +197,10 @@ void drawPage(cairo_t* cr, const TimetablePrint& print) {
         const std::string month = Function::firstCharacters(GlobalVariables::getString("gmonth" + std::to_string(day.date.month)), 3);
         text(cr, dayName + ", " + std::to_string(day.date.day) + " " + month, kMargin + 8, base);
         font(cr, fontSize, true);
-        const std::string hijri = table.ramadan ? std::to_string(day.hijri.day)
-                                                : std::to_string(day.hijri.day) + " " +
-                                                      Function::firstCharacters(GlobalVariables::getString(
-                                                                       "month" + std::to_string(day.hijri.month)),
-                                                                   3);
-        text(cr, hijri, kMargin + dateWidth + hijriWidth / 2, base, 0);
+        text(cr, timetableHijriCell(table, day.hijri), kMargin + dateWidth + hijriWidth / 2, base, 0);
         for (int c = 0; c < TimetableColumns; ++c) {
-            const std::string t = PrayerTimes::float_time_to_time24(columnHours(day.times, c));
             font(cr, fontSize, c == Imsak || c == Maghrib);
-            text(cr, t.empty() ? "--:--" : t, columnX(c) + timeWidth / 2, base, 0);
+            text(cr, timetableTimeCell(day.times, c), columnX(c) + timeWidth / 2, base, 0);
         }
     }
 

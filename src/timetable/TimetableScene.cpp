@@ -203,16 +203,10 @@ void TimetableScene::fill() {
         if (table.ramadan)
             date += " " + Function::firstCharacters(GlobalVariables::getString("gmonth" + std::to_string(day.date.month)), 3);
         text(rows_, date, kTextSize, ink, {kLeft + 8, y}, {0, 0.5f});
-        const std::string hijri = table.ramadan ? std::to_string(day.hijri.day)
-                                                : std::to_string(day.hijri.day) + " " +
-                                                      Function::firstCharacters(GlobalVariables::getString(
-                                                                       "month" + std::to_string(day.hijri.month)),
-                                                                   3);
-        text(rows_, hijri, kTextSize, green, {kLeft + kDateWidth + kHijriWidth / 2, y});
+        text(rows_, timetableHijriCell(table, day.hijri), kTextSize, green, {kLeft + kDateWidth + kHijriWidth / 2, y});
         for (int c = 0; c < TimetableColumns; ++c) {
-            const std::string t = PrayerTimes::float_time_to_time24(columnHours(day.times, c));
             // Imsak and Maghrib, the times a fasting reader looks for, in green.
-            text(rows_, t.empty() ? "--:--" : t, kTextSize, c == Imsak || c == Maghrib ? green : ink,
+            text(rows_, timetableTimeCell(day.times, c), kTextSize, c == Imsak || c == Maghrib ? green : ink,
                  {columnCentre(c), y});
         }
     }
@@ -239,8 +233,8 @@ std::string TimetableScene::exportPdf() {
         if (!written) error = "the CSV or iCalendar file";
     }
     if (!written) ve::logWarning("Timetable: cannot write %s: %s", file.c_str(), error.c_str());
-    std::string said = GlobalVariables::getString(written ? "timetable_written" : "timetable_not_written");
-    for (auto at = said.find("{file}"); at != std::string::npos; at = said.find("{file}")) said.replace(at, 6, file);
+    const std::string said =
+        Function::fillPlaceholder(GlobalVariables::getString(written ? "timetable_written" : "timetable_not_written"), "file", file);
     DialogUtils::getInstance()->showToast(this, 4, GlobalVariables::getInstance()->fontName, said, 22);
     return written ? file : "";
 }

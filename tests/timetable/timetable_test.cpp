@@ -8,20 +8,13 @@
 #include "engine/services/file_utils.h"
 #include "engine/services/time_zone.h"
 #include "prayer/TimetableFormats.h"
+#include "support/jakarta_place.h"
 #include "support/settings_sandbox.h"
 
 namespace {
 
 using namespace velmira;
-
-PrayerPlace jakarta() {
-    PrayerPlace place;
-    place.latitude = -6.1754f;
-    place.longitude = 106.8272f;
-    place.zone = ve::TimeZone::find("Asia/Jakarta");
-    place.method = PrayerTimes::Kemenag;
-    return place;
-}
+using testing_support::jakartaPlace;
 
 // The application's string tables in a language, for the tests' span.
 class Language {
@@ -43,12 +36,12 @@ private:
 TEST(Timetable, AMonthHasEachOfItsDaysWithTheDaysOwnTimes) {
     const struct { int year, month, days; } kMonths[] = {{2027, 2, 28}, {2028, 2, 29}, {2027, 3, 31}, {2027, 4, 30}};
     for (const auto& m : kMonths) {
-        Timetable table = monthTimetable(jakarta(), m.year, m.month, {});
+        Timetable table = monthTimetable(jakartaPlace(), m.year, m.month, {});
         ASSERT_EQ(table.days.size(), static_cast<size_t>(m.days)) << m.year << "-" << m.month;
         for (int d = 0; d < m.days; ++d) {
             const TimetableDay& day = table.days[static_cast<size_t>(d)];
             EXPECT_TRUE((day.date == CivilDate{m.year, m.month, d + 1}));
-            EXPECT_EQ(FunctionDaily::prayersLine(day.times), prayerTimesLine(jakarta(), day.date)) << "the day's line";
+            EXPECT_EQ(FunctionDaily::prayersLine(day.times), prayerTimesLine(jakartaPlace(), day.date)) << "the day's line";
         }
     }
 }
@@ -64,7 +57,7 @@ TEST(Timetable, RamadanRunsFromItsFirstDayToTheDayBeforeSyawal) {
     for (const auto& c : kCases) {
         HijriReckoning reckoning;
         reckoning.correction = c.correction;
-        Timetable table = ramadanTimetable(jakarta(), 1448, reckoning);
+        Timetable table = ramadanTimetable(jakartaPlace(), 1448, reckoning);
         ASSERT_EQ(table.days.size(), 30u) << c.correction;
         EXPECT_TRUE(table.days.front().date == c.first) << c.correction;
         EXPECT_TRUE(table.days.back().date == c.last) << c.correction;
@@ -79,7 +72,7 @@ TEST(Timetable, RamadanRunsFromItsFirstDayToTheDayBeforeSyawal) {
 }
 
 TEST(Timetable, CsvHasAHeaderThenOneRowADayInTheColumnOrder) {
-    Timetable table = ramadanTimetable(jakarta(), 1448, {});
+    Timetable table = ramadanTimetable(jakartaPlace(), 1448, {});
     const std::string csv = timetableCsv(table);
     const std::string header = "date,hijri,imsak,fajr,sunrise,dhuha,dhuhr,asr,maghrib,isha\r\n";
     ASSERT_EQ(csv.substr(0, header.size()), header);
@@ -122,8 +115,8 @@ TEST(Timetable, TitlesInBothLanguages) {
     };
     for (const auto& c : kCases) {
         Language language(c.language);
-        EXPECT_EQ(timetableTitle(ramadanTimetable(jakarta(), 1448, {})), c.ramadan);
-        EXPECT_EQ(timetableTitle(monthTimetable(jakarta(), 2027, 2, {})), c.month);
+        EXPECT_EQ(timetableTitle(ramadanTimetable(jakartaPlace(), 1448, {})), c.ramadan);
+        EXPECT_EQ(timetableTitle(monthTimetable(jakartaPlace(), 2027, 2, {})), c.month);
     }
 }
 
@@ -135,16 +128,16 @@ TEST(Timetable, TheDecisionNoteWhileAMonthStartIsToCome) {
     HijriReckoning government;
     government.calendar = HijriCalendarKind::Mabims;
     government.place = {"ID", -6.1754, 106.8272};
-    Timetable table = ramadanTimetable(jakarta(), 1448, government);
+    Timetable table = ramadanTimetable(jakartaPlace(), 1448, government);
     ASSERT_GE(table.days.size(), 29u);
     const CivilDate first = table.days.front().date, last = table.days.back().date;
     EXPECT_EQ(timetableIsbatNote(table, addDays(first, -30)),
               "Awal Ramadan dan 1 Syawal menunggu keputusan sidang isbat pemerintah.");
     EXPECT_NE(timetableIsbatNote(table, addDays(first, 3)), "") << "1 Syawal is still to come";
     EXPECT_EQ(timetableIsbatNote(table, addDays(last, 2)), "") << "both have come";
-    EXPECT_EQ(timetableIsbatNote(ramadanTimetable(jakarta(), 1448, {}), addDays(first, -30)), "")
+    EXPECT_EQ(timetableIsbatNote(ramadanTimetable(jakartaPlace(), 1448, {}), addDays(first, -30)), "")
         << "the arithmetical calendar is no government's";
-    EXPECT_EQ(timetableIsbatNote(monthTimetable(jakarta(), 2027, 6, government), addDays(first, -30)), "")
+    EXPECT_EQ(timetableIsbatNote(monthTimetable(jakartaPlace(), 2027, 6, government), addDays(first, -30)), "")
         << "no start of Ramadan or Syawal in June 2027";
 }
 
